@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages the project needs - only those that are missing, so a
+# second run costs a few dpkg queries. This is the one place where dependencies are named.
+set -euo pipefail
+
+PACKAGES=(
+    # tool chain
+    build-essential cmake ninja-build pkg-config git
+    # the program: Qt 6 Widgets and Network, the offscreen and X11 platform plugins
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    fonts-liberation2 fontconfig
+    # the core: project file, checksums, update signatures
+    libpugixml-dev zlib1g-dev libsodium-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils
+    python3 openssl minisign
+    # fuzzing (libFuzzer comes with clang's runtime)
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+echo "Installing missing packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,22 @@
+// Z9K System Check - example networks built in code, for the command-line checker's
+// demonstration and for tests and benchmarks.
+#pragma once
+
+#include "model/Netz.h"
+
+namespace z9k {
+
+// Puts a speaker of `watts` amplifier power into slot k: typ 1, no DSP power,
+// efficiency 1.0, gain 0 dB.
+void PlaceTestSpeaker(Z9KModel& model, int slot, double watts);
+
+// The branch network: slot 0 with 20 W behind 100 m of trunk, a junction at cell (0, 4)
+// leading down through (1, 4) and a bend at (2, 4) into row 2, 200 m in cell (2, 5)
+// and slot 2 with 20 W.
+Z9KModel ExampleBranchNetwork();
+
+// Every row routed to the trunk, six speakers, lengths in every line cell: the
+// heaviest network the grid allows, for the benchmark.
+Z9KModel ExampleDenseNetwork();
+
+} // namespace z9k

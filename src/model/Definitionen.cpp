@@ -1,0 +1,22 @@
+#include "model/Definitionen.h"
+
+namespace z9k {
+
+std::string_view TileNameForType(std::int32_t kind) {
+    switch (kind) {
+    case Leitung_Horizontal:
+        return "PNG_Leitung_Horizontal";
+    case Abzweigung_Vertikal:
+        return "PNG_Abzweigung_Vertikal";
+    case Abzweigung_Horizontal:
+        return "PNG_Abzweigung_Horizontal";
+    case Knick_Rechts:
+        return "PNG_Knick_Rechts";
+    case Leitung_Vertikal:
+        return "PNG_Leitung_Vertikal";
+    default:
+        return "PNG_Leer";
+    }
+}
+
+} // namespace z9k

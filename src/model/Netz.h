@@ -1,0 +1,62 @@
+// Z9K System Check - the network model: one object owned by the main window.
+#pragma once
+
+#include "model/Definitionen.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace z9k {
+
+// Content types and their level relative to a sine signal.
+enum SoundProfile : std::int32_t { Speech = 0, Music = 1, Sinus = 2 };
+
+// Level in dB for a content type button's tag: -12 for Speech, -6 for Music, 0 otherwise.
+double ProfilPegelForTag(std::int32_t tag);
+
+class Z9KModel {
+public:
+    // A new model holds the start-up values.
+    Z9KModel();
+
+    std::array<TLeitung, kCellCount> LeitungsNetz{};
+    std::array<TKR_XX, kSlotCount> LautsprecherListe{};
+    std::int32_t SoundProfil = Sinus;
+    double ProfilPegel = 0.0;
+    std::string ProjektDatei; // UTF-8 path of the project file last saved or loaded
+
+    // Which content type button is selected (0 Speech, 1 Music, 2 Sinus). The window's
+    // radio buttons mirror it. It usually agrees with SoundProfil, but a project file
+    // may store another SoundProfil while Sinus stays selected.
+    std::int32_t ContentTypeButton = Sinus;
+
+    TLeitung& cell(int zeile, int spalte) { return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))]; }
+    const TLeitung& cell(int zeile, int spalte) const {
+        return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))];
+    }
+
+    // Resets every cell and slot to the start values. Row and column of the cells,
+    // ProjektDatei and the content type are left alone: the content type is the
+    // caller's business (the window selects Sinus, which runs SelectContentType).
+    void ResetCellsAndSlots();
+
+    // The content type selection run by a button with this tag becoming selected:
+    // ProfilPegel from the tag, SoundProfil = tag.
+    void SelectContentType(std::int32_t tag);
+
+    // Selects the content type button 0..2. Selecting the button that is already
+    // selected runs nothing; otherwise the content type selection runs. Returns
+    // whether the selection changed (the caller then hides the results).
+    bool SelectContentTypeButton(std::int32_t button);
+
+    // The reset: start values in every cell and slot, then the Sinus button selected.
+    // When Sinus is selected already, SoundProfil keeps whatever a loaded file gave it.
+    // ProjektDatei is left alone.
+    void ClearScreen();
+
+    static TLeitung StartCell(int index);
+    static TKR_XX StartSlot();
+};
+
+} // namespace z9k
