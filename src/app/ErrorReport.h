@@ -15,8 +15,7 @@ namespace z9k::gui {
 
 QString MessageOf(const std::exception& e);
 
-template <class F>
-void Guarded(Prompter& prompter, QWidget* parent, F&& command) {
+template <class F> void Guarded(Prompter& prompter, QWidget* parent, F&& command) {
     try {
         std::forward<F>(command)();
     } catch (const std::exception& e) {

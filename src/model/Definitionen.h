@@ -11,12 +11,12 @@ namespace z9k {
 // Element kinds of a grid cell. Only Leitung_Horizontal carries line parameters;
 // every other kind is an ideal connector without resistance.
 enum ElementKind : std::int32_t {
-    Leitung_Horizontal = 0,   // line touches left and right
-    Abzweigung_Vertikal = 1,  // left, right and down: junction branching downwards
-    Leer = 2,                 // empty cell; also what the palette's delete element puts down
+    Leitung_Horizontal = 0,    // line touches left and right
+    Abzweigung_Vertikal = 1,   // left, right and down: junction branching downwards
+    Leer = 2,                  // empty cell; also what the palette's delete element puts down
     Abzweigung_Horizontal = 3, // up, down and right: vertical line branching to the right
-    Knick_Rechts = 4,         // up and right: bend coming from above
-    Leitung_Vertikal = 5,     // up and down
+    Knick_Rechts = 4,          // up and right: bend coming from above
+    Leitung_Vertikal = 5,      // up and down
 };
 
 inline constexpr int kRows = 6;
@@ -28,28 +28,28 @@ inline constexpr int kSlotCount = 6;
 // structure indexed like LeitungsNetz.
 struct TLeitung {
     std::int32_t typ = Leer;
-    double laenge = 0.0;       // m
-    double querschnitt = 0.75; // mm^2, one conductor
+    double laenge = 0.0;        // m
+    double querschnitt = 0.75;  // mm^2, one conductor
     double spezifisch = 0.0178; // ohm * mm^2 / m
-    double strom = 0.0;        // A, computed
-    double widerstand = 0.0;   // ohm, loop resistance of both conductors, computed
-    double spannung = 0.0;     // V, voltage drop, computed
-    std::int32_t spalte = 0;   // column 0..8
-    std::int32_t zeile = 0;    // row 0..5
+    double strom = 0.0;         // A, computed
+    double widerstand = 0.0;    // ohm, loop resistance of both conductors, computed
+    double spannung = 0.0;      // V, voltage drop, computed
+    std::int32_t spalte = 0;    // column 0..8
+    std::int32_t zeile = 0;     // row 0..5
 
     friend bool operator==(const TLeitung&, const TLeitung&) = default;
 };
 
 // One loudspeaker slot at the right end of a row.
 struct TKR_XX {
-    std::int32_t typ = 0;        // speaker model, 0 = no speaker
-    double gain = 0.0;           // dB
-    double leistung_PA = 0.0;    // W, amplifier power at 0 dB with a sine signal
-    double leitsung_DSP = 0.0;   // W, constant power of the signal processing
-    double wirkungsgrad = 0.83;  // efficiency
-    double Spannung = 0.0;       // V, computed input voltage
-    double Strom = 0.0;          // A, computed
-    double Leistung = 0.0;       // W, computed electrical input power
+    std::int32_t typ = 0;       // speaker model, 0 = no speaker
+    double gain = 0.0;          // dB
+    double leistung_PA = 0.0;   // W, amplifier power at 0 dB with a sine signal
+    double leitsung_DSP = 0.0;  // W, constant power of the signal processing
+    double wirkungsgrad = 0.83; // efficiency
+    double Spannung = 0.0;      // V, computed input voltage
+    double Strom = 0.0;         // A, computed
+    double Leistung = 0.0;      // W, computed electrical input power
     std::string ls_name = "Without a Speaker";
 
     friend bool operator==(const TKR_XX&, const TKR_XX&) = default;
@@ -60,8 +60,14 @@ inline constexpr std::string_view kWithoutSpeaker = "Without a Speaker";
 // Resource name of the tile picture for a kind; anything outside 0..5 is the empty tile.
 std::string_view TileNameForType(std::int32_t kind);
 
-constexpr int CellIndex(int zeile, int spalte) { return zeile * kColumns + spalte; }
-constexpr int CellRow(int index) { return index / kColumns; }
-constexpr int CellColumn(int index) { return index % kColumns; }
+constexpr int CellIndex(int zeile, int spalte) {
+    return zeile * kColumns + spalte;
+}
+constexpr int CellRow(int index) {
+    return index / kColumns;
+}
+constexpr int CellColumn(int index) {
+    return index % kColumns;
+}
 
 } // namespace z9k

@@ -16,7 +16,7 @@ enum SoundProfile : std::int32_t { Speech = 0, Music = 1, Sinus = 2 };
 double ProfilPegelForTag(std::int32_t tag);
 
 class Z9KModel {
-public:
+  public:
     // A new model holds the start-up values.
     Z9KModel();
 
@@ -31,7 +31,9 @@ public:
     // may store another SoundProfil while Sinus stays selected.
     std::int32_t ContentTypeButton = Sinus;
 
-    TLeitung& cell(int zeile, int spalte) { return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))]; }
+    TLeitung& cell(int zeile, int spalte) {
+        return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))];
+    }
     const TLeitung& cell(int zeile, int spalte) const {
         return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))];
     }

@@ -21,10 +21,10 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalSepa
 std::optional<double> ParseDecimal(std::string_view text, std::string_view decimalSeparator = ".");
 
 // Texts of the result and slot labels.
-std::string ImaxText(double amps, std::string_view decimalSeparator);  // "I(max) = 0.534 A"
-std::string UinText(double volts, std::string_view decimalSeparator);  // "U(in,min) = 37.5 V"
-std::string GainText(double gainDb, std::string_view decimalSeparator); // "a(audio) = -4.5 dB"
+std::string ImaxText(double amps, std::string_view decimalSeparator);        // "I(max) = 0.534 A"
+std::string UinText(double volts, std::string_view decimalSeparator);        // "U(in,min) = 37.5 V"
+std::string GainText(double gainDb, std::string_view decimalSeparator);      // "a(audio) = -4.5 dB"
 std::string GainValueText(double gainDb, std::string_view decimalSeparator); // "-4.5 dB"
-std::string LengthLabelText(double laenge); // "12 m"
+std::string LengthLabelText(double laenge);                                  // "12 m"
 
 } // namespace z9k

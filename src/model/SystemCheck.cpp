@@ -55,8 +55,8 @@ std::string SlotName(int slot) {
 
 void RequireFinite(double value, int slot) {
     if (!std::isfinite(value)) {
-        throw ArithmeticError("Floating point overflow in the system check at " +
-                              SlotName(slot) + ".");
+        throw ArithmeticError("Floating point overflow in the system check at " + SlotName(slot) +
+                              ".");
     }
 }
 
@@ -76,7 +76,8 @@ CheckResult RunSystemCheck(Z9KModel& model) {
         cell.widerstand = 2.0 * cell.laenge * cell.spezifisch / cell.querschnitt;
         if (!std::isfinite(cell.widerstand)) {
             throw ArithmeticError("Floating point overflow in the system check: the line "
-                                  "resistance of " + CellName(i) + " is out of range.");
+                                  "resistance of " +
+                                  CellName(i) + " is out of range.");
         }
     }
 
@@ -106,8 +107,8 @@ CheckResult RunSystemCheck(Z9KModel& model) {
             TKR_XX& slot = slots[std::size_t(k)];
             if (pass == 0) {
                 if (slot.wirkungsgrad == 0.0) {
-                    throw ArithmeticError("Division by zero in the system check: " +
-                                          SlotName(k) + " has an efficiency of 0.");
+                    throw ArithmeticError("Division by zero in the system check: " + SlotName(k) +
+                                          " has an efficiency of 0.");
                 }
                 power[std::size_t(k)] =
                     (slot.leistung_PA * std::pow(10.0, slot.gain / 10.0) * profileFactor +
@@ -148,7 +149,8 @@ CheckResult RunSystemCheck(Z9KModel& model) {
         // f. Convergence measure: the largest change of a slot voltage in this pass.
         measure = 0.0;
         for (int k = 0; k < kSlotCount; ++k) {
-            const double change = std::fabs(slots[std::size_t(k)].Spannung - previous[std::size_t(k)]);
+            const double change =
+                std::fabs(slots[std::size_t(k)].Spannung - previous[std::size_t(k)]);
             if (change > measure) {
                 measure = change;
             }

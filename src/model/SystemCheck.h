@@ -12,23 +12,23 @@
 namespace z9k {
 
 // Fixed values of the check.
-inline constexpr double kCcuVoltage = 40.0;     // V at the CCU output
-inline constexpr int kPasses = 8;               // always all of them
-inline constexpr double kSettledLimit = 0.2;    // V, largest change in the last pass
-inline constexpr double kMaxCurrent = 4.0;      // A, above it I(max) is red
-inline constexpr double kMinVoltage = 32.0;     // V, below it U(in,min) is red
+inline constexpr double kCcuVoltage = 40.0;  // V at the CCU output
+inline constexpr int kPasses = 8;            // always all of them
+inline constexpr double kSettledLimit = 0.2; // V, largest change in the last pass
+inline constexpr double kMaxCurrent = 4.0;   // A, above it I(max) is red
+inline constexpr double kMinVoltage = 32.0;  // V, below it U(in,min) is red
 
 // A division by zero or a value that overflows during the check. The message names
 // the cell or the slot. Values computed before the failure stay in the model.
 class ArithmeticError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 struct SlotResult {
-    bool shown = false;  // typ > 0: the slot's voltage label is shown
+    bool shown = false; // typ > 0: the slot's voltage label is shown
     double voltage = 0.0;
-    bool ok = true;      // voltage >= 32.0 V (black); false: red
+    bool ok = true; // voltage >= 32.0 V (black); false: red
 };
 
 struct CheckResult {

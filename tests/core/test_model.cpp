@@ -49,10 +49,15 @@ TEST(Model, CellIndexAndPosition) {
 }
 
 TEST(Model, TileNameForType) {
-    const std::pair<int, const char*> cases[] = {
-        {0, "PNG_Leitung_Horizontal"}, {1, "PNG_Abzweigung_Vertikal"}, {2, "PNG_Leer"},
-        {3, "PNG_Abzweigung_Horizontal"}, {4, "PNG_Knick_Rechts"}, {5, "PNG_Leitung_Vertikal"},
-        {6, "PNG_Leer"}, {-1, "PNG_Leer"}, {INT32_MIN, "PNG_Leer"}};
+    const std::pair<int, const char*> cases[] = {{0, "PNG_Leitung_Horizontal"},
+                                                 {1, "PNG_Abzweigung_Vertikal"},
+                                                 {2, "PNG_Leer"},
+                                                 {3, "PNG_Abzweigung_Horizontal"},
+                                                 {4, "PNG_Knick_Rechts"},
+                                                 {5, "PNG_Leitung_Vertikal"},
+                                                 {6, "PNG_Leer"},
+                                                 {-1, "PNG_Leer"},
+                                                 {INT32_MIN, "PNG_Leer"}};
     for (auto [kind, name] : cases) {
         EXPECT_EQ(TileNameForType(kind), name) << kind;
     }

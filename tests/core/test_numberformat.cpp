@@ -44,10 +44,13 @@ TEST(NumberFormat, FixedNotation) {
         {-2.5e15, 1, ",", "-2,5E+15"},
         {9999999999.6, 0, ".", "1E+10"},
         // a multi-byte separator is taken as it is
-        {1.5, 1, "\xd9\xab", "1\xd9\xab" "5"},
+        {1.5, 1, "\xd9\xab",
+         "1\xd9\xab"
+         "5"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.sep), c.text) << c.value << " / " << c.decimals;
+        EXPECT_EQ(FormatFixed(c.value, c.decimals, c.sep), c.text)
+            << c.value << " / " << c.decimals;
     }
 }
 
@@ -64,13 +67,23 @@ TEST(NumberFormat, Parse) {
         std::optional<double> value;
     };
     const Case cases[] = {
-        {"0,75", ",", 0.75},   {"0.75", ".", 0.75},   {"75", ",", 75.0},
-        {",5", ",", 0.5},      {"1,", ",", 1.0},      {" 2,5 ", ",", 2.5},
-        {"-4,5", ",", -4.5},   {"1E3", ".", 1000.0},  {"1,5e-1", ",", 0.15},
-        {"", ",", std::nullopt},       {",", ",", std::nullopt},
-        {"1,2,3", ",", std::nullopt},  {"0.75", ",", std::nullopt},
-        {"abc", ".", std::nullopt},    {"1.5x", ".", std::nullopt},
-        {"1e", ".", std::nullopt},     {"1e999", ".", std::nullopt},
+        {"0,75", ",", 0.75},
+        {"0.75", ".", 0.75},
+        {"75", ",", 75.0},
+        {",5", ",", 0.5},
+        {"1,", ",", 1.0},
+        {" 2,5 ", ",", 2.5},
+        {"-4,5", ",", -4.5},
+        {"1E3", ".", 1000.0},
+        {"1,5e-1", ",", 0.15},
+        {"", ",", std::nullopt},
+        {",", ",", std::nullopt},
+        {"1,2,3", ",", std::nullopt},
+        {"0.75", ",", std::nullopt},
+        {"abc", ".", std::nullopt},
+        {"1.5x", ".", std::nullopt},
+        {"1e", ".", std::nullopt},
+        {"1e999", ".", std::nullopt},
         {"--1", ".", std::nullopt},
     };
     for (const Case& c : cases) {

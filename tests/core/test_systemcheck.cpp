@@ -36,8 +36,12 @@ struct Case {
 
 using Slot = std::optional<std::pair<std::string, bool>>;
 const Slot none = std::nullopt;
-Slot black(const char* text) { return std::make_pair(std::string(text), false); }
-Slot red(const char* text) { return std::make_pair(std::string(text), true); }
+Slot black(const char* text) {
+    return std::make_pair(std::string(text), false);
+}
+Slot red(const char* text) {
+    return std::make_pair(std::string(text), true);
+}
 
 std::vector<Case> Cases() {
     return {
@@ -164,7 +168,7 @@ TEST(SystemCheck, WalkRulesForEveryKindOfTheJunctionCell) {
         bool slot2Reaches;
     };
     const KindCase cases[] = {
-        {0, true, false}, {1, true, true},   {2, false, false}, {3, false, false},
+        {0, true, false},  {1, true, true},   {2, false, false}, {3, false, false},
         {4, false, false}, {5, false, false}, {7, false, false}, {-1, true, true},
     };
     for (const KindCase& c : cases) {
@@ -214,7 +218,8 @@ TEST(SystemCheck, ModelHoldsTheComputedValues) {
     EXPECT_EQ(m.cell(0, 0).spannung, m.cell(0, 0).strom * m.cell(0, 0).widerstand);
     EXPECT_EQ(m.cell(0, 4).spannung, 0.0); // a junction has no drop
     EXPECT_DOUBLE_EQ(m.cell(0, 5).strom, m.LautsprecherListe[0].Strom);
-    EXPECT_DOUBLE_EQ(m.cell(0, 0).strom, m.LautsprecherListe[0].Strom + m.LautsprecherListe[2].Strom);
+    EXPECT_DOUBLE_EQ(m.cell(0, 0).strom,
+                     m.LautsprecherListe[0].Strom + m.LautsprecherListe[2].Strom);
     EXPECT_EQ(m.cell(3, 3).strom, 0.0);
     EXPECT_EQ(m.cell(3, 3).spannung, 7.5);
     EXPECT_EQ(m.LautsprecherListe[0].Leistung, 20.0);

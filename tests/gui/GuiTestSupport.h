@@ -26,9 +26,9 @@ struct Shown {
 // test did not expect (a question or a file dialog with no answer queued) fails the
 // test instead of hanging, and answers No / Cancel.
 class ScriptedPrompter : public Prompter {
-public:
-    std::deque<bool> answers;     // for question()
-    std::deque<QString> files;    // for chooseFile(); empty string = Cancel
+  public:
+    std::deque<bool> answers;  // for question()
+    std::deque<QString> files; // for chooseFile(); empty string = Cancel
     std::vector<Shown> shown;
     // Runs while a box is "open", e.g. to look at the window behind it.
     std::function<void(const Shown&)> onShow;
@@ -69,8 +69,8 @@ public:
 
     // The boxes shown so far, as "kind|title|text" lines, for compact assertions.
     std::vector<std::string> log() const {
-        static const char* names[] = {"question", "error", "warning", "information",
-                                      "report", "file"};
+        static const char* names[] = {"question",    "error",  "warning",
+                                      "information", "report", "file"};
         std::vector<std::string> out;
         for (const Shown& s : shown) {
             out.push_back(std::string(names[s.kind]) + "|" + s.title.toStdString() + "|" +
@@ -79,7 +79,7 @@ public:
         return out;
     }
 
-private:
+  private:
     void record(const Shown& s) {
         shown.push_back(s);
         if (onShow) {
@@ -88,8 +88,7 @@ private:
     }
 };
 
-template <class T>
-T* Find(QWidget* root, const char* name) {
+template <class T> T* Find(QWidget* root, const char* name) {
     T* w = root->findChild<T*>(QString::fromLatin1(name));
     if (!w) {
         ADD_FAILURE() << "no control named " << name;

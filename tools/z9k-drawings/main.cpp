@@ -264,11 +264,13 @@ int main(int argc, char** argv) {
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(dir);
-    const char* tiles[] = {"PNG_Leitung_Horizontal", "PNG_Abzweigung_Vertikal", "PNG_Leer",
-                           "PNG_Abzweigung_Horizontal", "PNG_Knick_Rechts", "PNG_Leitung_Vertikal"};
+    const char* tiles[] = {
+        "PNG_Leitung_Horizontal",    "PNG_Abzweigung_Vertikal", "PNG_Leer",
+        "PNG_Abzweigung_Horizontal", "PNG_Knick_Rechts",        "PNG_Leitung_Vertikal"};
     for (int kind = 0; kind < 6; ++kind) {
         Save(dir, tiles[kind], kTileW, kTileH, [kind](QPainter& p) { Tile(p, kind); });
-        Save(dir, QString("palette_%1").arg(kind), 50, 40, [kind](QPainter& p) { Palette(p, kind); });
+        Save(dir, QString("palette_%1").arg(kind), 50, 40,
+             [kind](QPainter& p) { Palette(p, kind); });
     }
     Save(dir, "ccu", 100, 80, Ccu);
     Save(dir, "speaker", 70, 80, Speaker);

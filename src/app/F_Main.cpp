@@ -1,0 +1,278 @@
+// The main window: building the controls.
+#include "app/F_Main.h"
+
+#include "app/Bilder.h"
+#include "app/ErrorReport.h"
+#include "app/GridControls.h"
+#include "app/Lokal.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace z9k::gui {
+namespace {
+
+const QColor kBackground(240, 240, 240);
+const QColor kSilver(192, 192, 192);
+const QColor kBrand(0, 80, 158);
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                  const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->move(at);
+    label->adjustSize(); // labels size themselves to their text unless said otherwise
+    return label;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, QRect place) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(place);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, kSilver);
+    panel->setPalette(pal);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
+                        const QString& hint) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setToolTip(hint);
+    return button;
+}
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    label->setPalette(pal);
+}
+
+} // namespace
+
+TForm1::TForm1(Prompter& prompter, Options options)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_prompter(prompter), m_options(std::move(options)) {
+    if (!m_options.openUrl) {
+        m_options.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    }
+    setObjectName(QStringLiteral("TForm1"));
+    setFixedSize(714, 661);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kBackground);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setFont(ArialPx(11));
+
+    m_timer1.setInterval(10);
+    m_timer1.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { command([this] { Timer1Timer(); }); });
+
+    FormCreate();
+    if (m_options.splash) {
+        // Invisible until the splash has run, so the first paint does not flash the window.
+        setWindowOpacity(0.0);
+    }
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::setDialogs(const Dialogs& dialogs) {
+    m_dialogs = dialogs;
+}
+
+void TForm1::FormCreate() {
+    setWindowTitle(kApplicationTitle);
+    createDesignControls();
+    m_model.ProjektDatei.clear();
+    m_model.ProfilPegel = 0.0;
+    createGrid();
+    createSlots();
+}
+
+void TForm1::createDesignControls() {
+    auto* title =
+        MakeLabel(this, "Label2", QStringLiteral("Z9K System Check"), {8, 12}, ArialPx(32, true));
+    title->setFixedSize(288, 37);
+    title->setAlignment(Qt::AlignCenter);
+    SetTextColour(title, kBrand);
+
+    auto* logo = new TagPicture(0, this);
+    logo->setObjectName(QStringLiteral("Image9"));
+    logo->setGeometry(494, 8, 212, 46);
+    logo->setScaledContents(true);
+    logo->setPixmap(Picture(QStringLiteral("logo"), devicePixelRatioF()));
+    logo->setToolTip(QStringLiteral("Visit the website of Rovezarudud. "));
+    logo->setCursor(Qt::PointingHandCursor);
+    connect(logo, &TagPicture::clicked, this, [this] { command([this] { Image9Click(); }); });
+
+    QFrame* panel2 = MakePanel(this, "Panel2", {8, 60, 698, 45});
+    panel2->setFont(ArialPx(13));
+    MakeLabel(panel2, "Label3", QStringLiteral("Content Type:"), {6, 2}, ArialPx(13, true));
+    struct ContentButton {
+        const char* name;
+        const char* text;
+        QRect place;
+        const char* hint;
+    };
+    const ContentButton contentButtons[] = {
+        {"RadioButton1",
+         "Speech",
+         {8, 22, 113, 17},
+         "Select this type of use for purely uncompressed speech systems. "},
+        {"RadioButton2",
+         "Music",
+         {240, 22, 113, 17},
+         "Select this type of use for compressed voice systems and music playback. "},
+        {"RadioButton3",
+         "Sinus (Alarm Signals)",
+         {464, 22, 161, 17},
+         "Select this type of usage when issuing alarm signals. "},
+    };
+    for (int tag = 0; tag < 3; ++tag) {
+        const ContentButton& b = contentButtons[tag];
+        auto* radio = new QRadioButton(QString::fromLatin1(b.text), panel2);
+        radio->setObjectName(QString::fromLatin1(b.name));
+        radio->setGeometry(b.place);
+        radio->setToolTip(QString::fromLatin1(b.hint));
+        radio->setProperty("tag", tag);
+        radio->setChecked(tag == m_model.ContentTypeButton);
+        connect(radio, &QRadioButton::toggled, this, [this, tag](bool on) {
+            if (on) {
+                command([this, tag] { RadioGroup1Click(tag); });
+            }
+        });
+        m_contentButtons[std::size_t(tag)] = radio;
+    }
+
+    auto* ccu = new QLabel(this);
+    ccu->setObjectName(QStringLiteral("Image1"));
+    ccu->setGeometry(8, 111, 100, 80);
+    ccu->setPixmap(Picture(QStringLiteral("ccu"), devicePixelRatioF()));
+
+    m_label1 = MakeLabel(this, "Label1", QStringLiteral("I(max) = 0,000 A"), {16, 171}, font());
+    m_label1->setToolTip(QStringLiteral("This is the maximum current at a CCU output. "));
+    m_label1->hide();
+
+    for (int k = 0; k < kSlotCount; ++k) {
+        auto* speaker = new TagPicture(k, this);
+        speaker->setObjectName(QStringLiteral("Image%1").arg(k + 2));
+        speaker->setGeometry(546, 111 + 80 * k, 70, 80);
+        speaker->setPixmap(Picture(QStringLiteral("speaker"), devicePixelRatioF()));
+        speaker->setToolTip(QStringLiteral("Setup your device"));
+        connect(speaker, &TagPicture::clicked, this,
+                [this](int slot) { command([this, slot] { Image2Click(slot); }); });
+    }
+
+    QFrame* palette1 = MakePanel(this, "Panel1", {8, 210, 65, 295});
+    struct PaletteEntry {
+        const char* name;
+        int top;
+        const char* hint;
+    };
+    const PaletteEntry paletteEntries[] = {
+        {"Image8", 8,
+         "This element is used for a horizontal connection including line parameters. "},
+        {"Image_Icon2", 56, "This element is used to create a junction."},
+        {"Image_Icon3", 104, "This element is used to delete an element."},
+        {"Image_Icon4", 154, "This element is used to create a junction."},
+        {"Image_Icon5", 200, "This element is used to connect a line. "},
+        {"Image_Icon6", 246,
+         "This element is used for a vertical connection without line parameters. "},
+    };
+    for (int kind = 0; kind < 6; ++kind) {
+        const PaletteEntry& e = paletteEntries[kind];
+        auto* picture = new PaletteSource(kind, palette1);
+        picture->setObjectName(QString::fromLatin1(e.name));
+        picture->setGeometry(8, e.top, 50, 40);
+        picture->setPixmap(PalettePicture(kind, devicePixelRatioF()));
+        picture->setToolTip(QString::fromLatin1(e.hint));
+    }
+
+    MakeLabel(this, "Label4",
+              QStringLiteral("The Z9K-Line network is being calculated for a single CCU output!"),
+              {8, 577}, ArialPx(13, true));
+    auto* version = MakeLabel(this, "Label_Version", kVersionText, {622, 577}, ArialPx(11, true));
+    SetTextColour(version, QColor(128, 128, 128));
+
+    auto* start = MakeButton(this, "Button1", QStringLiteral("Start Z9K System Check"),
+                             {8, 597, 703, 25}, {});
+    connect(start, &QPushButton::clicked, this, [this] { command([this] { Button1Click(); }); });
+    MakeButton(this, "Button2", QStringLiteral("Save"), {8, 628, 120, 25},
+               QStringLiteral("All settings will be saved in a file. "));
+    MakeButton(this, "Button3", QStringLiteral("Load"), {135, 628, 120, 25},
+               QStringLiteral(
+                   "A file is loaded into the program. All current settings will be deleted! "));
+    auto* reset = MakeButton(this, "Button5", QStringLiteral("Delete all Settings "),
+                             {261, 628, 120, 25}, QStringLiteral("All settings will be deleted! "));
+    connect(reset, &QPushButton::clicked, this, [this] { command([this] { Button5Click(); }); });
+    MakeButton(this, "Button4", QStringLiteral("Screenshot to File"), {387, 628, 120, 25},
+               QStringLiteral("The user interface is saved as a PNG file. "));
+    auto* help = MakeButton(
+        this, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
+        QStringLiteral("The web page with the online help will be opened in the browser! "));
+    connect(help, &QPushButton::clicked, this, [this] { command([this] { Button7Click(); }); });
+    MakeButton(this, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
+               QStringLiteral("Searching for a new update! "));
+}
+
+// The 54 cell pictures with their length labels, created after the design-time
+// controls so they lie on top (column 8 covers the left edge of the speaker pictures).
+void TForm1::createGrid() {
+    for (int i = 0; i < kCellCount; ++i) {
+        const int zeile = CellRow(i);
+        const int spalte = CellColumn(i);
+        auto* picture = new CellPicture(i, &TForm1::Image1DragOver, this);
+        picture->setObjectName(QStringLiteral("Cell%1").arg(i));
+        picture->setGeometry(108 + 50 * spalte, 111 + 80 * zeile, 50, 80);
+        connect(picture, &CellPicture::clicked, this,
+                [this](int cell) { command([this, cell] { Image1Click(cell); }); });
+        connect(picture, &CellPicture::dropped, this, [this](int cell, std::int32_t kind) {
+            command([this, cell, kind] { Image1DragDrop(cell, kind); });
+        });
+
+        auto* length = new QLabel(QStringLiteral("0 m"), this);
+        length->setObjectName(QStringLiteral("Laenge%1").arg(i));
+        length->setGeometry(108 + 50 * spalte, 118 + 80 * zeile, 50, length->sizeHint().height());
+        length->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // Clicks and drops go to the cell picture below.
+        length->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+        m_cells[std::size_t(i)] = CellView{picture, length};
+        m_model.LeitungsNetz[std::size_t(i)] = Z9KModel::StartCell(i);
+        ShowCell(i);
+    }
+}
+
+void TForm1::createSlots() {
+    QFont bold = font();
+    bold.setBold(true);
+    for (int k = 0; k < kSlotCount; ++k) {
+        SlotView& v = m_slots[std::size_t(k)];
+        v.label_typ = MakeLabel(this, "", QString::fromLatin1(kWithoutSpeaker.data()),
+                                {608, 116 + 80 * k}, bold);
+        v.label_typ->setObjectName(QStringLiteral("label_typ%1").arg(k));
+        v.label_Uin =
+            MakeLabel(this, "", QStringLiteral("U(in,min) = 40,0 V"), {608, 136 + 80 * k}, font());
+        v.label_Uin->setObjectName(QStringLiteral("label_Uin%1").arg(k));
+        v.label_Uin->hide();
+        v.label_gain =
+            MakeLabel(this, "", QStringLiteral("a(audio) = 0,0 dB"), {608, 156 + 80 * k}, font());
+        v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
+        v.label_gain->hide();
+        m_model.LautsprecherListe[std::size_t(k)] = Z9KModel::StartSlot();
+    }
+}
+
+} // namespace z9k::gui

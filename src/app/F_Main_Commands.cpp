@@ -1,0 +1,125 @@
+// The main window: its commands.
+#include "app/F_Main.h"
+#include "app/Programm.h"
+#include "dialogs/F_Info_Pro.h"
+
+#include <QCloseEvent>
+#include <QPaintEvent>
+
+namespace z9k::gui {
+
+void TForm1::RadioGroup1Click(int tag) {
+    HideResults();
+    m_model.SelectContentTypeButton(tag);
+}
+
+// "Start Z9K System Check": the calculation may throw an arithmetic error, which the
+// error report shows; no result is shown then.
+void TForm1::Button1Click() {
+    const CheckResult result = RunSystemCheck(m_model);
+    if (!result.settled) {
+        m_prompter.warning(this, QStringLiteral("Warning!"),
+                           QString::fromLatin1(kUnstableWarning.data()));
+        return;
+    }
+    applyResult(result);
+}
+
+void TForm1::Button5Click() {
+    if (!m_prompter.question(this, QStringLiteral("Question"),
+                             QStringLiteral("Do you want to delete all data?"))) {
+        return;
+    }
+    ClearScreen();
+    setWindowTitle(kApplicationTitle + QLatin1Char(' '));
+}
+
+void TForm1::Image9Click() {
+    m_options.openUrl(QUrl(QStringLiteral(Z9K_WEBSITE_URL)));
+}
+
+void TForm1::Button7Click() {
+    m_options.openUrl(QUrl(QStringLiteral(Z9K_HELP_URL)));
+}
+
+// Row 0 takes only kinds 0 and 1; rows 1 to 5 take every kind.
+bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
+    return cell > 8 || kind < 2;
+}
+
+void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
+    m_model.LeitungsNetz[std::size_t(cell)].typ = kind;
+    HideResults();
+    ShowCell(cell);
+}
+
+void TForm1::Image1Click(int) {}
+
+void TForm1::Image2Click(int) {}
+
+// The close question; false keeps the window open.
+bool TForm1::FormClose() {
+    if (F_Update) {
+        return true;
+    }
+    return m_prompter.question(
+        this, QStringLiteral("Question!"),
+        QStringLiteral("Do you want to exit the program? All settings will be lost! "));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool close = false;
+    command([&] { close = FormClose(); });
+    if (close) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    command([this] { FormPaint(); });
+}
+
+// The splash runs once, after the first paint: the flag is set at once so that paints
+// arriving while the splash is up do nothing; the splash itself is posted, since a
+// modal loop must not run inside a paint.
+void TForm1::FormPaint() {
+    if (m_firstPaint) {
+        return;
+    }
+    m_firstPaint = true;
+    if (m_options.splash) {
+        QMetaObject::invokeMethod(
+            this, [this] { command([this] { RunSplash(); }); }, Qt::QueuedConnection);
+    }
+}
+
+void TForm1::RunSplash() {
+    hide();
+    if (m_dialogs.aboutBox) {
+        TAboutBox* about = m_dialogs.aboutBox;
+        about->Pro_Version = kVersionText;
+        CentreOnScreen(*about);
+        about->exec();
+    }
+    m_fadeLevel = 0;
+    setWindowOpacity(0.0);
+    show();
+    repaint();
+    m_timer1.start();
+}
+
+// Fade-in: opacities 0, 4, ..., 252, then opaque.
+void TForm1::Timer1Timer() {
+    setWindowOpacity(m_fadeLevel / 255.0);
+    repaint();
+    m_fadeLevel += 4;
+    if (m_fadeLevel >= 256) {
+        m_timer1.stop();
+        setWindowOpacity(1.0);
+    }
+}
+
+} // namespace z9k::gui

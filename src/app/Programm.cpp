@@ -1,0 +1,43 @@
+#include "app/Programm.h"
+
+#include "app/ErrorReport.h"
+#include "app/Lokal.h"
+#include "dialogs/F_Info_Pro.h"
+#include "update/Dlg_Update.h"
+
+#include <QScreen>
+
+namespace z9k::gui {
+
+Z9KApplication::Z9KApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(kApplicationTitle);
+    setApplicationDisplayName(kApplicationTitle);
+    setFont(ArialPx(11));
+}
+
+bool Z9KApplication::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    if (m_prompter) {
+        Guarded(*m_prompter, nullptr, [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+    return QApplication::notify(receiver, event);
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        const QRect area = screen->availableGeometry();
+        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+}
+
+std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options) {
+    auto form1 = std::make_unique<TForm1>(prompter, std::move(options));
+    Dialogs dialogs;
+    dialogs.aboutBox = new TAboutBox(prompter, form1.get());
+    dialogs.update = new TDlg_Update_Fenster(prompter, form1.get());
+    form1->setDialogs(dialogs);
+    return form1;
+}
+
+} // namespace z9k::gui

@@ -1,0 +1,32 @@
+// Z9K System Check - program start: the application object and the five windows.
+#pragma once
+
+#include "app/F_Main.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace z9k::gui {
+
+// The application object. Our handlers catch their own exceptions (Guarded); this is
+// the last line that keeps one from crossing Qt's event loop.
+class Z9KApplication : public QApplication {
+  public:
+    Z9KApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+    void setPrompter(Prompter* prompter) { m_prompter = prompter; }
+
+  private:
+    Prompter* m_prompter = nullptr;
+};
+
+// The windows, created once in this order and reused for the whole run: the main
+// window, the cable data dialog, the speaker model dialog, the about window and the
+// update dialog. The dialogs belong to the main window.
+std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options);
+
+// Puts a window in the middle of its screen.
+void CentreOnScreen(QWidget& window);
+
+} // namespace z9k::gui

@@ -1,0 +1,50 @@
+// A main window on the offscreen platform, with its dialogs, a scripted prompter and a
+// recorder for opened web pages.
+#pragma once
+
+#include "GuiTestSupport.h"
+#include "app/F_Main.h"
+#include "app/GridControls.h"
+#include "app/Programm.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+namespace z9k::gui::test {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TForm1::Options options;
+        options.splash = false;
+        options.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        form = CreateWindows(prompter, options);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        form->F_Update = true; // close without the exit question
+        form.reset();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    template <class T = QWidget> T* control(const char* name) { return Find<T>(form.get(), name); }
+    QLabel* label(const QString& name) { return form->findChild<QLabel*>(name); }
+    void click(const char* name) { QTest::mouseClick(control<QWidget>(name), Qt::LeftButton); }
+    void runCheck() { click("Button1"); }
+
+    ScriptedPrompter prompter;
+    std::vector<QUrl> opened;
+    std::unique_ptr<TForm1> form;
+};
+
+inline QColor TextColour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+} // namespace z9k::gui::test

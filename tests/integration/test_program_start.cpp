@@ -1,0 +1,108 @@
+// Starts the real program in a real X server (Xvfb) and waits for its main window.
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+class XServer {
+  public:
+    XServer() {
+        m_process.start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                         QStringLiteral("tcp")});
+        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)) {
+            m_display = QStringLiteral(":") +
+                        QString::fromLatin1(m_process.readAllStandardOutput()).trimmed();
+        }
+    }
+    ~XServer() {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    QString display() const { return m_display; }
+
+  private:
+    QProcess m_process;
+    QString m_display;
+};
+
+QString Run(const QString& display, const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+// The id of a viewable top-level window with this name and client size, or empty.
+QString FindWindow(const QString& display, const QString& name, int width, int height) {
+    const QString tree = Run(display, QStringLiteral("xwininfo"),
+                             {QStringLiteral("-root"), QStringLiteral("-tree")});
+    const QRegularExpression line(
+        QString::fromLatin1(R"re((0x[0-9a-f]+) "([^"]*)": .*?(\d+)x(\d+)\+)re"));
+    for (const QString& l : tree.split('\n')) {
+        const auto m = line.match(l);
+        if (!m.hasMatch() || m.captured(2) != name || m.captured(3).toInt() != width ||
+            m.captured(4).toInt() != height) {
+            continue;
+        }
+        const QString info =
+            Run(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
+        if (info.contains(QStringLiteral("Map State: IsViewable"))) {
+            return m.captured(1);
+        }
+    }
+    return {};
+}
+
+TEST(ProgramStart, MainWindowAppearsAfterTheSplash) {
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(Z9K_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The splash first: the about window, 441 x 204.
+    bool splashSeen = false;
+    QString mainWindow;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (std::chrono::steady_clock::now() < deadline && mainWindow.isEmpty()) {
+        if (program.state() != QProcess::Running) {
+            break;
+        }
+        splashSeen =
+            splashSeen ||
+            !FindWindow(x.display(), QStringLiteral("Z9K System Check"), 441, 204).isEmpty();
+        mainWindow = FindWindow(x.display(), QStringLiteral("Z9K System Check"), 714, 661);
+        QThread::msleep(200);
+    }
+    EXPECT_TRUE(splashSeen);
+    EXPECT_FALSE(mainWindow.isEmpty())
+        << "no 714 x 661 window titled \"Z9K System Check\" was mapped";
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
