@@ -52,7 +52,7 @@ struct Dialogs {
 
 class TForm1 : public QWidget {
     Q_OBJECT
-  public:
+public:
     struct Options {
         // The splash at the first paint; off in tests that look at the window itself.
         bool splash = true;
@@ -102,11 +102,11 @@ class TForm1 : public QWidget {
     bool F_Update = false;
     QString F_UpdateFile;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     void createDesignControls();
     void createGrid();

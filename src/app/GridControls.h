@@ -21,18 +21,18 @@ std::optional<std::int32_t> DraggedKind(const QMimeData* mime);
 // A picture control with a tag (the cell index, slot index or element kind).
 class TagPicture : public QLabel {
     Q_OBJECT
-  public:
+public:
     TagPicture(int tag, QWidget* parent);
     int tag() const { return m_tag; }
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void clicked(int tag);
 
-  protected:
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
+private:
     int m_tag;
     bool m_pressed = false;
 };
@@ -41,14 +41,18 @@ class TagPicture : public QLabel {
 // it; the drag carries its tag.
 class PaletteSource : public TagPicture {
     Q_OBJECT
-  public:
+public:
     using TagPicture::TagPicture;
 
-  protected:
+Q_SIGNALS:
+    // Just before the drag runs; it carries this picture's tag.
+    void dragStarting(int kind);
+
+protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-  private:
+private:
     QPoint m_pressPos;
     bool m_armed = false;
 };
@@ -56,19 +60,19 @@ class PaletteSource : public TagPicture {
 // A grid cell picture: accepts a palette drag when `accepts(cellIndex, kind)` says so.
 class CellPicture : public TagPicture {
     Q_OBJECT
-  public:
+public:
     using Acceptance = std::function<bool(int cell, std::int32_t kind)>;
     CellPicture(int cellIndex, Acceptance accepts, QWidget* parent);
 
-  Q_SIGNALS:
+Q_SIGNALS:
     void dropped(int cell, std::int32_t kind);
 
-  protected:
+protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-  private:
+private:
     bool accepts(const QMimeData* mime) const;
     Acceptance m_accepts;
 };

@@ -12,12 +12,12 @@ namespace z9k::gui {
 // The application object. Our handlers catch their own exceptions (Guarded); this is
 // the last line that keeps one from crossing Qt's event loop.
 class Z9KApplication : public QApplication {
-  public:
+public:
     Z9KApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
     void setPrompter(Prompter* prompter) { m_prompter = prompter; }
 
-  private:
+private:
     Prompter* m_prompter = nullptr;
 };
 

@@ -22,7 +22,7 @@ struct FileRequest {
 };
 
 class Prompter {
-  public:
+public:
     virtual ~Prompter() = default;
 
     // Yes/No with a question icon; true for Yes.
@@ -40,7 +40,7 @@ class Prompter {
 
 // The real thing: QMessageBox and QFileDialog.
 class DialogPrompter : public Prompter {
-  public:
+public:
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;

@@ -13,7 +13,7 @@ namespace z9k::gui {
 
 class TAboutBox : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TAboutBox(Prompter& prompter, QWidget* parent = nullptr);
 
     QString Pro_Version; // the version text to show; set by the opener
@@ -31,13 +31,13 @@ class TAboutBox : public QDialog {
     void Timer1Timer();
     QTimer& timer1() { return m_timer1; }
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void done(int result) override;
 
-  private:
+private:
     void setBlend(bool on, int value);
 
     Prompter& m_prompter;

@@ -16,7 +16,7 @@ enum SoundProfile : std::int32_t { Speech = 0, Music = 1, Sinus = 2 };
 double ProfilPegelForTag(std::int32_t tag);
 
 class Z9KModel {
-  public:
+public:
     // A new model holds the start-up values.
     Z9KModel();
 

@@ -21,7 +21,7 @@ inline constexpr double kMinVoltage = 32.0;  // V, below it U(in,min) is red
 // A division by zero or a value that overflows during the check. The message names
 // the cell or the slot. Values computed before the failure stay in the model.
 class ArithmeticError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -9,10 +9,10 @@ namespace z9k::gui {
 
 class TDlg_Update_Fenster : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TDlg_Update_Fenster(Prompter& prompter, QWidget* parent = nullptr);
 
-  private:
+private:
     Prompter& m_prompter;
 };
 

@@ -26,7 +26,7 @@ struct Shown {
 // test did not expect (a question or a file dialog with no answer queued) fails the
 // test instead of hanging, and answers No / Cancel.
 class ScriptedPrompter : public Prompter {
-  public:
+public:
     std::deque<bool> answers;  // for question()
     std::deque<QString> files; // for chooseFile(); empty string = Cancel
     std::vector<Shown> shown;
@@ -79,7 +79,7 @@ class ScriptedPrompter : public Prompter {
         return out;
     }
 
-  private:
+private:
     void record(const Shown& s) {
         shown.push_back(s);
         if (onShow) {

@@ -18,7 +18,7 @@
 namespace z9k::gui::test {
 
 class MainWindowTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         TForm1::Options options;
         options.splash = false;

@@ -8,7 +8,7 @@ namespace z9k::gui::test {
 namespace {
 
 class AboutBoxTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         about = std::make_unique<TAboutBox>(prompter);
         about->Pro_Version = QStringLiteral("1V1 - 06.03.2023");
