@@ -1,0 +1,689 @@
+#include "dialogs/DLG_Leitung.h"
+
+#include "app/Bilder.h"
+#include "app/ErrorReport.h"
+#include "app/Lokal.h"
+#include "app/Prompter.h"
+#include "dialogs/RadioTabStop.h"
+#include "model/Leitungsdaten.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+
+#include <stdexcept>
+
+namespace z9k::gui {
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Error!");
+
+// The client area; the window manager adds its frame. With the 30 pixel frame the layout
+// was drawn for, the window is 270 pixels high with the cable panel and 150 without it.
+// Sizing the client area rather than the frame keeps every control inside the window
+// whatever frame the platform draws.
+constexpr int kClientWidth = 361;
+constexpr int kClientHeightWithCable = 240;
+constexpr int kClientHeightKindOnly = 120;
+constexpr int kButtonTopWithCable = 208;
+constexpr int kButtonTopKindOnly = 86; // where the cable panel starts
+
+const QChar kEnter(13);
+const QChar kBell(7);
+const QChar kBackspace(8);
+const QChar kSwallowed(0);
+
+// A field text that is not a number (or a value out of reach): the handler stops and
+// the user is told in an "Error!" box.
+class InputError : public std::runtime_error {
+  public:
+    explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
+
+// Hints of the kind pictures, as on the main window's palette.
+const char* const kKindHints[6] = {
+    "This element is used for a horizontal connection including line parameters. ",
+    "This element is used to create a junction.",
+    "This element is used to delete an element.",
+    "This element is used to create a junction.",
+    "This element is used to connect a line. ",
+    "This element is used for a vertical connection without line parameters. ",
+};
+
+QPalette Coloured(QPalette palette, const QColor& background) {
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    return palette;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setAutoFillBackground(true);
+    panel->setPalette(Coloured(panel->palette(), QColor(192, 192, 192)));
+    panel->setGeometry(place);
+    return panel;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->adjustSize();
+    label->move(at);
+    return label;
+}
+
+// Keys that move the cursor, select or delete, or leave the field: they work as in any
+// edit and are not characters for the filter.
+bool IsNavigationKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Delete:
+    case Qt::Key_Insert:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Shift, Ctrl and the like pressed on their own.
+bool IsModifierKey(int key) {
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_Mode_switch:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Copy, cut, paste and their undo: a number field takes only typed digits.
+bool IsClipboardOrUndoKey(const QKeyEvent* event) {
+    for (auto k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
+                   QKeySequence::Redo}) {
+        if (event->matches(k)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+const QString TForm2::kUndefined = QStringLiteral("\u2013");
+
+template <class F> bool TForm2::Handle(F&& body) {
+    bool done = false;
+    Guarded(m_prompter, this, [&] {
+        try {
+            body();
+            done = true;
+        } catch (const InputError& e) {
+            m_prompter.error(this, kErrorTitle, MessageOf(e));
+        }
+    });
+    return done;
+}
+
+TForm2::TForm2(Prompter& prompter, QWidget* parent)
+    : QDialog(parent), m_prompter(prompter), m_beep([] { QApplication::beep(); }) {
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("Installation Cable Data "));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFont(ArialPx(11));
+    setAutoFillBackground(true);
+    setPalette(Coloured(palette(), QColor(240, 240, 240)));
+    BuildControls();
+
+    // RadioButton1 is selected at first, with the layout of its kind.
+    m_radioButtons[0]->setChecked(true);
+    ApplyKindLayout(true);
+    KeepOneTabStop(m_radioButtons, m_radioButtons[0]);
+
+    for (QRadioButton* b : m_radioButtons) {
+        connect(b, &QRadioButton::toggled, this, [this, b](bool checked) {
+            if (checked) {
+                RadioButton1Click(b);
+            }
+        });
+    }
+    connect(m_button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TForm2::BuildControls() {
+    m_panel1 = MakePanel(this, "Panel1", QRect(8, 8, 345, 72));
+    const qreal dpr = devicePixelRatioF();
+    for (int kind = 0; kind < 6; ++kind) {
+        auto* image = new QLabel(m_panel1);
+        image->setObjectName(QStringLiteral("Image_Icon%1").arg(kind + 1));
+        image->setPixmap(PalettePicture(kind, dpr));
+        image->setGeometry(8 + 56 * kind, 8, 50, 40);
+        image->setToolTip(QString::fromLatin1(kKindHints[kind]));
+        image->installEventFilter(this);
+        m_imageIcons[std::size_t(kind)] = image;
+
+        auto* radio = new QRadioButton(m_panel1);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(kind + 1));
+        radio->setProperty("tag", kind);
+        m_radioButtons[std::size_t(kind)] = radio;
+    }
+    // The buttons sit under the middle of their pictures, so not quite evenly spaced.
+    const int radioLeft[6] = {26, 84, 138, 194, 250, 306};
+    for (std::size_t k = 0; k < 6; ++k) {
+        m_radioButtons[k]->setGeometry(radioLeft[k], 50, 15, 17);
+    }
+    for (std::size_t k = 2; k < 6; ++k) {
+        m_imageIcons[k]->hide();
+        m_radioButtons[k]->hide();
+    }
+
+    m_panel2 = MakePanel(this, "Panel2", QRect(8, 86, 345, 116));
+    struct Row {
+        const char* label;
+        const char* labelName;
+        int labelTop;
+        const char* edit;
+        int editTop;
+        const char* unit;
+        const char* unitName;
+        int unitTop;
+    };
+    const Row rows[4] = {
+        {"Cable Cross Section:", "Label_Querschnitt", 8, "Edit_Querschnitt", 4, "mm ",
+         "Label_EinheitQuerschnitt", 8},
+        {"Cable Diameter:", "Label_Durchmesser", 35, "Edit_Durchmesser", 32, "mm ",
+         "Label_EinheitDurchmesser", 36},
+        {"Cable Length:", "Label_Laenge", 64, "Edit_Laenge", 60, "m", "Label_EinheitLaenge", 64},
+        {"Line Resistance:", "Label_Widerstand", 92, "Edit_Widerstand", 88, "Ohm",
+         "Label_EinheitWiderstand", 92},
+    };
+    std::array<QLineEdit*, 4> edits{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Row& r = rows[i];
+        auto* label = new QLabel(QString::fromLatin1(r.label), m_panel2);
+        label->setObjectName(QString::fromLatin1(r.labelName));
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setGeometry(0, r.labelTop, 122, label->sizeHint().height());
+
+        auto* edit = new QLineEdit(m_panel2);
+        edit->setObjectName(QString::fromLatin1(r.edit));
+        edit->setAlignment(Qt::AlignRight);
+        edit->setGeometry(128, r.editTop, 57, 22);
+        edit->installEventFilter(this);
+        edits[i] = edit;
+
+        MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit), QPoint(191, r.unitTop));
+    }
+    auto* squared = MakeLabel(m_panel2, "Label_Hoch2", QStringLiteral("2"), QPoint(208, 4));
+    squared->setFont(ArialPx(8));
+    squared->adjustSize();
+    m_editQuerschnitt = edits[0];
+    m_editDurchmesser = edits[1];
+    m_editLaenge = edits[2];
+    m_editWiderstand = edits[3];
+
+    m_button1 = new QPushButton(QStringLiteral("Save Cable Data"), this);
+    m_button1->setObjectName(QStringLiteral("Button1"));
+    m_button1->setGeometry(8, kButtonTopWithCable, 264, 25);
+    m_button2 = new QPushButton(QStringLiteral("Abort"), this);
+    m_button2->setObjectName(QStringLiteral("Button2"));
+    m_button2->setGeometry(278, kButtonTopWithCable, 75, 25);
+
+    // The selected kind button, the two buttons, then the cable panel; from the diameter
+    // the chain wraps round to the kind buttons.
+    QWidget* order[] = {m_radioButtons[0], m_radioButtons[1], m_radioButtons[2], m_radioButtons[3],
+                        m_radioButtons[4], m_radioButtons[5], m_button1,         m_button2,
+                        m_editQuerschnitt, m_editLaenge,      m_editWiderstand,  m_editDurchmesser};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        setTabOrder(order[i - 1], order[i]);
+    }
+}
+
+void TForm2::setBeep(std::function<void()> beep) {
+    m_beep = std::move(beep);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        FormActivate();
+        // Centred over the main window at every opening (QDialog does it for a dialog
+        // that has not been moved by code).
+        setAttribute(Qt::WA_Moved, false);
+    }
+    QDialog::showEvent(event);
+}
+
+void TForm2::FormActivate() {
+    Handle([&] {
+        // Rewriting the fields and choosing the focus are no exits.
+        QScopedValueRollback quiet(m_quietFocus, true);
+        m_failedField = nullptr;
+        m_editQuerschnitt->setText(Fixed(Datenfeld.querschnitt, 2));
+        m_editLaenge->setText(Fixed(Datenfeld.laenge, 2));
+        ShowResistanceFromLength();
+        ShowDiameterFromCrossSection();
+
+        // Row 0 accepts only kinds 0 and 1.
+        const bool allKinds = Datenfeld.zeile != 0;
+        for (std::size_t k = 2; k < 6; ++k) {
+            m_imageIcons[k]->setVisible(allKinds);
+            m_radioButtons[k]->setVisible(allKinds);
+        }
+        if (Datenfeld.typ >= 0 && Datenfeld.typ < 6) {
+            SelectKind(Datenfeld.typ);
+        }
+
+        // The dialog opens on its first stop, the selected kind button, so every use
+        // starts alike, whatever the last one left.
+        QWidget* first = m_button1;
+        for (QRadioButton* b : m_radioButtons) {
+            if (b->isChecked() && !b->isHidden()) {
+                first = b;
+            }
+        }
+        first->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TForm2::SelectKind(int kind) {
+    // Selecting a button that was not selected yet runs RadioButton1Click.
+    m_radioButtons[std::size_t(kind)]->setChecked(true);
+}
+
+void TForm2::RadioButton1Click(QRadioButton* Sender) {
+    Handle([&] {
+        const int kind = Sender->property("tag").toInt();
+        Datenfeld.typ = kind;
+        // The cable values stay in Datenfeld when the panel hides.
+        ApplyKindLayout(kind == Leitung_Horizontal);
+        KeepOneTabStop(m_radioButtons, Sender);
+    });
+}
+
+void TForm2::ApplyKindLayout(bool cablePanel) {
+    m_panel2->setVisible(cablePanel);
+    const int top = cablePanel ? kButtonTopWithCable : kButtonTopKindOnly;
+    m_button1->move(m_button1->x(), top);
+    m_button2->move(m_button2->x(), top);
+    setFixedSize(kClientWidth, cablePanel ? kClientHeightWithCable : kClientHeightKindOnly);
+}
+
+void TForm2::Image_Icon1Click() {
+    Handle([&] { SelectKind(0); });
+}
+void TForm2::Image_Icon2Click() {
+    Handle([&] { SelectKind(1); });
+}
+void TForm2::Image_Icon3Click() {
+    Handle([&] { SelectKind(2); });
+}
+void TForm2::Image_Icon4Click() {
+    Handle([&] { SelectKind(3); });
+}
+void TForm2::Image_Icon5Click() {
+    Handle([&] { SelectKind(4); });
+}
+void TForm2::Image_Icon6Click() {
+    Handle([&] { SelectKind(5); });
+}
+
+QString TForm2::MinimumText() const {
+    return QStringLiteral("0") + DecimalSeparatorChar() + QStringLiteral("1");
+}
+
+double TForm2::ValueOf(const QLineEdit* field) const {
+    const QString text = field->text();
+    if (auto value = ParseNumber(text)) {
+        return *value;
+    }
+    QString what;
+    if (field == m_editQuerschnitt) {
+        what = QStringLiteral("cable cross section");
+    } else if (field == m_editDurchmesser) {
+        what = QStringLiteral("cable diameter");
+    } else if (field == m_editLaenge) {
+        what = QStringLiteral("cable length");
+    } else {
+        what = QStringLiteral("line resistance");
+    }
+    throw InputError(QStringLiteral("\"%1\" is not a valid number for the %2.").arg(text, what));
+}
+
+void TForm2::ShowResistanceFromLength() {
+    if (auto widerstand =
+            ResistanceFromLength(Datenfeld.laenge, Datenfeld.spezifisch, Datenfeld.querschnitt)) {
+        Datenfeld.widerstand = *widerstand;
+        m_editWiderstand->setText(Fixed(*widerstand, 3));
+    } else {
+        // Undefined: nothing to store, and nothing that pretends to be a value.
+        m_editWiderstand->setText(kUndefined);
+    }
+}
+
+void TForm2::ShowDiameterFromCrossSection() {
+    const auto diameter = DiameterFromCrossSection(Datenfeld.querschnitt);
+    m_editDurchmesser->setText(diameter ? Fixed(*diameter, 2) : kUndefined);
+}
+
+void TForm2::Edit_QuerschnittExit() {
+    QLineEdit* field = m_editQuerschnitt;
+    const bool done = Handle([&] {
+        if (field->text().isEmpty() || ValueOf(field) < kMinimumCrossSection) {
+            field->setText(MinimumText());
+        }
+        Datenfeld.querschnitt = ValueOf(field);
+        field->setText(Fixed(Datenfeld.querschnitt, 2));
+        ShowDiameterFromCrossSection();
+        ShowResistanceFromLength();
+    });
+    ExitEnded(field, done);
+}
+
+void TForm2::Edit_DurchmesserExit() {
+    QLineEdit* field = m_editDurchmesser;
+    const bool done = Handle([&] {
+        if (field->text() == kUndefined) {
+            return;
+        }
+        if (field->text().isEmpty() || ValueOf(field) < kMinimumDiameter) {
+            field->setText(MinimumText());
+        }
+        const auto querschnitt = CrossSectionFromDiameter(ValueOf(field));
+        if (!querschnitt) {
+            throw InputError(
+                QStringLiteral("The cable diameter %1 is too large.").arg(field->text()));
+        }
+        Datenfeld.querschnitt = *querschnitt;
+        m_editQuerschnitt->setText(Fixed(Datenfeld.querschnitt, 2));
+        // The diameter keeps the text as typed.
+        ShowResistanceFromLength();
+    });
+    ExitEnded(field, done);
+}
+
+void TForm2::Edit_LaengeExit() {
+    QLineEdit* field = m_editLaenge;
+    const bool done = Handle([&] {
+        if (field->text().isEmpty()) {
+            field->setText(QStringLiteral("0"));
+        }
+        Datenfeld.laenge = ValueOf(field);
+        field->setText(Fixed(Datenfeld.laenge, 2));
+        ShowResistanceFromLength();
+    });
+    ExitEnded(field, done);
+}
+
+void TForm2::Edit_WiderstandExit() {
+    QLineEdit* field = m_editWiderstand;
+    const bool done = Handle([&] {
+        if (field->text() == kUndefined) {
+            return;
+        }
+        if (field->text().isEmpty()) {
+            field->setText(QStringLiteral("0"));
+        }
+        Datenfeld.widerstand = ValueOf(field);
+        field->setText(Fixed(Datenfeld.widerstand, 3));
+        // With a specific resistance of 0 no length has this resistance: the length stays.
+        if (auto laenge = LengthFromResistance(Datenfeld.widerstand, Datenfeld.spezifisch,
+                                               Datenfeld.querschnitt)) {
+            Datenfeld.laenge = *laenge;
+            m_editLaenge->setText(Fixed(Datenfeld.laenge, 2));
+        }
+    });
+    ExitEnded(field, done);
+}
+
+void TForm2::ExitEnded(QLineEdit* field, bool done) {
+    if (done) {
+        if (m_failedField == field) {
+            m_failedField = nullptr;
+        }
+        return;
+    }
+    // The field keeps the focus until its text is mended (or the dialog is left with
+    // "Abort" or the close box), so a click on "Save Cable Data" cannot pass it by.
+    m_failedField = field;
+    if (isVisible() && field->isVisibleTo(this)) {
+        QScopedValueRollback quiet(m_quietFocus, true);
+        field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm2::Button1Click() {
+    // A click on the button has already left the field that had the focus. If that
+    // failed, the user has been told and the field has the focus back: stay open.
+    if (m_failedField != nullptr && focusWidget() == m_failedField) {
+        return;
+    }
+    const bool done = Handle([&] {
+        // Both read before either is stored, so a bad text changes nothing.
+        const double querschnitt = ValueOf(m_editQuerschnitt);
+        const double laenge = ValueOf(m_editLaenge);
+        Datenfeld.querschnitt = querschnitt;
+        Datenfeld.laenge = laenge;
+    });
+    if (done) {
+        accept();
+    }
+}
+
+bool TForm2::FieldLeft(QLineEdit* field, const QFocusEvent* event) {
+    // An exit is a move to another control of this dialog, and it runs before that
+    // control gets the focus (so a field it rewrites is entered afresh). The dialog
+    // losing the activation (to a message box, a context menu) is no exit.
+    if (m_quietFocus || event->reason() == Qt::ActiveWindowFocusReason ||
+        event->reason() == Qt::PopupFocusReason) {
+        return false;
+    }
+    QWidget* now = QApplication::focusWidget();
+    if (now == nullptr || now == field || now->window() != this) {
+        return false;
+    }
+    if (field == m_editQuerschnitt) {
+        Edit_QuerschnittExit();
+    } else if (field == m_editDurchmesser) {
+        Edit_DurchmesserExit();
+    } else if (field == m_editLaenge) {
+        Edit_LaengeExit();
+    } else {
+        Edit_WiderstandExit();
+    }
+    // A failed exit has given the field the focus back: it must not see this focus-out.
+    return QApplication::focusWidget() == field;
+}
+
+void TForm2::PostFocusNext() {
+    // Queued, so the move happens after the key has been handled.
+    QMetaObject::invokeMethod(
+        this, [this] { focusNextChild(); }, Qt::QueuedConnection);
+}
+
+void TForm2::FilterNumberKey(QChar& key) const {
+    const QChar separator = DecimalSeparatorChar();
+    if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
+        key = separator;
+    }
+    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
+    if (!(key == kBackspace || digit || key == separator)) {
+        key = kBell;
+    }
+}
+
+void TForm2::Edit_QuerschnittKeyPress(QLineEdit* Sender, QChar& Key) {
+    Handle([&] {
+        if (Key != kEnter) {
+            FilterNumberKey(Key);
+            return;
+        }
+        Key = kSwallowed;
+        const double minimum =
+            Sender == m_editDurchmesser ? kMinimumDiameter : kMinimumCrossSection;
+        const QString text = Sender->text();
+        if (text == kUndefined || (!text.isEmpty() && ValueOf(Sender) >= minimum)) {
+            PostFocusNext();
+        } else {
+            Sender->setText(MinimumText());
+            Key = kBell;
+        }
+    });
+}
+
+void TForm2::Edit_LaengeKeyPress(QChar& Key) {
+    Handle([&] {
+        if (Key != kEnter) {
+            FilterNumberKey(Key);
+            return;
+        }
+        Key = kSwallowed;
+        if (m_editLaenge->text().isEmpty()) {
+            m_editLaenge->setText(QStringLiteral("0"));
+        }
+        PostFocusNext();
+    });
+}
+
+void TForm2::Edit_WiderstandKeyPress(QChar& Key) {
+    Handle([&] {
+        if (Key != kEnter) {
+            FilterNumberKey(Key);
+            return;
+        }
+        Key = kSwallowed;
+        if (m_editWiderstand->text().isEmpty()) {
+            m_editWiderstand->setText(QStringLiteral("0"));
+            Key = kBell;
+        } else {
+            PostFocusNext();
+        }
+    });
+}
+
+void TForm2::DispatchKey(QLineEdit* field, QChar& key) {
+    if (field == m_editQuerschnitt || field == m_editDurchmesser) {
+        Edit_QuerschnittKeyPress(field, key);
+    } else if (field == m_editLaenge) {
+        Edit_LaengeKeyPress(key);
+    } else {
+        Edit_WiderstandKeyPress(key);
+    }
+}
+
+bool TForm2::FilterFieldKey(QLineEdit* field, QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QChar key = kEnter;
+        DispatchKey(field, key);
+        if (key == kBell) {
+            m_beep();
+        }
+        return true; // never inserted
+    }
+    if (IsClipboardOrUndoKey(event)) {
+        m_beep();
+        return true;
+    }
+    if (IsNavigationKey(event->key()) || IsModifierKey(event->key())) {
+        return false;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        // The field's other shortcuts (select all, delete a word, ...) are control
+        // characters to the filter.
+        m_beep();
+        return true;
+    }
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        return false; // a modifier or a function key: nothing to insert
+    }
+    QString accepted;
+    bool changed = false;
+    for (const QChar typed : text) {
+        QChar key = typed;
+        DispatchKey(field, key);
+        if (key == kSwallowed) {
+            changed = true;
+        } else if (key == kBell) {
+            m_beep();
+            changed = true;
+        } else {
+            changed = changed || key != typed;
+            accepted += key;
+        }
+    }
+    if (!changed) {
+        return false; // let the field handle the key as it came (backspace included)
+    }
+    if (!accepted.isEmpty()) {
+        field->insert(accepted);
+    }
+    return true;
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut) {
+        for (QLineEdit* field :
+             {m_editQuerschnitt, m_editDurchmesser, m_editLaenge, m_editWiderstand}) {
+            if (watched != field) {
+                continue;
+            }
+            if (event->type() == QEvent::KeyPress) {
+                return FilterFieldKey(field, static_cast<QKeyEvent*>(event));
+            }
+            return FieldLeft(field, static_cast<QFocusEvent*>(event));
+        }
+    } else if (event->type() == QEvent::MouseButtonPress ||
+               event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        using Click = void (TForm2::*)();
+        static constexpr Click clicks[6] = {&TForm2::Image_Icon1Click, &TForm2::Image_Icon2Click,
+                                            &TForm2::Image_Icon3Click, &TForm2::Image_Icon4Click,
+                                            &TForm2::Image_Icon5Click, &TForm2::Image_Icon6Click};
+        for (std::size_t k = 0; k < 6; ++k) {
+            QLabel* image = m_imageIcons[k];
+            if (watched != image || mouse->button() != Qt::LeftButton) {
+                continue;
+            }
+            // A click is a press and a release on the same picture.
+            if (event->type() == QEvent::MouseButtonRelease &&
+                image->rect().contains(mouse->position().toPoint())) {
+                (this->*clicks[k])();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace z9k::gui

@@ -1,0 +1,32 @@
+// Z9K System Check - the relations between the line data of a cable run: resistance and
+// length, cross section and conductor diameter. Used by the cable data dialog.
+#pragma once
+
+#include <optional>
+
+namespace z9k {
+
+// Smallest cross section (mm^2) the cable data dialog lets through its cross-section
+// field, and smallest conductor diameter (mm) through its diameter field. Each applies
+// on its own: a diameter of 0.1 mm is a cross section of only pi/400 mm^2.
+inline constexpr double kMinimumCrossSection = 0.1;
+inline constexpr double kMinimumDiameter = 0.1;
+
+// Each relation is evaluated in extended precision and rounded to double once. A result
+// that is not a finite number (a cross section or specific resistance of 0, which only a
+// project file can hold, or an overflow) gives no value.
+
+// Loop resistance of both conductors, ohm: ((2 * laenge) * spezifisch) / querschnitt.
+std::optional<double> ResistanceFromLength(double laenge, double spezifisch, double querschnitt);
+
+// Length in m that has the given loop resistance: widerstand / (spezifisch * 2) * querschnitt.
+std::optional<double> LengthFromResistance(double widerstand, double spezifisch,
+                                           double querschnitt);
+
+// Conductor diameter in mm of a cross section in mm^2: 2 * sqrt(querschnitt / pi).
+std::optional<double> DiameterFromCrossSection(double querschnitt);
+
+// Cross section in mm^2 of a conductor diameter in mm: (d / 2)^2 * pi.
+std::optional<double> CrossSectionFromDiameter(double diameter);
+
+} // namespace z9k
