@@ -1,6 +1,8 @@
 // The main window: its commands.
 #include "app/F_Main.h"
 #include "app/Programm.h"
+#include "dialogs/DLG_Leitung.h"
+#include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
 
 #include <QCloseEvent>
@@ -53,9 +55,29 @@ void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
     ShowCell(cell);
 }
 
-void TForm1::Image1Click(int) {}
+// A cell click edits a copy of the cell in the cable data dialog; only OK writes it back.
+void TForm1::Image1Click(int cell) {
+    TForm2& dialog = *m_dialogs.form2;
+    dialog.Datenfeld = m_model.LeitungsNetz[std::size_t(cell)];
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    HideResults();
+    m_model.LeitungsNetz[std::size_t(cell)] = dialog.Datenfeld;
+    ShowCell(cell);
+}
 
-void TForm1::Image2Click(int) {}
+// A speaker click edits a copy of the slot in the speaker model dialog.
+void TForm1::Image2Click(int slot) {
+    TForm3& dialog = *m_dialogs.form3;
+    dialog.Lautsprecher = m_model.LautsprecherListe[std::size_t(slot)];
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    m_model.LautsprecherListe[std::size_t(slot)] = dialog.Lautsprecher;
+    HideResults();
+    ShowSpeaker(slot);
+}
 
 // The close question; false keeps the window open.
 bool TForm1::FormClose() {

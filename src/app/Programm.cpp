@@ -2,6 +2,8 @@
 
 #include "app/ErrorReport.h"
 #include "app/Lokal.h"
+#include "dialogs/DLG_Leitung.h"
+#include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
 #include "update/Dlg_Update.h"
 
@@ -34,6 +36,8 @@ void CentreOnScreen(QWidget& window) {
 std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options) {
     auto form1 = std::make_unique<TForm1>(prompter, std::move(options));
     Dialogs dialogs;
+    dialogs.form2 = new TForm2(prompter, form1.get());
+    dialogs.form3 = new TForm3(prompter, form1.get());
     dialogs.aboutBox = new TAboutBox(prompter, form1.get());
     dialogs.update = new TDlg_Update_Fenster(prompter, form1.get());
     form1->setDialogs(dialogs);
