@@ -1,9 +1,8 @@
 #include "update/U_Crypto.h"
 
 #include "model/Errors.h"
+#include "update/Crc32.h"
 #include "update/FileIo.h"
-
-#include <zlib.h>
 
 #include <array>
 #include <cstring>
@@ -100,7 +99,7 @@ std::uint32_t FileCrc32(const std::filesystem::path& fileName) {
         ThrowFileError("read", fileName, file.error());
     }
     std::array<unsigned char, kFileBlockSize> buffer;
-    uLong crc = ::crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = 0;
     while (remaining > 0) {
         const std::size_t want =
             remaining < std::int64_t(buffer.size()) ? std::size_t(remaining) : buffer.size();
@@ -112,13 +111,13 @@ std::uint32_t FileCrc32(const std::filesystem::path& fileName) {
             throw FileError(fileName, "Cannot read \"" + DisplayPath(fileName) +
                                           "\": the file became shorter while it was read");
         }
-        crc = ::crc32(crc, buffer.data(), uInt(got));
+        crc = Crc32Update(crc, buffer.data(), std::size_t(got));
         remaining -= got;
     }
     if (const int err = file.close(); err != 0) {
         ThrowFileError("close", fileName, err);
     }
-    return std::uint32_t(crc);
+    return crc;
 }
 
 bool DecodeKeyedHex(std::string_view key, std::string_view hexText, std::string& output) {

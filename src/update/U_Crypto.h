@@ -11,7 +11,8 @@
 
 namespace z9k {
 
-// The standard CRC-32 (ISO-HDLC, as zlib and PKZIP compute it) of the whole file, read
+// The standard CRC-32 (ISO-HDLC, as zlib and PKZIP compute it; see Crc32Update) of the
+// whole file, read
 // in blocks of 4096 bytes up to the size the file had when it was opened. 0 for an empty
 // file. A file that cannot be opened or read throws FileError naming the file and the
 // reason.

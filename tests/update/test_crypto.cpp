@@ -1,9 +1,11 @@
 #include "model/Errors.h"
+#include "update/Crc32.h"
 #include "update/U_Crypto.h"
 
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 
@@ -13,6 +15,34 @@ namespace {
 using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
+
+// ---- Crc32Update: the folded CRC must agree with zlib's bit for bit ----
+
+TEST(Crc32Update, AgreesWithZlibForEverySizeAndAlignment) {
+    const std::string data = test::PatternBytes(5000, 11);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    for (std::size_t offset = 0; offset < 16; ++offset) {
+        for (std::size_t size = 0; size <= 300; ++size) {
+            ASSERT_EQ(Crc32Update(0, bytes + offset, size), ::crc32(0, bytes + offset, uInt(size)))
+                << "offset " << offset << ", size " << size;
+        }
+    }
+    for (std::size_t size : {4095u, 4096u, 4097u, 4984u}) {
+        EXPECT_EQ(Crc32Update(0, bytes + 3, size), ::crc32(0, bytes + 3, uInt(size))) << size;
+    }
+}
+
+TEST(Crc32Update, ContinuesAcrossCalls) {
+    const std::string data = test::PatternBytes(9000, 12);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    const std::uint32_t whole = Crc32Update(0, bytes, data.size());
+    EXPECT_EQ(whole, test::ReferenceCrc32(data));
+    for (std::size_t split : {1u, 63u, 64u, 65u, 4096u, 8999u}) {
+        EXPECT_EQ(Crc32Update(Crc32Update(0, bytes, split), bytes + split, data.size() - split),
+                  whole)
+            << split;
+    }
+}
 
 // ---- FileCrc32 ----
 
