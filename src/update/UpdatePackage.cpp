@@ -1,0 +1,255 @@
+#include "update/UpdatePackage.h"
+
+#include "model/Errors.h"
+#include "update/FileIo.h"
+#include "update/Minisign.h"
+#include "update/U_Crypto.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+namespace z9k {
+namespace {
+
+constexpr std::size_t kHeaderMarkOffset = 0;
+constexpr std::size_t kProgramNameOffset = 3;
+constexpr std::size_t kSetupNameOffset = 24;
+constexpr std::size_t kSetupCrcOffset = 55;
+constexpr std::size_t kTrailerMarkOffset = 59;
+
+std::uint32_t ReadLe32(std::span<const std::uint8_t, kUpdateHeaderSize> bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+           std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+void WriteLe32(std::array<std::uint8_t, kUpdateHeaderSize>& bytes, std::size_t at,
+               std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[at + i] = std::uint8_t(value >> (8 * i));
+    }
+}
+
+// A length byte and the characters it counts, cut at the field's size.
+std::string ShortString(std::span<const std::uint8_t, kUpdateHeaderSize> bytes, std::size_t at,
+                        std::size_t field) {
+    const std::size_t n = std::min<std::size_t>(bytes[at], field);
+    return std::string(reinterpret_cast<const char*>(bytes.data() + at + 1), n);
+}
+
+void WriteShortString(std::array<std::uint8_t, kUpdateHeaderSize>& bytes, std::size_t at,
+                      std::size_t field, std::uint8_t length, std::string_view text) {
+    bytes[at] = length;
+    std::copy_n(text.begin(), std::min(text.size(), field), bytes.begin() + std::ptrdiff_t(at + 1));
+}
+
+std::string Hex(std::uint32_t value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*X", digits, unsigned(value));
+    return text;
+}
+
+bool ValidSetupName(const UpdateHeader& header) {
+    if (header.SetupNameLength == 0 || header.SetupNameLength > kSetupNameField) {
+        return false;
+    }
+    return std::none_of(header.SetupName.begin(), header.SetupName.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F;
+    });
+}
+
+void Remove(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec); // a file that cannot be deleted is left behind
+}
+
+void OpenForReading(RawFile& file, const std::filesystem::path& name) {
+    if (const int err = file.openRead(name); err != 0) {
+        ThrowFileError("open", name, err);
+    }
+}
+
+void CreateForWriting(RawFile& file, const std::filesystem::path& name) {
+    if (const int err = file.create(name); err != 0) {
+        ThrowFileError("create", name, err);
+    }
+}
+
+void Write(RawFile& file, const std::filesystem::path& name, const void* data, std::size_t size) {
+    if (!file.writeAll(data, size)) {
+        ThrowFileError("write", name, file.error());
+    }
+}
+
+void Close(RawFile& file, const std::filesystem::path& name) {
+    if (const int err = file.close(); err != 0) {
+        ThrowFileError("write", name, err);
+    }
+}
+
+// Copies the rest of `in` into a new file.
+void CopyRest(RawFile& in, const std::filesystem::path& inName,
+              const std::filesystem::path& outName) {
+    RawFile out;
+    CreateForWriting(out, outName);
+    std::array<unsigned char, kFileBlockSize> buffer;
+    for (;;) {
+        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            ThrowFileError("read", inName, in.error());
+        }
+        if (got == 0) {
+            break;
+        }
+        Write(out, outName, buffer.data(), std::size_t(got));
+    }
+    Close(out, outName);
+}
+
+} // namespace
+
+UpdateHeader ParseUpdateHeader(std::span<const std::uint8_t, kUpdateHeaderSize> bytes) {
+    UpdateHeader h;
+    h.HeaderMark = bytes[kHeaderMarkOffset];
+    h.ProgramNameLength = bytes[kProgramNameOffset];
+    h.ProgramName = ShortString(bytes, kProgramNameOffset, kProgramNameField);
+    h.SetupNameLength = bytes[kSetupNameOffset];
+    h.SetupName = ShortString(bytes, kSetupNameOffset, kSetupNameField);
+    h.SetupCrc32 = ReadLe32(bytes, kSetupCrcOffset);
+    h.TrailerMark = ReadLe32(bytes, kTrailerMarkOffset);
+    return h;
+}
+
+std::array<std::uint8_t, kUpdateHeaderSize> SerializeUpdateHeader(const UpdateHeader& header) {
+    std::array<std::uint8_t, kUpdateHeaderSize> bytes{};
+    bytes[kHeaderMarkOffset] = header.HeaderMark;
+    WriteShortString(bytes, kProgramNameOffset, kProgramNameField, header.ProgramNameLength,
+                     header.ProgramName);
+    WriteShortString(bytes, kSetupNameOffset, kSetupNameField, header.SetupNameLength,
+                     header.SetupName);
+    WriteLe32(bytes, kSetupCrcOffset, header.SetupCrc32);
+    WriteLe32(bytes, kTrailerMarkOffset, header.TrailerMark);
+    return bytes;
+}
+
+HeaderCheck CheckUpdateHeader(const UpdateHeader& header, const UpdateConfig& config) {
+    if (header.HeaderMark != config.headerMark) {
+        return HeaderCheck::HeaderMark;
+    }
+    if (header.TrailerMark != config.trailerMark) {
+        return HeaderCheck::TrailerMark;
+    }
+    if (header.ProgramNameLength != kProgramName.size() || header.ProgramName != kProgramName) {
+        return HeaderCheck::ProgramName;
+    }
+    if (!ValidSetupName(header)) {
+        return HeaderCheck::SetupName;
+    }
+    return HeaderCheck::Valid;
+}
+
+std::string HeaderCheckText(HeaderCheck check, const UpdateHeader& header,
+                            const UpdateConfig& config) {
+    switch (check) {
+    case HeaderCheck::Valid:
+        return {};
+    case HeaderCheck::HeaderMark:
+        return "The header mark is " + Hex(header.HeaderMark, 2) + " instead of " +
+               Hex(config.headerMark, 2);
+    case HeaderCheck::TrailerMark:
+        return "The trailer mark is " + Hex(header.TrailerMark, 8) + " instead of " +
+               Hex(config.trailerMark, 8);
+    case HeaderCheck::ProgramName:
+        return "The package is not for " + std::string(kProgramName) + " (length byte " +
+               std::to_string(header.ProgramNameLength) + ")";
+    case HeaderCheck::SetupName:
+        return "The installer name (length byte " + std::to_string(header.SetupNameLength) +
+               ") is not a plain file name of 1 to 30 characters";
+    }
+    return {};
+}
+
+PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesystem::path& folder,
+                                   const std::filesystem::path& signatureFile) {
+    const std::filesystem::path package = folder / kPackageName;
+    const std::filesystem::path headerXxx = folder / kHeaderXxxName;
+    const std::filesystem::path headerDat = folder / kHeaderDatName;
+    const std::filesystem::path updateXxx = folder / kUpdateXxxName;
+    PackageResult result;
+
+    {
+        RawFile in;
+        OpenForReading(in, package);
+        std::array<std::uint8_t, kUpdateHeaderSize> encoded;
+        const std::ptrdiff_t got = in.readFull(encoded.data(), encoded.size());
+        if (got < 0) {
+            ThrowFileError("read", package, in.error());
+        }
+        if (std::size_t(got) < kUpdateHeaderSize) {
+            throw FileError(package, "Cannot read the update package \"" + DisplayPath(package) +
+                                         "\": it holds " + std::to_string(got) +
+                                         " bytes, fewer than the 63 of its header");
+        }
+        {
+            RawFile out;
+            CreateForWriting(out, headerXxx);
+            Write(out, headerXxx, encoded.data(), encoded.size());
+            Close(out, headerXxx);
+        }
+        // The result code is not needed: a header that was not decoded cannot be read below.
+        XorFileWithKey(config.fileKey, headerXxx, headerDat);
+        {
+            RawFile dat;
+            OpenForReading(dat, headerDat);
+            std::array<std::uint8_t, kUpdateHeaderSize> decoded;
+            const std::ptrdiff_t n = dat.readFull(decoded.data(), decoded.size());
+            if (n < 0) {
+                ThrowFileError("read", headerDat, dat.error());
+            }
+            if (std::size_t(n) < kUpdateHeaderSize) {
+                throw FileError(headerDat, "Cannot read \"" + DisplayPath(headerDat) +
+                                               "\": it holds fewer than 63 bytes");
+            }
+            result.header = ParseUpdateHeader(decoded);
+        }
+        CopyRest(in, package, updateXxx);
+    }
+
+    const HeaderCheck check = CheckUpdateHeader(result.header, config);
+    if (check != HeaderCheck::Valid) {
+        result.outcome = PackageOutcome::HeaderInvalid;
+        result.reason = HeaderCheckText(check, result.header, config);
+    } else {
+        const std::string installerName = result.header.SetupName + ".exe";
+        const std::filesystem::path installer = folder / std::filesystem::path(installerName);
+        XorFileWithKey(config.fileKey, updateXxx, installer);
+        const std::uint32_t crc = FileCrc32(installer);
+        if (crc != result.header.SetupCrc32) {
+            Remove(installer);
+            result.outcome = PackageOutcome::CrcMismatch;
+            result.reason = "The installer's CRC-32 is " + Hex(crc, 8) + " instead of " +
+                            Hex(result.header.SetupCrc32, 8);
+        } else {
+            const SignatureVerdict verdict =
+                CheckDetachedSignature(config.publicKey, signatureFile, installer, installerName);
+            if (!verdict.valid) {
+                Remove(installer);
+                result.outcome = PackageOutcome::SignatureInvalid;
+                result.reason = verdict.reason;
+            } else {
+                result.outcome = PackageOutcome::Verified;
+                result.installer = installer;
+            }
+        }
+    }
+
+    Remove(package);
+    Remove(headerDat);
+    Remove(headerXxx);
+    Remove(updateXxx);
+    Remove(signatureFile);
+    return result;
+}
+
+} // namespace z9k

@@ -1,0 +1,247 @@
+#include "update/UpdatePublish.h"
+
+#include "model/Errors.h"
+#include "update/FileIo.h"
+#include "update/U_Crypto.h"
+#include "update/UpdatePackage.h"
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+namespace z9k {
+namespace {
+
+constexpr std::string_view kSumLinePrefix = "# byte sum: ";
+
+// Deletes a temporary file when it goes out of scope.
+struct TempFile {
+    std::filesystem::path path;
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+std::filesystem::path Beside(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path p = file;
+    p += std::string(suffix);
+    return p;
+}
+
+void WriteFile(const std::filesystem::path& file, const void* data, std::size_t size) {
+    RawFile out;
+    if (const int err = out.create(file); err != 0) {
+        ThrowFileError("create", file, err);
+    }
+    if (!out.writeAll(data, size)) {
+        ThrowFileError("write", file, out.error());
+    }
+    if (const int err = out.close(); err != 0) {
+        ThrowFileError("write", file, err);
+    }
+}
+
+void Encode(const UpdateConfig& config, const std::filesystem::path& source,
+            const std::filesystem::path& destination) {
+    std::string reason;
+    switch (XorFileWithKey(config.fileKey, source, destination)) {
+    case XorResult::Done:
+        return;
+    case XorResult::KeyEmpty:
+        throw PublishError("The file key is empty");
+    case XorResult::SourceMissing:
+        reason = "the file does not exist";
+        break;
+    case XorResult::DestinationNameEmpty:
+        reason = "no destination";
+        break;
+    case XorResult::SourceCannotOpen:
+        reason = "the file cannot be opened";
+        break;
+    case XorResult::Failed:
+        reason = "\"" + DisplayPath(destination) + "\" cannot be written";
+        break;
+    }
+    throw FileError(source, "Cannot encode \"" + DisplayPath(source) + "\": " + reason);
+}
+
+// Appends `source` to the open file.
+void Append(RawFile& out, const std::filesystem::path& outName,
+            const std::filesystem::path& source) {
+    RawFile in;
+    if (const int err = in.openRead(source); err != 0) {
+        ThrowFileError("open", source, err);
+    }
+    std::array<unsigned char, kFileBlockSize> buffer;
+    for (;;) {
+        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            ThrowFileError("read", source, in.error());
+        }
+        if (got == 0) {
+            return;
+        }
+        if (!out.writeAll(buffer.data(), std::size_t(got))) {
+            ThrowFileError("write", outName, out.error());
+        }
+    }
+}
+
+// Moves the finished file into place, so that a failure never leaves half a file under
+// the final name.
+void Commit(const std::filesystem::path& temporary, const std::filesystem::path& destination) {
+    std::error_code ec;
+    std::filesystem::rename(temporary, destination, ec);
+    if (ec) {
+        ThrowFileError("write", destination, ec.value());
+    }
+}
+
+} // namespace
+
+void CheckSetupName(std::string_view name) {
+    const std::string shown = "The set-up name \"" + std::string(name) + "\" ";
+    if (name.empty()) {
+        throw PublishError("The set-up name is empty");
+    }
+    if (name.size() > kSetupNameField) {
+        throw PublishError(shown + "has " + std::to_string(name.size()) +
+                           " characters; at most 30 are allowed");
+    }
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E) {
+            throw PublishError("The set-up name may hold only printable ASCII characters");
+        }
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+            throw PublishError(shown + "holds \"" + std::string(1, c) +
+                               "\"; none of \\ / : * ? \" < > | is allowed");
+        }
+    }
+    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.') {
+        throw PublishError(shown + "must not start with a blank or end in a blank or a dot");
+    }
+}
+
+std::string SetupNameOf(const std::filesystem::path& installer) {
+    const std::u8string u8 = installer.filename().u8string();
+    std::string name(u8.begin(), u8.end());
+    if (name.size() >= 4) {
+        std::string ext = name.substr(name.size() - 4);
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+        if (ext == ".exe") {
+            name.resize(name.size() - 4);
+        }
+    }
+    return name;
+}
+
+ServerVersion CheckVersionText(std::string_view text) {
+    if (text.empty()) {
+        throw PublishError("The version text is empty");
+    }
+    if (text.find('\0') != std::string_view::npos) {
+        throw PublishError("The version text holds a zero byte");
+    }
+    const std::vector<std::string> lines = SplitLines(text);
+    const std::string& first = lines.front();
+    const std::string form = " must have the form \"[<text> ]<major>V<minor>\" with numbers "
+                             "from 0 to 255, like \"Z9K_RovezaRudud 1V2\"";
+    const std::size_t blank = first.find(' ');
+    const std::string_view rest = blank == std::string::npos
+                                      ? std::string_view(first)
+                                      : std::string_view(first).substr(blank + 1);
+    const std::size_t v = rest.find('V');
+    const bool digitsOnly =
+        v != std::string_view::npos && v > 0 && v + 1 < rest.size() &&
+        std::all_of(rest.begin(), rest.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || c == 'V'; }) &&
+        rest.find('V', v + 1) == std::string_view::npos;
+    if (!digitsOnly) {
+        throw PublishError("The version line \"" + first + "\"" + form);
+    }
+    const auto number = [](std::string_view digits) {
+        unsigned value = 0;
+        for (char c : digits) {
+            value = std::min(value * 10 + unsigned(c - '0'), 1000u);
+        }
+        return value;
+    };
+    if (number(rest.substr(0, v)) > 255 || number(rest.substr(v + 1)) > 255) {
+        throw PublishError("The version line \"" + first + "\"" + form);
+    }
+    return ParseVersionLine(first);
+}
+
+std::string CompleteVersionText(std::string_view text) {
+    std::string out(text);
+    if (!out.empty() && out.back() != '\n' && out.back() != '\r') {
+        out += out.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    }
+    out += kSumLinePrefix;
+    unsigned sum = 0;
+    for (char c : out) {
+        sum += static_cast<unsigned char>(c);
+    }
+    // Three printable characters (33 to 126 each) reach any sum from 99 to 378, which
+    // covers every remainder modulo 256.
+    unsigned target = (256u - sum % 256u) % 256u;
+    if (target < 99) {
+        target += 256;
+    }
+    const unsigned c1 = std::min(126u, target - 66);
+    const unsigned c2 = std::min(126u, target - c1 - 33);
+    const unsigned c3 = target - c1 - c2;
+    out += char(c1);
+    out += char(c2);
+    out += char(c3);
+    return out;
+}
+
+void WriteVersionFile(const UpdateConfig& config, std::string_view text,
+                      const std::filesystem::path& destination) {
+    CheckVersionText(text);
+    const std::string complete = CompleteVersionText(text);
+    TempFile plain{Beside(destination, ".plain.tmp")};
+    TempFile encoded{Beside(destination, ".tmp")};
+    WriteFile(plain.path, complete.data(), complete.size());
+    Encode(config, plain.path, encoded.path);
+    Commit(encoded.path, destination);
+}
+
+void WriteUpdatePackage(const UpdateConfig& config, const std::filesystem::path& installer,
+                        std::string_view setupName, const std::filesystem::path& destination) {
+    CheckSetupName(setupName);
+    UpdateHeader header;
+    header.HeaderMark = config.headerMark;
+    header.ProgramNameLength = std::uint8_t(kProgramName.size());
+    header.ProgramName = std::string(kProgramName);
+    header.SetupNameLength = std::uint8_t(setupName.size());
+    header.SetupName = std::string(setupName);
+    header.SetupCrc32 = FileCrc32(installer);
+    header.TrailerMark = config.trailerMark;
+    const auto headerBytes = SerializeUpdateHeader(header);
+
+    TempFile plainHeader{Beside(destination, ".header.tmp")};
+    TempFile encodedHeader{Beside(destination, ".header.enc.tmp")};
+    TempFile encodedSetup{Beside(destination, ".setup.enc.tmp")};
+    TempFile package{Beside(destination, ".tmp")};
+    WriteFile(plainHeader.path, headerBytes.data(), headerBytes.size());
+    Encode(config, plainHeader.path, encodedHeader.path);
+    Encode(config, installer, encodedSetup.path);
+
+    RawFile out;
+    if (const int err = out.create(package.path); err != 0) {
+        ThrowFileError("create", package.path, err);
+    }
+    Append(out, package.path, encodedHeader.path);
+    Append(out, package.path, encodedSetup.path);
+    if (const int err = out.close(); err != 0) {
+        ThrowFileError("write", package.path, err);
+    }
+    Commit(package.path, destination);
+}
+
+} // namespace z9k

@@ -1,0 +1,97 @@
+// Helpers of the update tests: temporary folders, files as byte strings, an XOR and a
+// package header written here independently of the program's code, and the minisign
+// program for real keys and signatures.
+#pragma once
+
+#include "update/UpdateConfig.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace z9k::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path& file);
+bool Exists(const std::filesystem::path& file);
+
+// `size` bytes of a fixed pseudo-random sequence.
+std::string PatternBytes(std::size_t size, std::uint32_t seed = 1);
+
+// Byte i combined with key[i mod key length].
+std::string XorBytes(std::string_view data, std::string_view key);
+
+// A bit-by-bit CRC-32 (polynomial 0xEDB88320), to check the program's against.
+std::uint32_t ReferenceCrc32(std::string_view data);
+
+// A configuration for the tests: a 38-byte file key with zero bytes in it, a 21-character
+// address key, its own marks, version 1.1 and the given public key.
+UpdateConfig TestConfig(std::string publicKey = {});
+
+// The 63 header bytes, laid out field by field at their offsets.
+struct HeaderFields {
+    std::uint8_t headerMark = 0;
+    std::uint8_t byte1 = 0;
+    std::uint8_t byte2 = 0;
+    std::uint8_t programNameLength = 15;
+    std::string programNameChars = "Z9K_RovezaRudud"; // up to 20
+    std::uint8_t setupNameLength = 0;
+    std::string setupNameChars; // up to 30
+    std::uint32_t setupCrc32 = 0;
+    std::uint32_t trailerMark = 0;
+};
+std::string HeaderBytes(const HeaderFields& fields);
+
+// A valid header for `config` naming `setupName` with the CRC of `installer`.
+HeaderFields ValidHeader(const UpdateConfig& config, std::string_view setupName,
+                         std::string_view installer);
+
+// The package as the server delivers it: header and installer each XORed with the key
+// from its first byte.
+std::string PackageBytes(const UpdateConfig& config, const std::string& header,
+                         std::string_view installer);
+
+// Path of a program found on PATH; empty when there is none.
+std::filesystem::path FindProgram(std::string_view name);
+
+// Runs a program (no shell) with stdin from /dev/null. Its standard output goes to
+// `output` when given, else (like its standard error) to /dev/null. Returns the exit
+// status, -1 when it could not be started or did not exit normally.
+int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
+               std::string* errors = nullptr);
+
+// A throwaway minisign key pair without a password, made by the minisign program.
+struct MinisignKeyPair {
+    std::filesystem::path publicKeyFile;
+    std::filesystem::path secretKeyFile;
+    std::string publicKeyLine; // the base64 line of the .pub file
+    std::string keyIdText;     // as minisign writes it in the .pub file's comment
+};
+
+// Empty when the minisign program is missing (the test then fails with a hint).
+std::filesystem::path MinisignProgram();
+MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string_view name);
+// Signs `file` into `signature` ("-l": legacy format); true on success.
+bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
+                      const std::filesystem::path& signature, bool legacy = false);
+
+inline constexpr const char* kMinisignMissing =
+    "the minisign program is not installed; scripts/deps.sh installs it";
+
+} // namespace z9k::test

@@ -1,0 +1,353 @@
+#include "model/Errors.h"
+#include "update/UpdatePackage.h"
+
+#include "UpdateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace z9k {
+namespace {
+
+using test::Exists;
+using test::HeaderFields;
+using test::ReadBytes;
+using test::TempDir;
+using test::WriteBytes;
+
+std::array<std::uint8_t, kUpdateHeaderSize> AsArray(const std::string& bytes) {
+    std::array<std::uint8_t, kUpdateHeaderSize> a{};
+    std::copy_n(bytes.begin(), a.size(), a.begin());
+    return a;
+}
+
+TEST(UpdateHeader, ReadsEveryFieldAtItsOffset) {
+    HeaderFields f;
+    f.headerMark = 0xA7;
+    f.byte1 = 0x11;
+    f.byte2 = 0x22;
+    f.setupNameLength = 9;
+    f.setupNameChars = "Setup_1V2";
+    f.setupCrc32 = 0x12345678;
+    f.trailerMark = 0xCAFEBABE;
+    const UpdateHeader h = ParseUpdateHeader(AsArray(test::HeaderBytes(f)));
+    EXPECT_EQ(h.HeaderMark, 0xA7);
+    EXPECT_EQ(h.ProgramNameLength, 15);
+    EXPECT_EQ(h.ProgramName, "Z9K_RovezaRudud");
+    EXPECT_EQ(h.SetupNameLength, 9);
+    EXPECT_EQ(h.SetupName, "Setup_1V2");
+    EXPECT_EQ(h.SetupCrc32, 0x12345678u);
+    EXPECT_EQ(h.TrailerMark, 0xCAFEBABEu);
+}
+
+TEST(UpdateHeader, LengthBytesBeyondTheFieldAreCutAtTheField) {
+    HeaderFields f;
+    f.programNameLength = 200;
+    f.programNameChars = "ABCDEFGHIJKLMNOPQRST";
+    f.setupNameLength = 255;
+    f.setupNameChars = std::string(30, 's');
+    const UpdateHeader h = ParseUpdateHeader(AsArray(test::HeaderBytes(f)));
+    EXPECT_EQ(h.ProgramName, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(h.SetupName, std::string(30, 's'));
+    EXPECT_EQ(h.SetupNameLength, 255);
+}
+
+TEST(UpdateHeader, SerializeWritesTheSameLayout) {
+    HeaderFields f;
+    f.headerMark = 0x01;
+    f.setupNameLength = 5;
+    f.setupNameChars = "Setup";
+    f.setupCrc32 = 0xA1B2C3D4;
+    f.trailerMark = 0x0F0E0D0C;
+    const std::string bytes = test::HeaderBytes(f);
+    const auto serialized = SerializeUpdateHeader(ParseUpdateHeader(AsArray(bytes)));
+    EXPECT_EQ(std::string(serialized.begin(), serialized.end()), bytes);
+}
+
+// One key pair per suite; each test gets its own update folder and an installer.
+class PackageTest : public ::testing::Test {
+  public: // the case tables below reach into the fixture
+    static void SetUpTestSuite() {
+        if (test::MinisignProgram().empty()) {
+            return;
+        }
+        s_keys = std::make_unique<TempDir>();
+        s_key = test::MakeMinisignKey(s_keys->path(), "maker");
+        s_otherKey = test::MakeMinisignKey(s_keys->path(), "other");
+    }
+    static void TearDownTestSuite() { s_keys.reset(); }
+
+    void SetUp() override {
+        if (test::MinisignProgram().empty()) {
+            GTEST_FAIL() << test::kMinisignMissing;
+        }
+        m_config = test::TestConfig(s_key.publicKeyLine);
+    }
+
+    std::filesystem::path Folder() const { return m_dir.path(); }
+    std::filesystem::path Signature() const { return m_dir / kSignatureName; }
+
+    // Signs `bytes` as the file `name` into the update folder's signature file.
+    void Sign(const std::string& bytes, const std::string& name,
+              const test::MinisignKeyPair& key) const {
+        WriteBytes(m_signing / name, bytes);
+        ASSERT_TRUE(test::SignWithMinisign(key, m_signing / name, Signature()));
+    }
+
+    // Puts a package with this header and installer into the folder, signed by the maker.
+    void Prepare(const HeaderFields& header, const std::string& installer) {
+        WriteBytes(m_dir / kPackageName,
+                   test::PackageBytes(m_config, test::HeaderBytes(header), installer));
+        const std::string name = header.setupNameChars.substr(
+            0, std::min<std::size_t>(header.setupNameLength, header.setupNameChars.size()));
+        const bool signable = std::none_of(name.begin(), name.end(), [](char c) {
+            return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+        });
+        if (!name.empty() && signable) {
+            Sign(installer, name + ".exe", s_key);
+        }
+    }
+
+    void ExpectTemporaryFilesDeleted() const {
+        for (std::string_view name :
+             {kPackageName, kHeaderXxxName, kHeaderDatName, kUpdateXxxName, kSignatureName}) {
+            EXPECT_FALSE(Exists(m_dir / name)) << name;
+        }
+    }
+
+    // Nothing but the verified installer (if any) is left in the folder.
+    std::size_t FilesLeft() const {
+        std::size_t n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(m_dir.path())) {
+            ++n;
+        }
+        return n;
+    }
+
+    static std::unique_ptr<TempDir> s_keys;
+    static test::MinisignKeyPair s_key;
+    static test::MinisignKeyPair s_otherKey;
+    TempDir m_dir;
+    TempDir m_signing;
+    UpdateConfig m_config;
+    const std::string m_installer = test::PatternBytes(9000, 3);
+};
+
+std::unique_ptr<TempDir> PackageTest::s_keys;
+test::MinisignKeyPair PackageTest::s_key;
+test::MinisignKeyPair PackageTest::s_otherKey;
+
+TEST_F(PackageTest, ValidPackageHandsOverTheDecodedInstaller) {
+    Prepare(test::ValidHeader(m_config, "Z9K_Setup_1V2", m_installer), m_installer);
+    const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+    ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;
+    EXPECT_EQ(r.installer, m_dir / "Z9K_Setup_1V2.exe");
+    EXPECT_EQ(ReadBytes(r.installer), m_installer);
+    EXPECT_EQ(r.header.SetupName, "Z9K_Setup_1V2");
+    ExpectTemporaryFilesDeleted();
+    EXPECT_EQ(FilesLeft(), 1u);
+}
+
+TEST_F(PackageTest, HeaderVariationsThatDoNotMatter) {
+    struct Case {
+        const char* what;
+        std::function<void(HeaderFields&)> change;
+    };
+    const Case cases[] = {
+        {"header bytes 1 and 2",
+         [](HeaderFields& f) {
+             f.byte1 = 0xFF;
+             f.byte2 = 0x80;
+         }},
+        {"bytes after the program name",
+         [](HeaderFields& f) { f.programNameChars = "Z9K_RovezaRudud\x01XYZ\xFF"; }},
+        {"bytes after the set-up name",
+         [](HeaderFields& f) { f.setupNameChars += std::string("\0junk\xFF", 6); }},
+        {"set-up name of 30 characters",
+         [](HeaderFields& f) {
+             f.setupNameChars = std::string(30, 'n');
+             f.setupNameLength = 30;
+         }},
+    };
+    for (const Case& c : cases) {
+        HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
+        c.change(f);
+        Prepare(f, m_installer);
+        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        EXPECT_EQ(r.outcome, PackageOutcome::Verified) << c.what << ": " << r.reason;
+        std::filesystem::remove(r.installer);
+    }
+}
+
+TEST_F(PackageTest, HeaderTestsRefuseThePackageWithoutWritingTheInstaller) {
+    struct Case {
+        const char* what;
+        std::function<void(HeaderFields&)> change;
+        HeaderCheck check;
+    };
+    const Case cases[] = {
+        {"header mark", [](HeaderFields& f) { f.headerMark ^= 1; }, HeaderCheck::HeaderMark},
+        {"header mark is tested first",
+         [](HeaderFields& f) {
+             f.headerMark ^= 1;
+             f.trailerMark ^= 1;
+             f.programNameLength = 3;
+         },
+         HeaderCheck::HeaderMark},
+        {"trailer mark", [](HeaderFields& f) { f.trailerMark ^= 0x80000000u; },
+         HeaderCheck::TrailerMark},
+        {"program name in other case",
+         [](HeaderFields& f) { f.programNameChars = "Z9K_ROVEZARUDUD"; }, HeaderCheck::ProgramName},
+        {"program name length byte 16",
+         [](HeaderFields& f) {
+             f.programNameLength = 16;
+             f.programNameChars = "Z9K_RovezaRududX";
+         },
+         HeaderCheck::ProgramName},
+        {"program name length byte 14", [](HeaderFields& f) { f.programNameLength = 14; },
+         HeaderCheck::ProgramName},
+        {"set-up name of 31 characters",
+         [](HeaderFields& f) {
+             f.setupNameChars = std::string(30, 'n');
+             f.setupNameLength = 31;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with /",
+         [](HeaderFields& f) {
+             f.setupNameChars = "a/b";
+             f.setupNameLength = 3;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with \\",
+         [](HeaderFields& f) {
+             f.setupNameChars = "..\\b";
+             f.setupNameLength = 4;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with :",
+         [](HeaderFields& f) {
+             f.setupNameChars = "C:b";
+             f.setupNameLength = 3;
+         },
+         HeaderCheck::SetupName},
+        {"empty set-up name", [](HeaderFields& f) { f.setupNameLength = 0; },
+         HeaderCheck::SetupName},
+        {"control character in the set-up name",
+         [](HeaderFields& f) {
+             f.setupNameChars = "a\nb";
+             f.setupNameLength = 3;
+         },
+         HeaderCheck::SetupName},
+    };
+    for (const Case& c : cases) {
+        HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
+        c.change(f);
+        Prepare(f, m_installer);
+        WriteBytes(Signature(), "left by the download");
+        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        EXPECT_EQ(r.outcome, PackageOutcome::HeaderInvalid) << c.what;
+        EXPECT_EQ(CheckUpdateHeader(r.header, m_config), c.check) << c.what;
+        EXPECT_FALSE(r.reason.empty()) << c.what;
+        ExpectTemporaryFilesDeleted();
+        EXPECT_EQ(FilesLeft(), 0u) << c.what;
+    }
+}
+
+TEST_F(PackageTest, AlteredInstallerFailsTheCrcAndIsDeleted) {
+    for (std::size_t at : {std::size_t(0), m_installer.size() / 2, m_installer.size() - 1}) {
+        Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+        std::string package = ReadBytes(m_dir / kPackageName);
+        package[kUpdateHeaderSize + at] = char(package[kUpdateHeaderSize + at] ^ 0x04);
+        WriteBytes(m_dir / kPackageName, package);
+        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        EXPECT_EQ(r.outcome, PackageOutcome::CrcMismatch) << at;
+        EXPECT_TRUE(r.installer.empty());
+        EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
+        ExpectTemporaryFilesDeleted();
+    }
+}
+
+TEST_F(PackageTest, InstallerIsDecodedWithTheKeyStartingAgainAtByte63) {
+    // 63 is not a multiple of the 38-byte key, so one stream over the whole package
+    // combines the installer with other key bytes.
+    ASSERT_NE(kUpdateHeaderSize % m_config.fileKey.size(), 0u);
+    const std::string header = test::HeaderBytes(test::ValidHeader(m_config, "Setup", m_installer));
+    const std::string oneStream = test::XorBytes(header + m_installer, m_config.fileKey);
+    EXPECT_NE(oneStream, test::PackageBytes(m_config, header, m_installer));
+
+    Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+    WriteBytes(m_dir / kPackageName, oneStream);
+    const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+    EXPECT_EQ(r.outcome, PackageOutcome::CrcMismatch);
+}
+
+TEST_F(PackageTest, SignatureProblemsDeleteTheInstaller) {
+    struct Case {
+        const char* what;
+        std::function<void(PackageTest&)> arrange;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"signature missing", [](PackageTest& t) { std::filesystem::remove(t.Signature()); },
+         "missing"},
+        {"no public key built in", [](PackageTest& t) { t.m_config.publicKey.clear(); },
+         "No public key"},
+        {"public key damaged", [](PackageTest& t) { t.m_config.publicKey = "RWQ"; }, "invalid"},
+        {"signed with another key",
+         [](PackageTest& t) { t.Sign(t.m_installer, "Setup.exe", s_otherKey); }, "made with key"},
+        {"signed under another name",
+         [](PackageTest& t) { t.Sign(t.m_installer, "Other.exe", s_key); }, "Other.exe"},
+        {"signature of another installer",
+         [](PackageTest& t) { t.Sign(t.m_installer + "x", "Setup.exe", s_key); }, "does not match"},
+    };
+    for (const Case& c : cases) {
+        const UpdateConfig saved = m_config;
+        Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+        c.arrange(*this);
+        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        EXPECT_EQ(r.outcome, PackageOutcome::SignatureInvalid) << c.what;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.what << ": " << r.reason;
+        EXPECT_TRUE(r.installer.empty());
+        EXPECT_FALSE(Exists(m_dir / "Setup.exe")) << c.what;
+        ExpectTemporaryFilesDeleted();
+        m_config = saved;
+    }
+}
+
+TEST_F(PackageTest, PackageShorterThanTheHeaderIsAFileError) {
+    for (std::size_t size : {0u, 1u, 62u}) {
+        WriteBytes(m_dir / kPackageName, std::string(size, 'p'));
+        WriteBytes(Signature(), "sig");
+        try {
+            ProcessUpdatePackage(m_config, Folder(), Signature());
+            ADD_FAILURE() << size << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(kPackageName), std::string::npos) << e.what();
+        }
+        // Nothing was handed over and the files are left as they were.
+        EXPECT_TRUE(Exists(m_dir / kPackageName));
+        EXPECT_TRUE(Exists(Signature()));
+        EXPECT_FALSE(Exists(m_dir / kHeaderXxxName));
+        EXPECT_FALSE(Exists(m_dir / kUpdateXxxName));
+    }
+}
+
+TEST_F(PackageTest, MissingPackageIsAFileError) {
+    EXPECT_THROW(ProcessUpdatePackage(m_config, Folder(), Signature()), FileError);
+}
+
+TEST_F(PackageTest, TemporaryFileThatCannotBeCreatedIsAFileErrorAndFilesStay) {
+    Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+    std::filesystem::create_directory(m_dir / kUpdateXxxName); // in the way of the file
+    EXPECT_THROW(ProcessUpdatePackage(m_config, Folder(), Signature()), FileError);
+    EXPECT_TRUE(Exists(m_dir / kPackageName));
+    EXPECT_TRUE(Exists(m_dir / kHeaderDatName));
+    EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
+}
+
+} // namespace
+} // namespace z9k

@@ -1,0 +1,220 @@
+#include "update/UpdateCheck.h"
+
+#include "UpdateTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace z9k {
+namespace {
+
+using test::Exists;
+using test::TempDir;
+using test::WriteBytes;
+
+TEST(ParseVersionLine, ReadsMajorAndMinor) {
+    struct Case {
+        const char* line;
+        int major;
+        int minor;
+    };
+    const Case cases[] = {
+        {"Z9K_RovezaRudud 1V2", 1, 2},
+        {"Version: 12V34", 12, 34},
+        {"2V0", 2, 0},              // no blank: the line is read whole
+        {"a b 3V4", -1, -1},        // only up to the first blank is dropped
+        {"x 007V010", 7, 10},       // leading zeros
+        {"x 257V256", 1, 0},        // low 8 bits
+        {"x 2147483647V0", 255, 0}, // the largest number
+        {"x 5", 5, 5},              // without a "V" both parts are the whole rest
+    };
+    for (const Case& c : cases) {
+        if (c.major < 0) {
+            EXPECT_THROW(ParseVersionLine(c.line), ConversionError) << c.line;
+            continue;
+        }
+        const ServerVersion v = ParseVersionLine(c.line);
+        EXPECT_EQ(int(v.major), c.major) << c.line;
+        EXPECT_EQ(int(v.minor), c.minor) << c.line;
+    }
+}
+
+TEST(ParseVersionLine, AnythingButDigitsFailsWithTheTextQuoted) {
+    struct Case {
+        const char* line;
+        const char* quoted;
+    };
+    const Case cases[] = {
+        {"Z9K 1V2 - 06.03.2023", "\"2 - 06.03.2023\""}, // something after the minor number
+        {"Z9K 1V2 ", "\"2 \""},                         // a blank after it
+        {"Z9K 1V", "\"\""},                             // no minor number
+        {"Z9K V2", "\"\""},                             // no major number
+        {"Z9K 1v2", "\"1v2\""},                         // lower-case v is no separator
+        {"Z9K +1V2", "\"+1\""},                         // no sign
+        {"Z9K -1V2", "\"-1\""},
+        {"Z9K 1V2V3", "\"2V3\""},
+        {"Z9K 2147483648V0", "\"2147483648\""}, // beyond 32-bit integers
+        {"Z9K $1FV0", "\"$1F\""},               // no hex
+        {"", "\"\""},
+        {"Z9K 1V\t2", "\"\\x092\""},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseVersionLine(c.line);
+            ADD_FAILURE() << c.line << ": no error";
+        } catch (const ConversionError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.quoted), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(IsNewerVersion, ComparesMajorThenMinorAgainstOwnVersion) {
+    struct Case {
+        const char* line;
+        bool newer;
+    };
+    const Case cases[] = {
+        {"Z9K 1V0", false},   {"Z9K 0V9", false},   {"Z9K 1V1", false},     {"Z9K 1V2", true},
+        {"Z9K 2V0", true},    {"Z9K 0V255", false}, {"Z9K 257V256", false}, // (1, 0)
+        {"Z9K 258V0", true},                                                // (2, 0)
+        {"Z9K 1V257", false},                                               // (1, 1)
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsNewerVersion(ParseVersionLine(c.line), 1, 1), c.newer) << c.line;
+    }
+}
+
+TEST(SplitLines, LikeATextBox) {
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitLines(""), Lines{});
+    EXPECT_EQ(SplitLines("a"), Lines{"a"});
+    EXPECT_EQ(SplitLines("a\n"), Lines{"a"});
+    EXPECT_EQ(SplitLines("a\r\nb\rc\nd"), (Lines{"a", "b", "c", "d"}));
+    EXPECT_EQ(SplitLines("a\n\nb\r\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(SplitLines("\n"), Lines{""});
+}
+
+// A version file as the server delivers it: the text, a line break and a last line that
+// brings the byte sum to 0 (or `sumOffset` more), encoded with the file key.
+std::string VersionFile(const UpdateConfig& config, const std::string& text, int sumOffset = 0,
+                        const std::string& lineBreak = "\n") {
+    std::string plain = text + lineBreak + "#";
+    unsigned sum = 0;
+    for (char c : plain) {
+        sum += static_cast<unsigned char>(c);
+    }
+    plain += char((256 - sum % 256 + unsigned(sumOffset)) % 256);
+    return test::XorBytes(plain, config.fileKey);
+}
+
+class VersionFileTest : public ::testing::Test {
+  protected:
+    std::filesystem::path htm() const { return m_dir / kVersionHtmName; }
+    std::filesystem::path txt() const { return m_dir / kVersionTxtName; }
+    TempDir m_dir;
+    UpdateConfig m_config = test::TestConfig();
+};
+
+TEST_F(VersionFileTest, NewerVersionShowsTextWithoutLastLineAndDeletesBothFiles) {
+    WriteBytes(htm(), VersionFile(m_config, "Z9K_RovezaRudud 1V2\r\nNew: faster check", 0, "\r\n"));
+    const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
+    EXPECT_EQ(r.outcome, VersionCheckOutcome::Newer);
+    EXPECT_EQ(r.text, "Z9K_RovezaRudud 1V2\nNew: faster check");
+    EXPECT_EQ(r.server, (ServerVersion{1, 2}));
+    EXPECT_FALSE(Exists(htm()));
+    EXPECT_FALSE(Exists(txt()));
+}
+
+TEST_F(VersionFileTest, VersionsThatAreNotNewer) {
+    for (const char* line : {"Z9K 1V1", "Z9K 1V0", "Z9K 0V9", "Z9K 257V256"}) {
+        WriteBytes(htm(), VersionFile(m_config, std::string(line) + "\nnothing new"));
+        const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
+        EXPECT_EQ(r.outcome, VersionCheckOutcome::NotNewer) << line;
+        EXPECT_EQ(r.text, std::string(line) + "\nnothing new");
+        EXPECT_FALSE(Exists(htm()));
+        EXPECT_FALSE(Exists(txt()));
+    }
+}
+
+TEST_F(VersionFileTest, OwnVersionComesFromTheConfig) {
+    m_config.programMajor = 1;
+    m_config.programMinor = 2;
+    WriteBytes(htm(), VersionFile(m_config, "Z9K 1V2"));
+    EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::NotNewer);
+}
+
+TEST_F(VersionFileTest, BadByteSumIsDiscardedSilently) {
+    for (int offset : {1, 255}) {
+        WriteBytes(htm(), VersionFile(m_config, "Z9K 9V9\nnew", offset));
+        const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
+        EXPECT_EQ(r.outcome, VersionCheckOutcome::Discarded);
+        EXPECT_EQ(r.text, "");
+        EXPECT_FALSE(Exists(htm()));
+        EXPECT_FALSE(Exists(txt()));
+    }
+}
+
+TEST_F(VersionFileTest, FileEncodedWithAnotherKeyIsDiscarded) {
+    UpdateConfig other = m_config;
+    other.fileKey[5] = char(other.fileKey[5] ^ 0x40);
+    WriteBytes(htm(), VersionFile(other, "Z9K 9V9\nnew"));
+    EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::Discarded);
+}
+
+TEST_F(VersionFileTest, NoDownloadedFile) {
+    EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome,
+              VersionCheckOutcome::NoVersionFile);
+    EXPECT_FALSE(Exists(txt()));
+}
+
+TEST_F(VersionFileTest, UnreadableVersionLineThrowsWithTheTextAndLeavesTheFiles) {
+    struct Case {
+        const char* what;
+        std::string text; // before the sum line
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"date after the minor number", "Z9K 1V2 - 06.03.2023\nNew", "Z9K 1V2 - 06.03.2023\nNew"},
+        {"no number", "Z9K update\nNew", "Z9K update\nNew"},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(htm(), VersionFile(m_config, c.text));
+        try {
+            ProcessVersionFile(m_config, m_dir.path());
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const VersionTextError& e) {
+            EXPECT_EQ(e.text(), c.shown) << c.what;
+        }
+        EXPECT_TRUE(Exists(htm())) << c.what;
+        EXPECT_TRUE(Exists(txt())) << c.what;
+    }
+}
+
+TEST_F(VersionFileTest, OneLineFileHasNoVersionLine) {
+    // The only line is the last one, which is never read, even when it is a version.
+    unsigned sum = 0;
+    const std::string base = "Z9K 2V0 ";
+    for (char c : base) {
+        sum += static_cast<unsigned char>(c);
+    }
+    const std::string line = base + char((256 - sum % 256) % 256);
+    WriteBytes(htm(), test::XorBytes(line, m_config.fileKey));
+    try {
+        ProcessVersionFile(m_config, m_dir.path());
+        FAIL() << "no error";
+    } catch (const VersionTextError& e) {
+        EXPECT_EQ(e.text(), "");
+        EXPECT_NE(std::string(e.what()).find("no version line"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(Exists(htm()));
+    EXPECT_TRUE(Exists(txt()));
+}
+
+TEST_F(VersionFileTest, EmptyFileHasNoVersionLine) {
+    WriteBytes(htm(), "");
+    EXPECT_THROW(ProcessVersionFile(m_config, m_dir.path()), VersionTextError);
+}
+
+} // namespace
+} // namespace z9k
