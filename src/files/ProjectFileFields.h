@@ -1,0 +1,44 @@
+// Z9K System Check - what the project file's reader and writer share: the scaled
+// fields and their factors, the 32-bit range of every number text, message helpers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace z9k::projectfile {
+
+inline constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// One scaled field: element name, what it is called in messages, unit, factor. The file
+// holds the value times the factor as an integer.
+struct ScaledField {
+    const char* element;
+    const char* what;
+    const char* unit;
+    double factor;
+};
+
+inline constexpr ScaledField kLaenge{"laenge", "length", "m", 1000.0};
+inline constexpr ScaledField kQuerschnitt{"querschnitt", "cross section", "mm\u00b2", 1000.0};
+inline constexpr ScaledField kSpezifisch{"spezifisch", "specific resistance",
+                                         "\u03a9\u00b7mm\u00b2/m", 10000.0};
+inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
+inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
+inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
+inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
+
+inline std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    out += text;
+    out += '"';
+    return out;
+}
+
+// The path as messages show it: UTF-8 with the platform's separators.
+std::string DisplayName(const std::filesystem::path& path);
+
+} // namespace z9k::projectfile

@@ -1,0 +1,236 @@
+#include "files/ProjectFile.h"
+#include "files/ProjectFileFields.h"
+#include "files/SafeFile.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace z9k {
+namespace {
+
+using namespace projectfile;
+
+std::string CellName(int index) {
+    return "cell (row " + std::to_string(CellRow(index)) + ", column " +
+           std::to_string(CellColumn(index)) + ")";
+}
+
+std::string SlotName(int slot) {
+    return "loudspeaker slot " + std::to_string(slot);
+}
+
+// The shortest text that reads back as the same double: "3000000", "0.1", "nan", "inf";
+// very large and very small magnitudes in scientific notation ("1e+300").
+std::string ShortestText(double value) {
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-4 && magnitude < 1e15 ? std::chars_format::fixed
+                                                              : std::chars_format::general;
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, format);
+    (void)ec; // 64 bytes suffice for both forms in these ranges
+    return std::string(buf, end);
+}
+
+// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
+// the floating point unit is set to. For finite x the subtraction below is exact.
+double RoundHalfEven(double x) {
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    if (fraction > 0.5) {
+        return lower + 1.0;
+    }
+    if (fraction < 0.5) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+// The limit of a field as a decimal text: the 32-bit limit divided by the factor.
+std::string LimitText(std::int64_t limit, double factor) {
+    const int decimals = int(std::lround(std::log10(factor)));
+    std::string digits = std::to_string(limit < 0 ? -limit : limit);
+    if (int(digits.size()) <= decimals) {
+        digits.insert(0, std::size_t(decimals + 1) - digits.size(), '0');
+    }
+    digits.insert(digits.size() - std::size_t(decimals), ".");
+    return (limit < 0 ? "-" : "") + digits;
+}
+
+class DocumentWriter {
+  public:
+    explicit DocumentWriter(std::string_view errorPrefix) : m_errorPrefix(errorPrefix) {
+        m_out.reserve(16 * 1024);
+        m_out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+    }
+
+    void Open(int depth, std::string_view name) {
+        Indent(depth);
+        m_out += '<';
+        m_out += name;
+        m_out += ">\r\n";
+    }
+
+    void Close(int depth, std::string_view name) {
+        Indent(depth);
+        m_out += "</";
+        m_out += name;
+        m_out += ">\r\n";
+    }
+
+    void Integer(int depth, std::string_view name, std::int64_t value) {
+        char buf[24];
+        auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+        (void)ec; // 24 bytes hold any 64-bit integer
+        Element(depth, name, std::string_view(buf, std::size_t(end - buf)), false);
+    }
+
+    void Scaled(int depth, const ScaledField& field, double value, const std::string& owner) {
+        Integer(depth, field.element, ScaleChecked(field, value, owner));
+    }
+
+    void Text(int depth, std::string_view name, std::string_view text) {
+        Element(depth, name, text, true);
+    }
+
+    std::string Take() { return std::move(m_out); }
+
+  private:
+    void Indent(int depth) { m_out.append(std::size_t(2 * depth), ' '); }
+
+    void Element(int depth, std::string_view name, std::string_view text, bool escape) {
+        Indent(depth);
+        m_out += '<';
+        m_out += name;
+        m_out += '>';
+        if (escape) {
+            AppendEscaped(text);
+        } else {
+            m_out += text;
+        }
+        m_out += "</";
+        m_out += name;
+        m_out += ">\r\n";
+    }
+
+    // Markup characters become entities. Line breaks and the other control characters
+    // become character references, so that a name keeps them and its element stays on
+    // one line. A NUL cannot be held in an XML text at all and is left out.
+    void AppendEscaped(std::string_view text) {
+        for (char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+            case '&':
+                m_out += "&amp;";
+                break;
+            case '<':
+                m_out += "&lt;";
+                break;
+            case '>':
+                m_out += "&gt;";
+                break;
+            case '\t':
+                m_out += ch;
+                break;
+            case 0:
+                break;
+            default:
+                if (c < 0x20) {
+                    m_out += "&#";
+                    m_out += std::to_string(c);
+                    m_out += ';';
+                } else {
+                    m_out += ch;
+                }
+            }
+        }
+    }
+
+    // The value times the factor, rounded half to even. A value that is not finite or
+    // whose integer would not read back as a 32-bit integer is refused: writing it would
+    // give a file that no load accepts.
+    std::int64_t ScaleChecked(const ScaledField& field, double value, const std::string& owner) {
+        const double product = value * field.factor;
+        if (std::isfinite(product)) {
+            const double rounded = RoundHalfEven(product);
+            if (rounded >= double(kInt32Min) && rounded <= double(kInt32Max)) {
+                return std::int64_t(rounded);
+            }
+        }
+        std::string unit = field.unit;
+        if (!unit.empty()) {
+            unit.insert(0, " ");
+        }
+        throw ProjectFileError(
+            m_errorPrefix + "the " + field.what + " (" + field.element + ") of " + owner + " is " +
+            ShortestText(value) + unit + ", outside what a project file holds (" +
+            LimitText(kInt32Min, field.factor) + " to " + LimitText(kInt32Max, field.factor) +
+            unit + "). Nothing was written.");
+    }
+
+    std::string m_errorPrefix;
+    std::string m_out;
+};
+
+std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
+    DocumentWriter w(errorPrefix);
+    w.Open(0, "XML");
+    w.Open(1, "PARAMETER");
+    w.Integer(2, "n_leitung", kCellCount);
+    w.Integer(2, "n_lautsprecher", kSlotCount);
+    w.Integer(2, "soundprofile", model.SoundProfil);
+    w.Close(1, "PARAMETER");
+
+    w.Open(1, "LEITUNG");
+    for (int i = 0; i < kCellCount; ++i) {
+        const TLeitung& c = model.LeitungsNetz[std::size_t(i)];
+        const std::string owner = CellName(i);
+        w.Open(2, "DATEN");
+        w.Integer(3, "index", i);
+        w.Integer(3, "typ", c.typ);
+        w.Scaled(3, kLaenge, c.laenge, owner);
+        w.Scaled(3, kQuerschnitt, c.querschnitt, owner);
+        w.Scaled(3, kSpezifisch, c.spezifisch, owner);
+        w.Close(2, "DATEN");
+    }
+    w.Close(1, "LEITUNG");
+
+    w.Open(1, "LAUTSPRECHER");
+    for (int k = 0; k < kSlotCount; ++k) {
+        const TKR_XX& s = model.LautsprecherListe[std::size_t(k)];
+        const std::string owner = SlotName(k);
+        w.Open(2, "DATEN");
+        w.Integer(3, "index", k);
+        w.Integer(3, "typ", s.typ);
+        w.Scaled(3, kGain, s.gain, owner);
+        w.Scaled(3, kLeistungPA, s.leistung_PA, owner);
+        w.Scaled(3, kLeitsungDSP, s.leitsung_DSP, owner);
+        w.Scaled(3, kWirkungsgrad, s.wirkungsgrad, owner);
+        w.Text(3, "ls_name", s.ls_name);
+        w.Close(2, "DATEN");
+    }
+    w.Close(1, "LAUTSPRECHER");
+    w.Close(0, "XML");
+    return w.Take();
+}
+
+} // namespace
+
+std::string ProjectFileText(const Z9KModel& model) {
+    return BuildDocument(model, "Cannot write the project file: ");
+}
+
+void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path) {
+    const std::string name = DisplayName(path);
+    const std::string text =
+        BuildDocument(model, "Cannot save the project file " + Quoted(name) + ": ");
+    try {
+        WriteFileReplacing(path, text);
+    } catch (const std::system_error& e) {
+        throw ProjectFileError("Cannot save the project file " + Quoted(name) + ": " +
+                               e.code().message() + ".");
+    }
+}
+
+} // namespace z9k
