@@ -206,25 +206,30 @@ void TForm1::createDesignControls() {
     auto* version = MakeLabel(this, "Label_Version", kVersionText, {622, 577}, ArialPx(11, true));
     SetTextColour(version, QColor(128, 128, 128));
 
-    auto* start = MakeButton(this, "Button1", QStringLiteral("Start Z9K System Check"),
-                             {8, 597, 703, 25}, {});
-    connect(start, &QPushButton::clicked, this, [this] { command([this] { Button1Click(); }); });
+    MakeButton(this, "Button1", QStringLiteral("Start Z9K System Check"), {8, 597, 703, 25}, {});
     MakeButton(this, "Button2", QStringLiteral("Save"), {8, 628, 120, 25},
                QStringLiteral("All settings will be saved in a file. "));
     MakeButton(this, "Button3", QStringLiteral("Load"), {135, 628, 120, 25},
                QStringLiteral(
                    "A file is loaded into the program. All current settings will be deleted! "));
-    auto* reset = MakeButton(this, "Button5", QStringLiteral("Delete all Settings "),
-                             {261, 628, 120, 25}, QStringLiteral("All settings will be deleted! "));
-    connect(reset, &QPushButton::clicked, this, [this] { command([this] { Button5Click(); }); });
+    MakeButton(this, "Button5", QStringLiteral("Delete all Settings "), {261, 628, 120, 25},
+               QStringLiteral("All settings will be deleted! "));
     MakeButton(this, "Button4", QStringLiteral("Screenshot to File"), {387, 628, 120, 25},
                QStringLiteral("The user interface is saved as a PNG file. "));
-    auto* help = MakeButton(
-        this, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
-        QStringLiteral("The web page with the online help will be opened in the browser! "));
-    connect(help, &QPushButton::clicked, this, [this] { command([this] { Button7Click(); }); });
+    MakeButton(this, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
+               QStringLiteral("The web page with the online help will be opened in the browser! "));
     MakeButton(this, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
                QStringLiteral("Searching for a new update! "));
+
+    const std::pair<const char*, void (TForm1::*)()> commands[] = {
+        {"Button1", &TForm1::Button1Click}, {"Button2", &TForm1::Button2Click},
+        {"Button3", &TForm1::Button3Click}, {"Button5", &TForm1::Button5Click},
+        {"Button4", &TForm1::Button4Click}, {"Button7", &TForm1::Button7Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,
+                [this, handler = handler] { command([this, handler] { (this->*handler)(); }); });
+    }
 }
 
 // The 54 cell pictures with their length labels, created after the design-time

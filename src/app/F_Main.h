@@ -80,6 +80,9 @@ public:
 
     // Commands (the handlers of the controls).
     void Button1Click(); // Start Z9K System Check
+    void Button2Click(); // Save
+    void Button3Click(); // Load
+    void Button4Click(); // Screenshot to File
     void Button5Click(); // Delete all Settings
     void Image9Click();  // the logo: the maker's website
     void Button7Click(); // Online Help!
@@ -112,6 +115,7 @@ private:
     void createGrid();
     void createSlots();
     void applyResult(const CheckResult& result);
+    void setProjectCaption(const QString& path);
     void FormPaint();
     bool FormClose();
     // Runs a handler body under the error report.

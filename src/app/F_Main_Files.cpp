@@ -1,0 +1,98 @@
+// The main window: "Save", "Load" and "Screenshot to File".
+#include "app/F_Main.h"
+#include "files/Bildexport.h"
+#include "files/ProjectFile.h"
+
+#include <QFileInfo>
+
+namespace z9k::gui {
+namespace {
+
+const QStringList kProjectFilters = {QStringLiteral("Z9K System Check Data (*.z9k)"),
+                                     QStringLiteral("all Files (*)")};
+const QStringList kPictureFilters = {QStringLiteral("PNG Files (*.png)"),
+                                     QStringLiteral("all Files (*)")};
+
+// What the reader shows while it reads: the window's own display operations.
+class WindowView : public ProjectFileView {
+public:
+    explicit WindowView(TForm1& form) : m_form(form) {}
+    void ShowCell(int index) override { m_form.ShowCell(index); }
+    void ShowSpeaker(int slot) override { m_form.ShowSpeaker(slot); }
+    void HideResults() override { m_form.HideResults(); }
+    void ShowContentTypeButton(int) override { m_form.ShowContentTypeButton(); }
+
+private:
+    TForm1& m_form;
+};
+
+} // namespace
+
+void TForm1::setProjectCaption(const QString& path) {
+    setWindowTitle(kApplicationTitle + QStringLiteral("   [ ") + QFileInfo(path).fileName() +
+                   QStringLiteral(" ]"));
+}
+
+void TForm1::Button2Click() {
+    FileRequest request;
+    request.save = true;
+    request.filters = kProjectFilters;
+    request.defaultSuffix = QStringLiteral("z9k");
+    if (m_model.ProjektDatei.empty()) {
+        request.directory = GetSpecialFolder();
+        request.proposedName = QString::fromStdString(DefaultFileName());
+    } else {
+        request.proposedName = QString::fromStdString(m_model.ProjektDatei);
+    }
+    const QString path = m_prompter.chooseFile(this, request);
+    if (path.isEmpty()) {
+        return;
+    }
+    m_model.ProjektDatei = path.toStdString();
+    SaveProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei));
+    setProjectCaption(path);
+}
+
+void TForm1::Button3Click() {
+    if (!m_prompter.question(
+            this, QStringLiteral("Question"),
+            QStringLiteral("Do you want to load the data? This will delete the current data!"))) {
+        return;
+    }
+    FileRequest request;
+    request.save = false;
+    request.title = QStringLiteral("Load Z9K System Check Data");
+    request.directory = GetSpecialFolder();
+    request.filters = kProjectFilters;
+    request.defaultSuffix = QStringLiteral("z9k");
+    const QString path = m_prompter.chooseFile(this, request);
+    if (path.isEmpty()) {
+        return;
+    }
+    ClearScreen();
+    m_model.ProjektDatei = path.toStdString();
+    WindowView view(*this);
+    if (LoadProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei), &view)) {
+        setProjectCaption(path);
+    }
+}
+
+void TForm1::Button4Click() {
+    FileRequest request;
+    request.save = true;
+    request.filters = kPictureFilters;
+    request.defaultSuffix = QStringLiteral("png");
+    if (!m_model.ProjektDatei.empty()) {
+        request.proposedName = PathWithoutExtension(QString::fromStdString(m_model.ProjektDatei));
+    } else {
+        request.directory = GetSpecialFolder();
+        request.proposedName = QString::fromStdString(DefaultFileName());
+    }
+    const QString path = m_prompter.chooseFile(this, request);
+    if (path.isEmpty()) {
+        return;
+    }
+    WritePng(RenderClientArea(*this), path);
+}
+
+} // namespace z9k::gui

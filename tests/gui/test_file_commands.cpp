@@ -1,0 +1,305 @@
+// "Save", "Load" and "Screenshot to File" with their dialogs answered by the test.
+#include "MainWindowFixture.h"
+
+#include "files/Bildexport.h"
+#include "files/ProjectFile.h"
+#include "model/Beispiele.h"
+#include "model/NumberFormat.h"
+#include "model/SystemCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace z9k::gui::test {
+namespace {
+
+class FileCommandsTest : public MainWindowTest {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    static QByteArray read(const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static void write(const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void save(const QString& file) {
+        prompter.files.push_back(file);
+        click("Button2");
+    }
+    void load(const QString& file) {
+        prompter.answers.push_back(true);
+        prompter.files.push_back(file);
+        click("Button3");
+    }
+    void screenshot(const QString& file) {
+        prompter.files.push_back(file);
+        click("Button4");
+    }
+    const FileRequest& lastRequest() const { return prompter.shown.back().request; }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(FileCommandsTest, FirstSaveProposesTheDatedNameInTheDocumentsFolder) {
+    prompter.files.push_back(QString()); // cancel
+    click("Button2");
+    const FileRequest& r = lastRequest();
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.directory, GetSpecialFolder());
+    EXPECT_EQ(r.proposedName, QString::fromStdString(DefaultFileName()));
+    EXPECT_TRUE(r.proposedName.startsWith("Z9K_Rovezarudud_"));
+    EXPECT_EQ(r.filters, QStringList({"Z9K System Check Data (*.z9k)", "all Files (*)"}));
+    EXPECT_EQ(r.defaultSuffix, "z9k");
+    // Cancelled: nothing changed.
+    EXPECT_TRUE(form->model().ProjektDatei.empty());
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+}
+
+TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameNetworkAndCaption) {
+    form->model() = ExampleBranchNetwork();
+    QTest::mouseClick(control("RadioButton2"), Qt::LeftButton, {}, QPoint(5, 8));
+    const QString hall = path("hall.z9k");
+    save(hall);
+    ASSERT_TRUE(QFile::exists(hall));
+    EXPECT_EQ(form->model().ProjektDatei, hall.toStdString());
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_TRUE(read(hall).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
+
+    // The next save proposes that file.
+    save(QString());
+    EXPECT_EQ(lastRequest().proposedName, hall);
+
+    const Z9KModel saved = form->model();
+    prompter.answers.push_back(true);
+    click("Button5"); // reset, then load the file back
+    ASSERT_NE(form->model().LeitungsNetz, saved.LeitungsNetz);
+    load(hall);
+    const FileRequest& r = lastRequest();
+    EXPECT_FALSE(r.save);
+    EXPECT_EQ(r.title, "Load Z9K System Check Data");
+    EXPECT_EQ(r.directory, GetSpecialFolder());
+    EXPECT_EQ(prompter.log()[prompter.log().size() - 2],
+              "question|Question|Do you want to load the data? This will delete the current data!");
+    for (int i = 0; i < kCellCount; ++i) {
+        EXPECT_EQ(form->model().LeitungsNetz[std::size_t(i)].typ,
+                  saved.LeitungsNetz[std::size_t(i)].typ);
+        EXPECT_EQ(form->model().LeitungsNetz[std::size_t(i)].laenge,
+                  saved.LeitungsNetz[std::size_t(i)].laenge);
+    }
+    EXPECT_EQ(form->model().LautsprecherListe[2].leistung_PA, 20.0);
+    EXPECT_EQ(form->slotView(2).label_typ->text(), "Test speaker");
+    EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_EQ(form->model().ProfilPegel, -6.0);
+    EXPECT_EQ(form->cellView(23).label_laenge->text(), "200 m");
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    // The loaded network checks as the saved one did.
+    Z9KModel expected = saved;
+    runCheck();
+    EXPECT_EQ(control<QLabel>("Label1")->text().toStdString(),
+              ImaxText(RunSystemCheck(expected).imax, "."));
+}
+
+TEST_F(FileCommandsTest, LoadAnsweredNoOrCancelledChangesNothing) {
+    form->model().cell(1, 1).typ = 3;
+    prompter.answers.push_back(false);
+    click("Button3");
+    prompter.answers.push_back(true);
+    prompter.files.push_back(QString());
+    click("Button3");
+    EXPECT_EQ(form->model().cell(1, 1).typ, 3);
+    EXPECT_TRUE(form->model().ProjektDatei.empty());
+}
+
+TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {
+    // No speaker part: the cells are read, the caption stays.
+    const QString partial = path("partial.z9k");
+    write(partial,
+          "<?xml version=\"1.0\"?><XML><LEITUNG><DATEN><index>9</index><typ>0</typ>"
+          "<laenge>12600</laenge><querschnitt>750</querschnitt><spezifisch>178</spezifisch>"
+          "</DATEN></LEITUNG></XML>");
+    load(partial);
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->model().ProjektDatei, partial.toStdString());
+    EXPECT_EQ(form->cellView(9).label_laenge->text(), "13 m");
+    EXPECT_TRUE(form->cellView(9).label_laenge->isVisible());
+    EXPECT_TRUE(prompter.log().size() == 2); // the question and the dialog, no message
+
+    // Not well-formed: the error report names the file; the model is reset.
+    const QString broken = path("broken.z9k");
+    write(broken, "<XML><PARAMETER>");
+    load(broken);
+    ASSERT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown.back().text.contains("broken.z9k"))
+        << prompter.shown.back().text.toStdString();
+    EXPECT_EQ(form->model().ProjektDatei, broken.toStdString());
+    EXPECT_EQ(form->model().LeitungsNetz[9].typ, 2);
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+}
+
+TEST_F(FileCommandsTest, SoundProfileZeroSelectsSpeech) {
+    Z9KModel speech;
+    speech.SelectContentTypeButton(Speech);
+    const QString file = path("speech.z9k");
+    SaveProjectFile(speech, PathFromUtf8(file.toStdString()));
+    runCheck();
+    load(file);
+    EXPECT_TRUE(control<QRadioButton>("RadioButton1")->isChecked());
+    EXPECT_EQ(form->model().ProfilPegel, -12.0);
+    EXPECT_FALSE(control("Label1")->isVisible());
+}
+
+TEST_F(FileCommandsTest, SaveRefusesAValueTheFileCannotHoldAndKeepsTheOldFile) {
+    const QString hall = path("hall.z9k");
+    write(hall, "old content");
+    form->model().cell(0, 3).laenge = 3000000;
+    save(hall);
+    ASSERT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+    const QString message = prompter.shown.back().text;
+    EXPECT_TRUE(message.contains("row 0") && message.contains("column 3")) << message.toStdString();
+    EXPECT_TRUE(message.contains("laenge")) << message.toStdString();
+    EXPECT_EQ(read(hall), "old content");
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+}
+
+TEST_F(FileCommandsTest, FailedWriteIsReported) {
+    save(path("no-such-folder/hall.z9k"));
+    ASSERT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_FALSE(QFile::exists(path("no-such-folder")));
+}
+
+// The PNG's header: size, bit depth, colour type, interlace; and no transparency chunk.
+struct PngHeader {
+    quint32 width = 0, height = 0;
+    int depth = 0, colourType = 0, interlace = 0;
+    bool hasTransparency = false;
+};
+
+PngHeader ReadPng(const QByteArray& png) {
+    PngHeader h;
+    if (!png.startsWith("\x89PNG\r\n\x1a\n") || png.size() < 33) {
+        ADD_FAILURE() << "not a PNG file";
+        return h;
+    }
+    const auto* d = reinterpret_cast<const uchar*>(png.constData());
+    h.width = qFromBigEndian<quint32>(d + 16);
+    h.height = qFromBigEndian<quint32>(d + 20);
+    h.depth = d[24];
+    h.colourType = d[25];
+    h.interlace = d[28];
+    for (qsizetype at = 8; at + 8 <= png.size();) {
+        const quint32 length = qFromBigEndian<quint32>(d + at);
+        h.hasTransparency = h.hasTransparency || png.mid(at + 4, 4) == "tRNS";
+        at += 12 + qsizetype(length);
+    }
+    return h;
+}
+
+TEST_F(FileCommandsTest, ScreenshotIsATruecolourPngOfTheClientArea) {
+    prompter.files.push_back(QString());
+    click("Button4");
+    EXPECT_EQ(lastRequest().directory, GetSpecialFolder());
+    EXPECT_EQ(lastRequest().proposedName, QString::fromStdString(DefaultFileName()));
+    EXPECT_EQ(lastRequest().filters, QStringList({"PNG Files (*.png)", "all Files (*)"}));
+    EXPECT_EQ(lastRequest().defaultSuffix, "png");
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    const QString picture = path("picture.bmp"); // PNG whatever the extension
+    screenshot(picture);
+    const PngHeader h = ReadPng(read(picture));
+    EXPECT_EQ(h.width, 714u);
+    EXPECT_EQ(h.height, 661u);
+    EXPECT_EQ(h.depth, 8);
+    EXPECT_EQ(h.colourType, 2);
+    EXPECT_EQ(h.interlace, 0);
+    EXPECT_FALSE(h.hasTransparency);
+    EXPECT_TRUE(form->model().ProjektDatei.empty());
+}
+
+TEST_F(FileCommandsTest, ScreenshotNameFollowsTheProjectFile) {
+    form->model().ProjektDatei = path("hall.z9k").toStdString();
+    prompter.files.push_back(QString());
+    click("Button4");
+    EXPECT_EQ(lastRequest().proposedName, path("hall"));
+    form->model().ProjektDatei = path("plain").toStdString();
+    prompter.files.push_back(QString());
+    click("Button4");
+    EXPECT_EQ(lastRequest().proposedName, path("plain"));
+    EXPECT_EQ(PathWithoutExtension("/a.b/c"), "/a.b/c");
+    EXPECT_EQ(PathWithoutExtension("C:\\x.y\\hall.v2.z9k"), "C:\\x.y\\hall.v2");
+}
+
+TEST_F(FileCommandsTest, ResultsAppearInThePictureOnlyWhileShown) {
+    PlaceTestSpeaker(form->model(), 0, 20);
+    form->ShowSpeaker(0);
+    screenshot(path("before.png"));
+    runCheck();
+    screenshot(path("checked.png"));
+    QTest::mouseClick(control("RadioButton1"), Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(control("RadioButton3"), Qt::LeftButton, {}, QPoint(5, 8));
+    screenshot(path("changed.png"));
+    const QImage before(path("before.png")), checked(path("checked.png")),
+        changed(path("changed.png"));
+    const QRect imax = control("Label1")->geometry();
+    const QRect uin = form->slotView(0).label_Uin->geometry();
+    EXPECT_NE(checked.copy(imax), before.copy(imax));
+    EXPECT_NE(checked.copy(uin), before.copy(uin));
+    EXPECT_EQ(changed, before);
+}
+
+// Writes beyond a few bytes fail for as long as the object lives (a full disk, as far
+// as the program can tell); this works for root too, unlike folder permissions.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
+TEST_F(FileCommandsTest, FailedWritesKeepTheOldFiles) {
+    const QString picture = path("shot.png");
+    const QString project = path("hall.z9k");
+    write(picture, "old picture");
+    write(project, "old project");
+    {
+        FileSizeLimit full(64);
+        screenshot(picture);
+        save(project);
+    }
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[1].kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown[1].text.contains("shot.png"))
+        << prompter.shown[1].text.toStdString();
+    EXPECT_EQ(prompter.shown[3].kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown[3].text.contains("hall.z9k"))
+        << prompter.shown[3].text.toStdString();
+    EXPECT_EQ(read(picture), "old picture");
+    EXPECT_EQ(read(project), "old project");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary files left
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+}
+
+} // namespace
+} // namespace z9k::gui::test
