@@ -223,8 +223,9 @@ void TForm1::createDesignControls() {
         this, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
         QStringLiteral("The web page with the online help will be opened in the browser! "));
     connect(help, &QPushButton::clicked, this, [this] { command([this] { Button7Click(); }); });
-    MakeButton(this, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
-               QStringLiteral("Searching for a new update! "));
+    auto* update = MakeButton(this, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
+                              QStringLiteral("Searching for a new update! "));
+    connect(update, &QPushButton::clicked, this, [this] { command([this] { Button6Click(); }); });
 }
 
 // The 54 cell pictures with their length labels, created after the design-time
