@@ -225,6 +225,7 @@ void TForm1::createDesignControls() {
         {"Button1", &TForm1::Button1Click}, {"Button2", &TForm1::Button2Click},
         {"Button3", &TForm1::Button3Click}, {"Button5", &TForm1::Button5Click},
         {"Button4", &TForm1::Button4Click}, {"Button7", &TForm1::Button7Click},
+        {"Button6", &TForm1::Button6Click},
     };
     for (const auto& [name, handler] : commands) {
         connect(findChild<QPushButton*>(QString::fromLatin1(name)), &QPushButton::clicked, this,

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -58,6 +59,10 @@ public:
         bool splash = true;
         // Opens a web page; QDesktopServices unless a test wants to see the address.
         std::function<void(const QUrl&)> openUrl;
+        // Update: the connectivity test (InternetConnected unless a test decides) and the
+        // start of a downloaded installer (StartInstaller unless a test records it).
+        std::function<bool(std::uint32_t&)> internetConnected;
+        std::function<void(const QString&)> startInstaller;
     };
 
     TForm1(Prompter& prompter, Options options);
@@ -101,7 +106,10 @@ public:
     void Timer1Timer();
     void RunSplash();
 
-    // Update hand-off.
+    // Update: "Update?", the hand-off of a verified installer, and the installer waiting
+    // to be started at close.
+    void Button6Click();
+    void Start_Update(const QString& FileName);
     bool F_Update = false;
     QString F_UpdateFile;
 
@@ -118,6 +126,7 @@ private:
     void setProjectCaption(const QString& path);
     void FormPaint();
     bool FormClose();
+    bool FormCloseUpdate(); // Update: the close with an installer waiting
     // Runs a handler body under the error report.
     template <class F> void command(F&& f) { Guarded(m_prompter, this, std::forward<F>(f)); }
 

@@ -82,7 +82,7 @@ void TForm1::Image2Click(int slot) {
 // The close question; false keeps the window open.
 bool TForm1::FormClose() {
     if (F_Update) {
-        return true;
+        return FormCloseUpdate();
     }
     return m_prompter.question(
         this, QStringLiteral("Question!"),

@@ -33,13 +33,16 @@ void CentreOnScreen(QWidget& window) {
     }
 }
 
-std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options) {
+std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options,
+                                      UpdateConfig updateConfig) {
     auto form1 = std::make_unique<TForm1>(prompter, std::move(options));
     Dialogs dialogs;
     dialogs.form2 = new TForm2(prompter, form1.get());
     dialogs.form3 = new TForm3(prompter, form1.get());
     dialogs.aboutBox = new TAboutBox(prompter, form1.get());
-    dialogs.update = new TDlg_Update_Fenster(prompter, form1.get());
+    dialogs.update = new TDlg_Update_Fenster(prompter, std::move(updateConfig), form1.get());
+    dialogs.update->setStartUpdate(
+        [form = form1.get()](const QString& installer) { form->Start_Update(installer); });
     form1->setDialogs(dialogs);
     return form1;
 }

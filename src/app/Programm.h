@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/F_Main.h"
+#include "update/UpdateConfig.h"
 
 #include <QApplication>
 
@@ -23,8 +24,10 @@ private:
 
 // The windows, created once in this order and reused for the whole run: the main
 // window, the cable data dialog, the speaker model dialog, the about window and the
-// update dialog. The dialogs belong to the main window.
-std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options);
+// update dialog. The dialogs belong to the main window. The update dialog works with
+// `updateConfig` (tests pass their own server addresses and keys).
+std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options,
+                                      UpdateConfig updateConfig = BuiltInUpdateConfig());
 
 // Puts a window in the middle of its screen.
 void CentreOnScreen(QWidget& window);

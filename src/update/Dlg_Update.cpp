@@ -1,12 +1,360 @@
 #include "update/Dlg_Update.h"
 
-namespace z9k::gui {
+#include "app/ErrorReport.h"
+#include "app/Lokal.h"
+#include "model/Errors.h"
+#include "update/FileIo.h"
+#include "update/UpdateCheck.h"
+#include "update/UpdateFolder.h"
+#include "update/UpdatePackage.h"
 
-TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter) {
+#include <QApplication>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace z9k::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Remove(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec); // a file that cannot be deleted is left behind
+}
+
+QString PathText(const fs::path& file) {
+#ifdef _WIN32
+    return QString::fromStdWString(file.wstring());
+#else
+    return QFile::decodeName(file.c_str());
+#endif
+}
+
+// The version file's text is 8-bit: UTF-8 when it is valid UTF-8, else Latin-1.
+QString DecodeText(const std::string& text) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString decoded = utf8.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+    if (utf8.hasError()) {
+        decoded = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    }
+    return decoded;
+}
+
+// Sets a flag for as long as it lives.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+// Every box of the dialog goes through here. A box takes the activation away from the
+// dialog and gives it back when it closes; that activation is not a new one.
+class TDlg_Update_Fenster::OwnBoxes final : public Prompter {
+public:
+    explicit OwnBoxes(TDlg_Update_Fenster& dialog) : m_dialog(dialog) {}
+
+    bool question(QWidget* parent, const QString& title, const QString& text) override {
+        return box([&] { return inner().question(parent, title, text); });
+    }
+    void error(QWidget* parent, const QString& title, const QString& text) override {
+        box([&] { inner().error(parent, title, text); });
+    }
+    void warning(QWidget* parent, const QString& title, const QString& text) override {
+        box([&] { inner().warning(parent, title, text); });
+    }
+    void information(QWidget* parent, const QString& title, const QString& text) override {
+        box([&] { inner().information(parent, title, text); });
+    }
+    void errorReport(QWidget* parent, const QString& message) override {
+        box([&] { inner().errorReport(parent, message); });
+    }
+    QString chooseFile(QWidget* parent, const FileRequest& request) override {
+        return box([&] { return inner().chooseFile(parent, request); });
+    }
+
+private:
+    Prompter& inner() { return m_dialog.m_prompter; }
+
+    template <class F> std::invoke_result_t<F> box(F&& show) {
+        m_dialog.m_inOwnBox = true;
+        struct Closed {
+            TDlg_Update_Fenster& dialog;
+            ~Closed() {
+                dialog.m_inOwnBox = false;
+                // Still inactive: the window system gives the activation back later.
+                if (dialog.isVisible() && !dialog.isActiveWindow()) {
+                    dialog.m_skipNextActivation = true;
+                }
+            }
+        } closed{m_dialog};
+        return std::forward<F>(show)();
+    }
+
+    TDlg_Update_Fenster& m_dialog;
+};
+
+TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_prompter(prompter), m_boxes(std::make_unique<OwnBoxes>(*this)),
+      m_config(std::move(config)) {
     setObjectName(QStringLiteral("TDlg_Update_Fenster"));
     setWindowTitle(QStringLiteral("Z9K_RovezaRudud Update Dialog"));
     setFixedSize(452, 165);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(240, 240, 240));
+    setPalette(pal);
+
+    m_richEdit1 = new QPlainTextEdit(this);
+    m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    m_richEdit1->setGeometry(8, 8, 440, 121);
+    m_richEdit1->setReadOnly(true);
+    m_richEdit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_richEdit1->setFont(TahomaPx(11));
+    m_richEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_richEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QPalette editPal = m_richEdit1->palette();
+    editPal.setColor(QPalette::Base, Qt::white);
+    m_richEdit1->setPalette(editPal);
+
+    m_buttonUpdate = new QPushButton(QStringLiteral("Install Update"), this);
+    m_buttonUpdate->setObjectName(QStringLiteral("Button_Update"));
+    m_buttonUpdate->setGeometry(8, 135, 287, 25);
+    m_buttonUpdate->hide();
+    connect(m_buttonUpdate, &QPushButton::clicked, this,
+            [this] { Guarded(*m_boxes, this, [this] { Button_UpdateClick(); }); });
+
+    // The package download shows its progress in the place of "Install Update".
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setGeometry(8, 135, 287, 25);
+    m_progress->setRange(0, 0);
+    m_progress->hide();
+
+    m_cancelBtn = new QPushButton(QStringLiteral("Abort"), this);
+    m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    m_cancelBtn->setGeometry(301, 135, 147, 25);
+    connect(m_cancelBtn, &QPushButton::clicked, this, &TDlg_Update_Fenster::reject);
+}
+
+TDlg_Update_Fenster::~TDlg_Update_Fenster() = default;
+
+// The check runs when the dialog becomes the active window, but not when it gets the
+// activation back from one of its own message boxes: that would repeat a failed check
+// behind every error box it shows.
+bool TDlg_Update_Fenster::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate) {
+        const bool fromOwnBox = m_inOwnBox || std::exchange(m_skipNextActivation, false);
+        if (!fromOwnBox) {
+            // Posted: the check runs requests and boxes, which must not run inside the
+            // delivery of the activation.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (isVisible()) {
+                        Guarded(*m_boxes, this, [this] { FormActivate(); });
+                    }
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    return QDialog::event(event);
+}
+
+void TDlg_Update_Fenster::showEvent(QShowEvent* event) {
+    m_skipNextActivation = false;
+    QDialog::showEvent(event);
+}
+
+void TDlg_Update_Fenster::reject() {
+    if (m_http.running()) {
+        // The handler that waits for the request closes the dialog.
+        m_http.cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TDlg_Update_Fenster::closeDialog() {
+    done(QDialog::Rejected);
+}
+
+void TDlg_Update_Fenster::showText(const std::string& text) {
+    m_richEdit1->setPlainText(DecodeText(text));
+}
+
+void TDlg_Update_Fenster::setDownloadView(bool downloading) {
+    if (downloading) {
+        m_progress->setRange(0, 0);
+        m_progress->setValue(0);
+    }
+    m_progress->setVisible(downloading);
+    m_buttonUpdate->setVisible(!downloading);
+}
+
+// Creates the file empty and fetches the address into it. A file that cannot be created
+// throws FileError; an address that does not decode counts as a failed request.
+GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, bool showProgress) {
+    RawFile out;
+    if (const int err = out.create(file); err != 0) {
+        ThrowFileError("create", file, err);
+    }
+    QUrl url;
+    try {
+        url = QUrl(QString::fromUtf8(address(m_config)), QUrl::StrictMode);
+    } catch (const ConversionError& e) {
+        m_lastRequestFailure = QString::fromUtf8(e.what());
+        return GetStatus::Failed;
+    }
+    if (!url.isValid()) {
+        m_lastRequestFailure = QStringLiteral("the address is not valid: ") + url.errorString();
+        return GetStatus::Failed;
+    }
+    HttpGet::Progress progress;
+    if (showProgress) {
+        progress = [this](qint64 received, qint64 total) {
+            if (total > 0) {
+                m_progress->setRange(0, 1000);
+                m_progress->setValue(int(std::min<qint64>(received, total) * 1000 / total));
+            } else {
+                m_progress->setRange(0, 0);
+            }
+        };
+    }
+    const GetResult got = m_http.get(url, out, progress);
+    m_lastRequestFailure = got.reason;
+    if (const int err = out.close(); err != 0 && got.status == GetStatus::Done) {
+        m_lastRequestFailure = QString::fromUtf8(FileErrorText("write", file, err));
+        return GetStatus::Failed;
+    }
+    return got.status;
+}
+
+void TDlg_Update_Fenster::FormActivate() {
+    if (UpdateCheckDone || m_handlerRunning) {
+        return;
+    }
+    FlagScope running(m_handlerRunning);
+    m_buttonUpdate->hide();
+    const fs::path folder = UpdateTempFolder();
+    const fs::path htm = folder / kVersionHtmName;
+    const GetStatus got = fetch(&VersionUrl, htm, false);
+    if (got == GetStatus::Cancelled) {
+        Remove(htm);
+        closeDialog();
+        return;
+    }
+    const bool failed = got == GetStatus::Failed;
+    if (failed) {
+        Remove(htm);
+    }
+
+    VersionCheckResult result;
+    try {
+        result = ProcessVersionFile(m_config, folder);
+    } catch (const VersionTextError& e) {
+        // The text is on view before its version line is read.
+        showText(e.text());
+        throw;
+    }
+    switch (result.outcome) {
+    case VersionCheckOutcome::Newer:
+        showText(result.text);
+        ServerMajor = result.server.major;
+        ServerMinor = result.server.minor;
+        m_buttonUpdate->show();
+        m_boxes->information(this, QStringLiteral("Information!"),
+                             QStringLiteral("A new program version is available."));
+        break;
+    case VersionCheckOutcome::NotNewer:
+        showText(result.text);
+        ServerMajor = result.server.major;
+        ServerMinor = result.server.minor;
+        m_buttonUpdate->hide();
+        m_boxes->information(this, QStringLiteral("Information!"),
+                             QStringLiteral("A new program version is not available."));
+        closeDialog();
+        break;
+    case VersionCheckOutcome::NoVersionFile:
+    case VersionCheckOutcome::Discarded:
+        break;
+    }
+    if (failed) {
+        m_richEdit1->setPlainText(QStringLiteral("Error: Server not found!!"));
+    }
+    UpdateCheckDone = true;
+}
+
+void TDlg_Update_Fenster::Button_UpdateClick() {
+    if (m_handlerRunning) {
+        return;
+    }
+    FlagScope running(m_handlerRunning);
+    const fs::path folder = UpdateTempFolder();
+    const fs::path package = folder / kPackageName;
+    const fs::path signature = folder / kSignatureName;
+
+    GetStatus gotPackage = GetStatus::Failed;
+    GetStatus gotSignature = GetStatus::Failed;
+    {
+        setDownloadView(true);
+        struct Restore {
+            TDlg_Update_Fenster& dialog;
+            ~Restore() { dialog.setDownloadView(false); }
+        } restore{*this};
+        gotPackage = fetch(&SetupUrl, package, true);
+        if (gotPackage == GetStatus::Done) {
+            gotSignature = fetch(&SignatureUrl, signature, true);
+        }
+    }
+    if (gotPackage == GetStatus::Cancelled || gotSignature == GetStatus::Cancelled) {
+        // Abort: the update is given up, and with it what was downloaded for it.
+        Remove(package);
+        Remove(signature);
+        closeDialog();
+        return;
+    }
+    if (gotPackage == GetStatus::Failed) {
+        // The partial package stays; the next attempt overwrites it.
+        m_boxes->error(
+            this, QStringLiteral("Error!"),
+            QStringLiteral(
+                "The update cannot be loaded because there is no connection to the Internet."));
+        return;
+    }
+    if (gotSignature == GetStatus::Failed) {
+        // No signature: the verification below refuses the installer.
+        Remove(signature);
+    }
+
+    const PackageResult result = ProcessUpdatePackage(m_config, folder, signature);
+    if (result.outcome == PackageOutcome::Verified) {
+        if (m_startUpdate) {
+            m_startUpdate(PathText(result.installer));
+        }
+    } else {
+        m_boxes->error(
+            this, QStringLiteral("Error!"),
+            QStringLiteral("File signature is invalid! The update process will be aborted!"));
+    }
+    closeDialog();
 }
 
 } // namespace z9k::gui

@@ -1,0 +1,140 @@
+#include "update/HttpGet.h"
+
+#include "update/FileIo.h"
+
+#include <QEventLoop>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <array>
+#include <system_error>
+
+namespace z9k::gui {
+namespace {
+
+// A cookie jar that keeps nothing and offers nothing.
+class NoCookies : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+QString Megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MiB");
+}
+
+} // namespace
+
+HttpGet::HttpGet(QObject* parent) : QObject(parent) {
+    m_manager.setCookieJar(new NoCookies(&m_manager));
+    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+HttpGet::~HttpGet() {
+    cancel();
+}
+
+void HttpGet::cancel() {
+    if (m_reply) {
+        m_cancelled = true;
+        m_reply->abort();
+    }
+}
+
+GetResult HttpGet::get(const QUrl& url, RawFile& out, const Progress& progress) {
+    if (m_reply) {
+        return {GetStatus::Failed, QStringLiteral("another request is running")};
+    }
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setTransferTimeout(kStallTimeoutMs);
+
+    QNetworkReply* reply = m_manager.get(request);
+    m_reply = reply;
+    m_cancelled = false;
+
+    QString failure;
+    qint64 received = 0;
+    const auto fail = [&](const QString& why) {
+        if (failure.isEmpty()) {
+            failure = why;
+        }
+        reply->abort();
+    };
+    const auto announced = [&]() -> qint64 {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        return length.isValid() ? length.toLongLong() : -1;
+    };
+    const auto drain = [&] {
+        std::array<char, 65536> buffer;
+        while (failure.isEmpty() && !m_cancelled && reply->bytesAvailable() > 0) {
+            const qint64 got = reply->read(buffer.data(), qint64(buffer.size()));
+            if (got <= 0) {
+                break;
+            }
+            received += got;
+            if (received > m_maxBodySize) {
+                fail(QStringLiteral("the answer is larger than ") + Megabytes(m_maxBodySize));
+                break;
+            }
+            if (!out.writeAll(buffer.data(), std::size_t(got))) {
+                fail(QStringLiteral("the download cannot be written: ") +
+                     QString::fromStdString(std::generic_category().message(out.error())));
+                break;
+            }
+        }
+        if (progress && failure.isEmpty() && !m_cancelled) {
+            progress(received, announced());
+        }
+    };
+
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        if (const qint64 length = announced(); length > m_maxBodySize) {
+            fail(QStringLiteral("the answer announces ") + Megabytes(length) +
+                 QStringLiteral(", more than ") + Megabytes(m_maxBodySize));
+        }
+    });
+    connect(reply, &QNetworkReply::readyRead, reply, drain);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) {
+        loop.exec();
+    }
+    if (!reply->isFinished()) {
+        // The loop was ended from outside (the application is quitting).
+        m_cancelled = true;
+        reply->abort();
+    }
+    drain();
+
+    GetResult result;
+    if (m_cancelled) {
+        result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
+    } else if (!failure.isEmpty()) {
+        result = {GetStatus::Failed, failure};
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result = {GetStatus::Failed, reply->errorString()};
+    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+               status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        // Qt reports 4xx and 5xx itself; this catches a 3xx that was not followed.
+        result = {GetStatus::Failed, QStringLiteral("HTTP status ") + status.toString()};
+    } else {
+        result = {GetStatus::Done, {}};
+    }
+    reply->disconnect();
+    reply->deleteLater();
+    m_reply = nullptr;
+    m_cancelled = false;
+    return result;
+}
+
+} // namespace z9k::gui

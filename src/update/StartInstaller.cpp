@@ -1,0 +1,24 @@
+#include "update/StartInstaller.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#else
+#include <QFile>
+#include <QProcess>
+#endif
+
+namespace z9k::gui {
+
+void StartInstaller(const QString& path) {
+#ifdef _WIN32
+    const std::wstring file = path.toStdWString();
+    ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+#else
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    QProcess::startDetached(path, {});
+#endif
+}
+
+} // namespace z9k::gui

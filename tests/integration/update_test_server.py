@@ -1,0 +1,80 @@
+"""HTTP answers for the update tests that a plain file server does not give.
+
+Usage: update_test_server.py FOLDER REQUEST_LOG [CERT KEY]
+
+Listens on 127.0.0.1 at a free port and prints "Serving HTTP on 127.0.0.1 port N" as its
+first line (with CERT and KEY: HTTPS). Paths:
+
+  /files/NAME     FOLDER/NAME, with a cookie set
+  /redirect/NAME  302 to /files/NAME
+  /slow/NAME      64 MiB announced, 16 KiB every 20 ms
+  /endless/NAME   no length announced, 64 KiB at a time until the client goes
+
+Every request's path and headers go into REQUEST_LOG, one JSON object a line.
+"""
+
+import http.server
+import json
+import os
+import ssl
+import sys
+import time
+
+FOLDER, LOG = sys.argv[1], sys.argv[2]
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        with open(LOG, "a", encoding="utf-8") as log:
+            log.write(json.dumps({"path": self.path, "headers": dict(self.headers)}) + "\n")
+        kind, _, name = self.path.lstrip("/").partition("/")
+        try:
+            if kind == "files":
+                self.send_file(os.path.join(FOLDER, os.path.basename(name)))
+            elif kind == "redirect":
+                self.send_response(302)
+                self.send_header("Location", "/files/" + name)
+                self.end_headers()
+            elif kind == "slow":
+                self.send_response(200)
+                self.send_header("Content-Length", str(64 << 20))
+                self.end_headers()
+                for _ in range(4096):
+                    self.wfile.write(b"\x5a" * 16384)
+                    self.wfile.flush()
+                    time.sleep(0.02)
+            elif kind == "endless":
+                self.send_response(200)
+                self.end_headers()
+                for _ in range(4096):
+                    self.wfile.write(b"\xa5" * 65536)
+            else:
+                self.send_error(404)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def send_file(self, path):
+        if not os.path.isfile(path):
+            self.send_error(404)
+            return
+        with open(path, "rb") as f:
+            body = f.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Set-Cookie", "z9k-session=secret; Path=/")
+        self.end_headers()
+        self.wfile.write(body)
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+if len(sys.argv) == 5:
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(sys.argv[3], sys.argv[4])
+    server.socket = context.wrap_socket(server.socket, server_side=True)
+print("Serving HTTP on 127.0.0.1 port %d" % server.server_port, flush=True)
+server.serve_forever()
