@@ -27,7 +27,7 @@ constexpr std::size_t kFileSize = std::size_t(256) << 20;
 constexpr std::size_t kBlock = 4096;
 
 class BenchFiles {
-  public:
+public:
     BenchFiles() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "z9k-bench-XXXXXX").string();
@@ -63,7 +63,7 @@ class BenchFiles {
     const std::filesystem::path& source() const { return m_source; }
     const std::filesystem::path& destination() const { return m_destination; }
 
-  private:
+private:
     std::filesystem::path m_dir;
     std::filesystem::path m_source;
     std::filesystem::path m_destination;

@@ -43,7 +43,7 @@ const QChar kSwallowed(0);
 // A field text that is not a number (or a value out of reach): the handler stops and
 // the user is told in an "Error!" box.
 class InputError : public std::runtime_error {
-  public:
+public:
     explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 

@@ -29,7 +29,7 @@ class Prompter;
 class TForm2 : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit TForm2(Prompter& prompter, QWidget* parent = nullptr);
 
     z9k::TLeitung Datenfeld;
@@ -64,11 +64,11 @@ class TForm2 : public QDialog {
     // nothing.
     static const QString kUndefined;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     template <class F> bool Handle(F&& body);
 
     void BuildControls();

@@ -29,7 +29,7 @@ class Prompter;
 class TForm3 : public QDialog {
     Q_OBJECT
 
-  public:
+public:
     explicit TForm3(Prompter& prompter, QWidget* parent = nullptr);
 
     z9k::TKR_XX Lautsprecher;
@@ -44,10 +44,10 @@ class TForm3 : public QDialog {
     // RadioGroup1Click.
     void SetItemIndex(int index);
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void BuildControls();
     void ShowGain();
 

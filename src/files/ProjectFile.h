@@ -18,14 +18,14 @@ namespace z9k {
 // model that cannot be written (a value beyond what the file holds, a failed write).
 // The message names the file and the element, field or reason.
 class ProjectFileError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 // What the reader tells the window while it reads. Every hook does nothing by default,
 // so the reader runs the same with and without windows.
 class ProjectFileView {
-  public:
+public:
     virtual ~ProjectFileView() = default;
 
     // A cable entry is complete: show cell `index` from its record.

@@ -191,7 +191,7 @@ struct Place {
 };
 
 class DocumentReader {
-  public:
+public:
     DocumentReader(Z9KModel& model, std::string_view bytes, std::string_view name,
                    ProjectFileView& view)
         : m_model(model), m_bytes(bytes), m_name(name), m_view(view) {}
@@ -249,7 +249,7 @@ class DocumentReader {
         return true;
     }
 
-  private:
+private:
     void Parse() {
         const pugi::xml_parse_result result =
             m_doc.load_buffer(m_bytes.data(), m_bytes.size(), kParseOptions, pugi::encoding_auto);

@@ -59,7 +59,7 @@ std::string LimitText(std::int64_t limit, double factor) {
 }
 
 class DocumentWriter {
-  public:
+public:
     explicit DocumentWriter(std::string_view errorPrefix) : m_errorPrefix(errorPrefix) {
         m_out.reserve(16 * 1024);
         m_out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
@@ -96,7 +96,7 @@ class DocumentWriter {
 
     std::string Take() { return std::move(m_out); }
 
-  private:
+private:
     void Indent(int depth) { m_out.append(std::size_t(2 * depth), ' '); }
 
     void Element(int depth, std::string_view name, std::string_view text, bool escape) {

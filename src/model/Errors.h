@@ -12,18 +12,18 @@ namespace z9k {
 // A file operation failed. The message names the file (native separators) and the
 // reason; path() gives the file itself.
 class FileError : public std::runtime_error {
-  public:
+public:
     FileError(std::filesystem::path file, const std::string& message)
         : std::runtime_error(message), m_path(std::move(file)) {}
     const std::filesystem::path& path() const noexcept { return m_path; }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 
 // A text is not the number (or the digits) it should be. The message quotes the text.
 class ConversionError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -16,7 +16,7 @@ inline constexpr std::size_t kFileBlockSize = 4096;
 // An open file descriptor that closes itself. Failures come back as an errno value
 // (0 = success) so that each caller decides between a result code and a FileError.
 class RawFile {
-  public:
+public:
     RawFile() = default;
     ~RawFile();
     RawFile(const RawFile&) = delete;
@@ -48,7 +48,7 @@ class RawFile {
     // errno of the last failed read, write or size.
     int error() const { return m_error; }
 
-  private:
+private:
     int m_fd = -1;
     int m_error = 0;
 };

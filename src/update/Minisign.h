@@ -23,7 +23,7 @@ namespace z9k {
 // A key or a signature file that does not have the form above, or a signature that does
 // not verify. The message says what is wrong.
 class MinisignError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

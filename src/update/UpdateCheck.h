@@ -61,12 +61,12 @@ std::string ShownVersionText(const std::vector<std::string>& lines);
 // The version line of a decoded version file cannot be read. text() is the text to show
 // (every line but the last); the temporary files stay in the folder.
 class VersionTextError : public ConversionError {
-  public:
+public:
     VersionTextError(const std::string& message, std::string text)
         : ConversionError(message), m_text(std::move(text)) {}
     const std::string& text() const noexcept { return m_text; }
 
-  private:
+private:
     std::string m_text;
 };
 

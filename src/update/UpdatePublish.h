@@ -14,7 +14,7 @@ namespace z9k {
 
 // An input that cannot be published (a set-up name or a version text of the wrong form).
 class PublishError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

@@ -36,7 +36,7 @@ inline std::set<std::string> FolderContents(const std::filesystem::path& folder)
 }
 
 class TempDir {
-  public:
+public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "z9k-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -54,7 +54,7 @@ class TempDir {
     const std::filesystem::path& path() const { return m_path; }
     std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 

@@ -35,7 +35,7 @@ struct Json {
 };
 
 class JsonReader {
-  public:
+public:
     static std::optional<Json> Parse(std::string_view text) {
         JsonReader r(text);
         Json value;
@@ -49,7 +49,7 @@ class JsonReader {
         return value;
     }
 
-  private:
+private:
     explicit JsonReader(std::string_view text) : m_text(text) {}
 
     bool Value(Json& out, int depth) {

@@ -58,7 +58,7 @@ std::string Doc(const std::string& body) {
 // What the reader told the window
 
 class Recorder : public ProjectFileView {
-  public:
+public:
     explicit Recorder(const Z9KModel& model) : m_model(model) {}
 
     void ShowCell(int index) override {
@@ -82,7 +82,7 @@ class Recorder : public ProjectFileView {
     std::vector<std::pair<int, TLeitung>> shownCells;
     std::vector<std::pair<int, TKR_XX>> shownSlots;
 
-  private:
+private:
     void Log(const std::string& token) { log += (log.empty() ? "" : " ") + token; }
     const Z9KModel& m_model;
 };

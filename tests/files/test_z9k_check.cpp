@@ -92,7 +92,7 @@ Z9KModel SingleSpeaker(double watts) {
 
 // The files the tests check, written into a fresh folder.
 class CheckerFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Save("ok.z9k", SingleSpeaker(20.0));       // 0.534 A, 37.5 V
         Save("low.z9k", ExampleBranchNetwork());   // slot 2 at 26.4 V

@@ -9,7 +9,7 @@ namespace z9k {
 namespace {
 
 class IndexChecker : public ProjectFileView {
-  public:
+public:
     void ShowCell(int index) override {
         if (index < 0 || index >= kCellCount) {
             problem = "ShowCell(" + std::to_string(index) + ")";

@@ -36,13 +36,13 @@ namespace z9k::gui::test {
 
 // The default locale for as long as the object lives; the one before comes back after.
 class LocaleScope {
-  public:
+public:
     explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
     ~LocaleScope() { QLocale::setDefault(m_before); }
     LocaleScope(const LocaleScope&) = delete;
     LocaleScope& operator=(const LocaleScope&) = delete;
 
-  private:
+private:
     QLocale m_before; // the default at construction
 };
 

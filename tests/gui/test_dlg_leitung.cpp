@@ -43,7 +43,7 @@ void ExpectNear(double actual, double expected, const char* what) {
 }
 
 class CableDialog : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dialog.setBeep([this] { ++beeps; });
     }

@@ -27,7 +27,7 @@ TKR_XX Slot(std::int32_t typ, double gain) {
 }
 
 class SpeakerDialog : public ::testing::Test {
-  protected:
+protected:
     void Open(const TKR_XX& slot) {
         dialog.Lautsprecher = slot;
         ASSERT_TRUE(ShowActive(dialog));

@@ -11,7 +11,7 @@
 namespace {
 
 class XServer {
-  public:
+public:
     XServer() {
         m_process.start(QStringLiteral("Xvfb"),
                         {QStringLiteral("-displayfd"), QStringLiteral("1"),
@@ -29,7 +29,7 @@ class XServer {
     }
     QString display() const { return m_display; }
 
-  private:
+private:
     QProcess m_process;
     QString m_display;
 };

@@ -58,7 +58,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 // One key pair, one installer and its signature per test suite.
 class MinisignTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (test::MinisignProgram().empty()) {
             return;

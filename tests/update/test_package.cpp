@@ -70,7 +70,7 @@ TEST(UpdateHeader, SerializeWritesTheSameLayout) {
 
 // One key pair per suite; each test gets its own update folder and an installer.
 class PackageTest : public ::testing::Test {
-  public: // the case tables below reach into the fixture
+public: // the case tables below reach into the fixture
     static void SetUpTestSuite() {
         if (test::MinisignProgram().empty()) {
             return;

@@ -169,7 +169,7 @@ TEST(WriteVersionFile, ProgramReadsWhatItWrites) {
 // ---- the tool ----
 
 class PublishToolTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         if (test::MinisignProgram().empty()) {
             return;

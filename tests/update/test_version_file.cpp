@@ -109,7 +109,7 @@ std::string VersionFile(const UpdateConfig& config, const std::string& text, int
 }
 
 class VersionFileTest : public ::testing::Test {
-  protected:
+protected:
     std::filesystem::path htm() const { return m_dir / kVersionHtmName; }
     std::filesystem::path txt() const { return m_dir / kVersionTxtName; }
     TempDir m_dir;

@@ -42,11 +42,11 @@ constexpr const char* kUsage =
 
 // Remembers why a load stopped early; the window shows nothing for it, we do.
 class StopRecorder : public z9k::ProjectFileView {
-  public:
+public:
     void LoadStopped(std::string_view reason) override { m_reason = reason; }
     const std::string& reason() const { return m_reason; }
 
-  private:
+private:
     std::string m_reason;
 };
 

@@ -55,7 +55,7 @@ Numbers are decimal or 0x-hex.
 )";
 
 class UsageError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
