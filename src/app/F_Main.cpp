@@ -5,6 +5,7 @@
 #include "app/ErrorReport.h"
 #include "app/GridControls.h"
 #include "app/Lokal.h"
+#include "app/Steuerelemente.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -13,50 +14,6 @@
 #include <QRadioButton>
 
 namespace z9k::gui {
-namespace {
-
-const QColor kBackground(240, 240, 240);
-const QColor kSilver(192, 192, 192);
-const QColor kBrand(0, 80, 158);
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                  const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    label->move(at);
-    label->adjustSize(); // labels size themselves to their text unless said otherwise
-    return label;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, QRect place) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setGeometry(place);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, kSilver);
-    panel->setPalette(pal);
-    return panel;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
-                        const QString& hint) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setToolTip(hint);
-    return button;
-}
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
-
-} // namespace
 
 TForm1::TForm1(Prompter& prompter, Options options)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -68,11 +25,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
     }
     setObjectName(QStringLiteral("TForm1"));
     setFixedSize(714, 661);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    SetColours(this, kFormColour);
     setFont(ArialPx(11));
 
     m_timer1.setInterval(10);

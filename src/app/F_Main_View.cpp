@@ -3,6 +3,7 @@
 #include "app/F_Main.h"
 #include "app/GridControls.h"
 #include "app/Lokal.h"
+#include "app/Steuerelemente.h"
 #include "model/NumberFormat.h"
 
 #include <QLabel>
@@ -11,12 +12,6 @@
 
 namespace z9k::gui {
 namespace {
-
-void SetTextColour(QLabel* label, const QColor& colour) {
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-}
 
 void SetText(QLabel* label, const QString& text) {
     label->setText(text);

@@ -4,6 +4,7 @@
 #include "app/ErrorReport.h"
 #include "app/Lokal.h"
 #include "app/Prompter.h"
+#include "app/Steuerelemente.h"
 #include "dialogs/RadioTabStop.h"
 #include "model/Leitungsdaten.h"
 
@@ -56,30 +57,6 @@ const char* const kKindHints[6] = {
     "This element is used to connect a line. ",
     "This element is used for a vertical connection without line parameters. ",
 };
-
-QPalette Coloured(QPalette palette, const QColor& background) {
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    return palette;
-}
-
-QFrame* MakePanel(QWidget* parent, const char* name, const QRect& place) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    panel->setPalette(Coloured(panel->palette(), QColor(192, 192, 192)));
-    panel->setGeometry(place);
-    return panel;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->adjustSize();
-    label->move(at);
-    return label;
-}
 
 // Keys that move the cursor, select or delete, or leave the field: they work as in any
 // edit and are not characters for the filter.
@@ -161,8 +138,7 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(ArialPx(11));
-    setAutoFillBackground(true);
-    setPalette(Coloured(palette(), QColor(240, 240, 240)));
+    SetColours(this, kFormColour);
     BuildControls();
 
     // RadioButton1 is selected at first, with the layout of its kind.
@@ -243,11 +219,10 @@ void TForm2::BuildControls() {
         edit->installEventFilter(this);
         edits[i] = edit;
 
-        MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit), QPoint(191, r.unitTop));
+        MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit), QPoint(191, r.unitTop),
+                  font());
     }
-    auto* squared = MakeLabel(m_panel2, "Label_Hoch2", QStringLiteral("2"), QPoint(208, 4));
-    squared->setFont(ArialPx(8));
-    squared->adjustSize();
+    MakeLabel(m_panel2, "Label_Hoch2", QStringLiteral("2"), QPoint(208, 4), ArialPx(8));
     m_editQuerschnitt = edits[0];
     m_editDurchmesser = edits[1];
     m_editLaenge = edits[2];

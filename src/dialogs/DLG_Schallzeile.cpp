@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/Lokal.h"
 #include "app/Prompter.h"
+#include "app/Steuerelemente.h"
 #include "dialogs/RadioTabStop.h"
 #include "model/Lautsprechermodelle.h"
 
@@ -23,22 +24,6 @@ namespace {
 constexpr int kClientWidth = 254;
 constexpr int kClientHeight = 269;
 
-QPalette Coloured(QPalette palette, const QColor& background) {
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    return palette;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                  const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    label->adjustSize();
-    label->move(at);
-    return label;
-}
-
 } // namespace
 
 TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter) {
@@ -47,8 +32,7 @@ TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompte
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(ArialPx(11));
-    setAutoFillBackground(true);
-    setPalette(Coloured(palette(), QColor(240, 240, 240)));
+    SetColours(this, kFormColour);
     setFixedSize(kClientWidth, kClientHeight);
     BuildControls();
 
@@ -59,10 +43,11 @@ TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompte
 
     connect(m_rows, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
-            RadioGroup1Click();
+            Guarded(m_prompter, this, [this] { RadioGroup1Click(); });
         }
     });
-    connect(m_trackBar1, &QSlider::valueChanged, this, &TForm3::TrackBar1Change);
+    connect(m_trackBar1, &QSlider::valueChanged, this,
+            [this] { Guarded(m_prompter, this, [this] { TrackBar1Change(); }); });
     connect(m_button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -71,8 +56,7 @@ void TForm3::BuildControls() {
     m_radioGroup1 = new QGroupBox(QStringLiteral("Speaker Model"), this);
     m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     m_radioGroup1->setGeometry(8, 4, 238, 149);
-    m_radioGroup1->setAutoFillBackground(true);
-    m_radioGroup1->setPalette(Coloured(m_radioGroup1->palette(), QColor(192, 192, 192)));
+    SetColours(m_radioGroup1, kSilver);
     m_rows = new QButtonGroup(this);
     m_rows->setExclusive(true);
     for (int row = 0; row < kSpeakerModelCount; ++row) {

@@ -3,6 +3,7 @@
 #include "app/Bilder.h"
 #include "app/ErrorReport.h"
 #include "app/Lokal.h"
+#include "app/Steuerelemente.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -11,31 +12,12 @@
 #include <QPushButton>
 
 namespace z9k::gui {
-namespace {
-
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                  const QFont& font, const QColor& colour = Qt::black) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    label->setPalette(pal);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
 
 TAboutBox::TAboutBox(Prompter& prompter, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_prompter(prompter) {
     setObjectName(QStringLiteral("TAboutBox"));
     setFixedSize(441, 204);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
+    SetColours(this, Qt::white);
     setFont(ArialPx(14));
 
     auto* product = new QLabel(this);
@@ -50,22 +32,18 @@ TAboutBox::TAboutBox(Prompter& prompter, QWidget* parent)
     logo->setScaledContents(true);
     logo->setPixmap(Picture(QStringLiteral("logo"), devicePixelRatioF()));
 
-    auto* title = MakeLabel(this, "Label1", QStringLiteral("Z9K System Check"), {2, 79},
-                            ArialPx(32, true), QColor(0, 80, 158));
+    auto* title =
+        MakeLabel(this, "Label1", QStringLiteral("Z9K System Check"), {2, 79}, ArialPx(32, true));
+    SetTextColour(title, kBrand);
     title->setFixedSize(421, 37);
     title->setAlignment(Qt::AlignCenter);
 
-    auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setGeometry(-9, 122, 450, 80);
-    panel->setAutoFillBackground(true);
-    QPalette panelPal = panel->palette();
-    panelPal.setColor(QPalette::Window, QColor(181, 181, 181));
-    panel->setPalette(panelPal);
+    QFrame* panel = MakePanel(this, "Panel1", {-9, 122, 450, 80}, QColor(181, 181, 181));
+    panel->setFrameStyle(QFrame::NoFrame);
 
     MakeLabel(panel, "Label4", QStringLiteral("Version"), {17, 5}, ArialPx(11, true));
-    m_labelVersion = MakeLabel(panel, "Label_Version", QString(), {66, 5}, ArialPx(11, true),
-                               QColor(0, 80, 158));
+    m_labelVersion = MakeLabel(panel, "Label_Version", QString(), {66, 5}, ArialPx(11, true));
+    SetTextColour(m_labelVersion, kBrand);
     MakeLabel(panel, "Label_Rechte",
               QStringLiteral("\u00a9 2023 Rovezarudud Audio. All rights reserved."), {17, 25},
               ArialPx(11, true));

@@ -1,0 +1,51 @@
+#include "app/Steuerelemente.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace z9k::gui {
+
+void SetColours(QWidget* widget, const QColor& background) {
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    widget->setPalette(pal);
+}
+
+void SetTextColour(QWidget* widget, const QColor& colour) {
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    widget->setPalette(pal);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                  const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(font);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+QFrame* MakePanel(QWidget* parent, const char* name, QRect place, const QColor& colour) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(place);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    SetColours(panel, colour);
+    return panel;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
+                        const QString& hint) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setToolTip(hint);
+    return button;
+}
+
+} // namespace z9k::gui
