@@ -1,5 +1,6 @@
 #include "update/UpdateCheck.h"
 
+#include "files/SafeFile.h"
 #include "update/FileIo.h"
 #include "update/U_Crypto.h"
 
@@ -47,24 +48,14 @@ std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
     return std::uint8_t(value & 0xFF);
 }
 
+// The decoded version file; a version file is small, but the download cap bounds it.
 std::string ReadWholeFile(const std::filesystem::path& file) {
-    RawFile in;
-    if (const int err = in.openRead(file); err != 0) {
-        ThrowFileError("open", file, err);
+    constexpr std::size_t kLargestVersionFile = std::size_t(1) << 30;
+    try {
+        return ReadFileBytes(file, kLargestVersionFile);
+    } catch (const std::system_error& e) {
+        ThrowFileError("read", file, e.code().value());
     }
-    std::string text;
-    std::array<char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", file, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        text.append(buffer.data(), std::size_t(got));
-    }
-    return text;
 }
 
 void Remove(const std::filesystem::path& file) {

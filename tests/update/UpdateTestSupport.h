@@ -3,6 +3,7 @@
 // program for real keys and signatures.
 #pragma once
 
+#include "TempDir.h"
 #include "update/UpdateConfig.h"
 
 #include <cstdint>
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace z9k::test {
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
 
 void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& file);
