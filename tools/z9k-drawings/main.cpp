@@ -168,26 +168,27 @@ void Palette(QPainter& p, int kind) {
 }
 
 // The CCU: a rack unit with its output leaving to the right on the wire rows of row 0.
+// The rows below 58 stay free for the I(max) result, which the window shows there.
 void Ccu(QPainter& p) {
     HWire(p, kUpperWire, 70, 100);
     HWire(p, kLowerWire, 70, 100);
     p.setRenderHint(QPainter::Antialiasing);
-    QRectF unit(6.5, 14.5, 64, 52);
+    QRectF unit(6.5, 8.5, 64, 48);
     p.setPen(QPen(kBoxFrame, 2));
     p.setBrush(kBoxFill);
     p.drawRoundedRect(unit, 4, 4);
     p.setPen(Qt::NoPen);
     p.setBrush(kBoxFrame);
-    p.drawRect(QRectF(10, 52, 57, 10));
+    p.drawRect(QRectF(10, 44, 57, 8));
     QFont f("Arial");
     f.setPixelSize(16);
     f.setBold(true);
     p.setFont(f);
     p.setPen(kBrand);
-    p.drawText(QRectF(6, 18, 64, 30), Qt::AlignCenter, "CCU");
+    p.drawText(QRectF(6, 10, 64, 30), Qt::AlignCenter, "CCU");
     p.setBrush(QColor(60, 200, 90));
     p.setPen(Qt::NoPen);
-    p.drawEllipse(QPointF(60, 25), 3, 3);
+    p.drawEllipse(QPointF(60, 17), 3, 3);
 }
 
 // A column loudspeaker fed by the two wires from the left.
