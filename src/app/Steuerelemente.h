@@ -31,4 +31,9 @@ QFrame* MakePanel(QWidget* parent, const char* name, QRect place, const QColor& 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,
                         const QString& hint = {});
 
+// A dialog without a default button: Enter clicks a push button only while it has the
+// focus, and does nothing on any other control (a radio button, a list row), so a stray
+// Enter never ends the dialog. Call it once the dialog's buttons exist.
+void WithoutDefaultButton(QWidget* dialog);
+
 } // namespace z9k::gui

@@ -140,6 +140,7 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent)
     setFont(ArialPx(11));
     SetColours(this, kFormColour);
     BuildControls();
+    WithoutDefaultButton(this);
 
     // RadioButton1 is selected at first, with the layout of its kind.
     m_radioButtons[0]->setChecked(true);

@@ -35,6 +35,7 @@ TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompte
     SetColours(this, kFormColour);
     setFixedSize(kClientWidth, kClientHeight);
     BuildControls();
+    WithoutDefaultButton(this);
 
     // Row 0 is selected at first and the slider stands at 0 dB.
     m_rowButtons[0]->setChecked(true);

@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/Lokal.h"
+#include "app/Steuerelemente.h"
 #include "model/Errors.h"
 #include "update/FileIo.h"
 #include "update/UpdateCheck.h"
@@ -117,10 +118,7 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
     setObjectName(QStringLiteral("TDlg_Update_Fenster"));
     setWindowTitle(QStringLiteral("Z9K_RovezaRudud Update Dialog"));
     setFixedSize(452, 165);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(240, 240, 240));
-    setPalette(pal);
+    SetColours(this, kFormColour);
 
     m_richEdit1 = new QPlainTextEdit(this);
     m_richEdit1->setObjectName(QStringLiteral("RichEdit1"));
@@ -152,6 +150,7 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_cancelBtn->setGeometry(301, 135, 147, 25);
     connect(m_cancelBtn, &QPushButton::clicked, this, &TDlg_Update_Fenster::reject);
+    WithoutDefaultButton(this);
 }
 
 TDlg_Update_Fenster::~TDlg_Update_Fenster() = default;

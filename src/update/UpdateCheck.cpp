@@ -27,15 +27,15 @@ std::string Quoted(std::string_view text) {
 }
 
 std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
-    constexpr std::uint32_t kLimit = 0x7FFFFFFF;
-    std::uint32_t value = 0;
+    constexpr std::uint64_t kLimit = 0x7FFFFFFF;
+    std::uint64_t value = 0; // checked after every digit, so it never wraps
     bool valid = !part.empty();
     for (char c : part) {
         if (c < '0' || c > '9') {
             valid = false;
             break;
         }
-        value = value * 10 + std::uint32_t(c - '0');
+        value = value * 10 + std::uint64_t(c - '0');
         if (value > kLimit) {
             valid = false;
             break;

@@ -169,5 +169,21 @@ TEST_F(GridEditingTest, WithoutASpeakerHidesTheGainLabel) {
     EXPECT_EQ(form->model().LautsprecherListe[3].wirkungsgrad, 1.0);
 }
 
+// Enter on the control that has the focus at opening (the kind button, the model list)
+// leaves the dialog open; on a focused button it presses that button.
+TEST_F(GridEditingTest, EnterPressesOnlyAFocusedButton) {
+    for (QWidget* opener : {static_cast<QWidget*>(form->cellView(3).ICON), control("Image2")}) {
+        clickInto(opener, [](QDialog& d) {
+            Type(&d, "<Enter>");
+            EXPECT_TRUE(d.isVisible()) << d.objectName().toStdString();
+            Type(&d, "<Tab>");
+            EXPECT_EQ(FocusName(), "Button1");
+            Type(&d, "<Enter>");
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        });
+    }
+}
+
 } // namespace
 } // namespace z9k::gui::test

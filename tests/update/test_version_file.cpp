@@ -55,7 +55,9 @@ TEST(ParseVersionLine, AnythingButDigitsFailsWithTheTextQuoted) {
         {"Z9K -1V2", "\"-1\""},
         {"Z9K 1V2V3", "\"2V3\""},
         {"Z9K 2147483648V0", "\"2147483648\""}, // beyond 32-bit integers
-        {"Z9K $1FV0", "\"$1F\""},               // no hex
+        {"Z9K 1V4294967298", "\"4294967298\""}, // would wrap round to 2 in 32 bits
+        {"Z9K 4294967296V0", "\"4294967296\""},
+        {"Z9K $1FV0", "\"$1F\""}, // no hex
         {"", "\"\""},
         {"Z9K 1V\t2", "\"\\x092\""},
     };
