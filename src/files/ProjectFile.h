@@ -66,6 +66,11 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path,
 bool LoadProjectFileFromBuffer(Z9KModel& model, std::string_view bytes,
                                std::string_view displayName, ProjectFileView* view = nullptr);
 
+// A speaker name as a project file stores it: every character that an XML document
+// cannot hold (control characters but tab and line breaks, bytes that are not UTF-8,
+// U+FFFE, U+FFFF) becomes U+FFFD, so that any XML reader can load the file.
+std::string StorableName(std::string_view text);
+
 // "Z9K_Rovezarudud_2023_03_06" for 6 March 2023; no extension.
 std::string DefaultFileName(std::chrono::year_month_day date);
 // The same for today's local date.

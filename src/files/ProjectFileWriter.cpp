@@ -10,6 +10,40 @@
 namespace z9k {
 namespace {
 
+// The length of the well-formed UTF-8 sequence of a character XML allows at the start
+// of `text` (a lead byte of 0x80 or more), or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t n) { return static_cast<unsigned char>(text[n]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t code = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07u;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) {
+        return 0;
+    }
+    for (std::size_t n = 1; n < length; ++n) {
+        if ((byte(n) & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (byte(n) & 0x3Fu);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool valid = code >= smallest[length] && code <= 0x10FFFF &&
+                       !(code >= 0xD800 && code <= 0xDFFF) && code != 0xFFFE && code != 0xFFFF;
+    return valid ? length : 0;
+}
+
 using namespace projectfile;
 
 std::string CellName(int index) {
@@ -114,13 +148,11 @@ private:
         m_out += ">\r\n";
     }
 
-    // Markup characters become entities. Line breaks and the other control characters
-    // become character references, so that a name keeps them and its element stays on
-    // one line. A NUL cannot be held in an XML text at all and is left out.
+    // Markup characters become entities; line breaks become character references, so
+    // that a name keeps them and its element stays on one line.
     void AppendEscaped(std::string_view text) {
-        for (char ch : text) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
+        for (char ch : StorableName(text)) {
+            switch (ch) {
             case '&':
                 m_out += "&amp;";
                 break;
@@ -130,19 +162,14 @@ private:
             case '>':
                 m_out += "&gt;";
                 break;
-            case '\t':
-                m_out += ch;
+            case '\r':
+                m_out += "&#13;";
                 break;
-            case 0:
+            case '\n':
+                m_out += "&#10;";
                 break;
             default:
-                if (c < 0x20) {
-                    m_out += "&#";
-                    m_out += std::to_string(c);
-                    m_out += ';';
-                } else {
-                    m_out += ch;
-                }
+                m_out += ch;
             }
         }
     }
@@ -231,6 +258,33 @@ void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path) {
         throw ProjectFileError("Cannot save the project file " + Quoted(name) + ": " +
                                e.code().message() + ".");
     }
+}
+
+std::string StorableName(std::string_view text) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t length = Utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                out += kReplacement;
+                ++i;
+            } else {
+                out += text.substr(i, length);
+                i += length;
+            }
+            continue;
+        }
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+            out += kReplacement;
+        } else {
+            out += char(c);
+        }
+        ++i;
+    }
+    return out;
 }
 
 } // namespace z9k

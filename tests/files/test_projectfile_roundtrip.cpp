@@ -97,7 +97,7 @@ TEST(ProjectFileRoundTrip, RandomNetworks) {
             EXPECT_NEAR(b.leistung_PA, a.leistung_PA, 0.0005 + 1e-12) << "slot " << k;
             EXPECT_NEAR(b.leitsung_DSP, a.leitsung_DSP, 0.0005 + 1e-12) << "slot " << k;
             EXPECT_NEAR(b.wirkungsgrad, a.wirkungsgrad, 0.0005 + 1e-12) << "slot " << k;
-            EXPECT_EQ(b.ls_name, a.ls_name) << "slot " << k;
+            EXPECT_EQ(b.ls_name, StorableName(a.ls_name)) << "slot " << k;
         }
         EXPECT_EQ(loaded.SoundProfil, saved.SoundProfil);
         const int button = saved.SoundProfil == Speech  ? Speech

@@ -125,7 +125,15 @@ TEST(ProjectFileWriter, SpeakerNamesAreEscapedOnOneLine) {
         {"A&B <x> \"q\" 'a'", "A&amp;B &lt;x&gt; \"q\" 'a'"},
         {"]]>", "]]&gt;"},
         {"two\r\nlines", "two&#13;&#10;lines"},
-        {"tab\there\x01", "tab\there&#1;"},
+        // What XML cannot hold becomes U+FFFD: control characters, bytes that are not
+        // UTF-8, overlong forms, surrogates and the non-character U+FFFF.
+        {"tab\there\x01", "tab\there\uFFFD"},
+        {std::string("nul\0!", 5), "nul\uFFFD!"},
+        {"bad\xFF\xC3", "bad\uFFFD\uFFFD"},
+        {"over\xC0\xAF", "over\uFFFD\uFFFD"},
+        {"sur\xED\xA0\x80", "sur\uFFFD\uFFFD\uFFFD"},
+        {"non\xEF\xBF\xBF", "non\uFFFD\uFFFD\uFFFD"},
+        {"emoji \xF0\x9F\x94\x8A", "emoji \xF0\x9F\x94\x8A"},
         {"", ""},
         {"  ", "  "},
         {"Gr\u00f6\u00dfe", "Gr\u00f6\u00dfe"},

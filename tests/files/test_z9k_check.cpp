@@ -100,9 +100,13 @@ protected:
         Z9KModel zero;
         zero.cell(2, 2).querschnitt = 0.0; // the check divides by it
         Save("zero.z9k", zero);
+        // A name with control characters and bytes that are not UTF-8, as a file from
+        // elsewhere may hold it (our own writer would not write it so).
         Z9KModel odd = SingleSpeaker(20.0);
-        odd.LautsprecherListe[0].ls_name = "A\x01\"\\\xff\xc3(B\x1b[31m";
-        Save("odd.z9k", odd);
+        odd.LautsprecherListe[0].ls_name = "ODD";
+        std::string oddText = ProjectFileText(odd);
+        oddText.replace(oddText.find(">ODD<"), 5, ">A&#1;\"\\\xff\xc3(B&#27;[31m<");
+        WriteBytes(Path("odd.z9k"), oddText);
 
         const std::string ok = ReadBytes(Path("ok.z9k"));
         WriteBytes(Path("incomplete.z9k"),

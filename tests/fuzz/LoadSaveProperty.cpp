@@ -42,7 +42,7 @@ std::string CompareInputs(const Z9KModel& a, const Z9KModel& b) {
         const TKR_XX& y = b.LautsprecherListe[std::size_t(k)];
         if (x.typ != y.typ || x.gain != y.gain || x.leistung_PA != y.leistung_PA ||
             x.leitsung_DSP != y.leitsung_DSP || x.wirkungsgrad != y.wirkungsgrad ||
-            x.ls_name != y.ls_name) {
+            StorableName(x.ls_name) != y.ls_name) {
             return "slot " + std::to_string(k) + " differs after saving and loading";
         }
     }
