@@ -118,8 +118,9 @@ std::string FileKey(const std::string& hex) {
 }
 
 std::string Url(const std::string& url, const std::string& name) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
-        throw SettingError(name + " must be an http:// or https:// address, not \"" + url + "\"");
+    // The program fetches its updates over TLS only.
+    if (url.rfind("https://", 0) != 0) {
+        throw SettingError(name + " must be an https:// address, not \"" + url + "\"");
     }
     for (char c : url) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) {

@@ -100,5 +100,24 @@ TEST(DecodeUpdateUrl, RefusesAddressesThatDoNotDecodeCleanly) {
     EXPECT_NE(VersionUrl(otherKey), VersionUrl(c)); // the sum pair does not see the key
 }
 
+// The build refuses an address the program would fetch without TLS.
+TEST(UpdateSettingsGenerator, RefusesAddressesWithoutTls) {
+    const test::TempDir dir;
+    std::string settings = test::ReadBytes(Z9K_UPDATE_SETTINGS_FILE);
+    const std::string https = "VERSION_URL=https://";
+    const std::size_t at = settings.find(https);
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, https.size(), "VERSION_URL=http://");
+    test::WriteBytes(dir / "settings.txt", settings);
+    std::string output;
+    std::string errors;
+    const int status = test::RunProgram(
+        {Z9K_SETTINGS_GENERATOR, (dir / "settings.txt").string(), (dir / "settings.h").string()},
+        &output, &errors);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(errors.find("must be an https:// address"), std::string::npos) << errors;
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.h"));
+}
+
 } // namespace
 } // namespace z9k
