@@ -1,12 +1,16 @@
 #include "files/Bildexport.h"
 
+#include "files/ProjectFile.h"
+#include "files/SafeFile.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <stdexcept>
+#include <system_error>
 
 #ifdef _WIN32
 #include <shlobj.h>
@@ -37,24 +41,22 @@ QImage RenderClientArea(QWidget& window) {
 }
 
 void WritePng(const QImage& picture, const QString& path) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw std::runtime_error(QStringLiteral("Cannot create the file \"%1\": %2")
-                                     .arg(shown, file.errorString())
-                                     .toStdString());
-    }
-    QImageWriter writer(&file, QByteArrayLiteral("png"));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
-        file.cancelWriting();
-        throw std::runtime_error(QStringLiteral("Cannot write the picture \"%1\": %2")
-                                     .arg(shown, writer.errorString())
+        throw std::runtime_error(QStringLiteral("Cannot encode the picture for \"%1\": %2")
+                                     .arg(QDir::toNativeSeparators(path), writer.errorString())
                                      .toStdString());
     }
-    if (!file.commit()) {
-        throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
-                                     .arg(shown, file.errorString())
-                                     .toStdString());
+    try {
+        WriteFileReplacing(PathFromUtf8(path.toStdString()),
+                           std::string_view(png.constData(), std::size_t(png.size())));
+    } catch (const std::system_error& e) {
+        throw std::runtime_error("Cannot write the picture \"" +
+                                 QDir::toNativeSeparators(path).toStdString() +
+                                 "\": " + e.code().message());
     }
 }
 

@@ -35,13 +35,4 @@ std::string PathToUtf8(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-namespace projectfile {
-
-std::string DisplayName(const std::filesystem::path& path) {
-    std::filesystem::path shown = path;
-    shown.make_preferred();
-    return PathToUtf8(shown);
-}
-
-} // namespace projectfile
 } // namespace z9k

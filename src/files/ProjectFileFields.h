@@ -2,6 +2,8 @@
 // fields and their factors, the 32-bit range of every number text, message helpers.
 #pragma once
 
+#include "model/Errors.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -30,15 +32,5 @@ inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
 inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
 inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
 inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
-
-inline std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
-
-// The path as messages show it: UTF-8 with the platform's separators.
-std::string DisplayName(const std::filesystem::path& path);
 
 } // namespace z9k::projectfile

@@ -468,13 +468,13 @@ private:
         }
         constexpr std::size_t kMax = 40;
         if (text.size() <= kMax) {
-            return Quoted(text);
+            return QuotedText(text);
         }
         std::size_t cut = kMax;
         while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
             --cut; // not inside a UTF-8 sequence
         }
-        return Quoted(std::string(text.substr(0, cut)) + "...");
+        return QuotedText(std::string(text.substr(0, cut)) + "...");
     }
 
     // " (line 12)" for an element of a UTF-8 document; nothing where the parser worked
@@ -508,8 +508,8 @@ private:
     }
 
     ProjectFileError Error(const std::string& reason) const {
-        return ProjectFileError("Cannot read the project file " + Quoted(m_name) + ": " + reason +
-                                ".");
+        return ProjectFileError("Cannot read the project file " + QuotedText(m_name) + ": " +
+                                reason + ".");
     }
 
     Z9KModel& m_model;
@@ -523,7 +523,7 @@ private:
 } // namespace
 
 bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, ProjectFileView* view) {
-    const std::string name = DisplayName(path);
+    const std::string name = DisplayPath(path);
     std::string bytes;
     try {
         bytes = ReadFileBytes(path, kMaxFileSize);
@@ -532,7 +532,7 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, Project
                                        ? "it is larger than 64 MiB, far more than a project "
                                          "file holds"
                                        : e.code().message();
-        throw ProjectFileError("Cannot read the project file " + Quoted(name) + ": " + reason +
+        throw ProjectFileError("Cannot read the project file " + QuotedText(name) + ": " + reason +
                                ".");
     }
     return LoadProjectFileFromBuffer(model, bytes, name, view);

@@ -46,15 +46,6 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 
 using namespace projectfile;
 
-std::string CellName(int index) {
-    return "cell (row " + std::to_string(CellRow(index)) + ", column " +
-           std::to_string(CellColumn(index)) + ")";
-}
-
-std::string SlotName(int slot) {
-    return "loudspeaker slot " + std::to_string(slot);
-}
-
 // The shortest text that reads back as the same double: "3000000", "0.1", "nan", "inf";
 // very large and very small magnitudes in scientific notation ("1e+300").
 std::string ShortestText(double value) {
@@ -249,13 +240,13 @@ std::string ProjectFileText(const Z9KModel& model) {
 }
 
 void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path) {
-    const std::string name = DisplayName(path);
+    const std::string name = DisplayPath(path);
     const std::string text =
-        BuildDocument(model, "Cannot save the project file " + Quoted(name) + ": ");
+        BuildDocument(model, "Cannot save the project file " + QuotedText(name) + ": ");
     try {
         WriteFileReplacing(path, text);
     } catch (const std::system_error& e) {
-        throw ProjectFileError("Cannot save the project file " + Quoted(name) + ": " +
+        throw ProjectFileError("Cannot save the project file " + QuotedText(name) + ": " +
                                e.code().message() + ".");
     }
 }

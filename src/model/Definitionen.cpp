@@ -19,4 +19,13 @@ std::string_view TileNameForType(std::int32_t kind) {
     }
 }
 
+std::string CellName(int index) {
+    return "cell (row " + std::to_string(CellRow(index)) + ", column " +
+           std::to_string(CellColumn(index)) + ")";
+}
+
+std::string SlotName(int slot) {
+    return "loudspeaker slot " + std::to_string(slot);
+}
+
 } // namespace z9k

@@ -60,6 +60,10 @@ inline constexpr std::string_view kWithoutSpeaker = "Without a Speaker";
 // Resource name of the tile picture for a kind; anything outside 0..5 is the empty tile.
 std::string_view TileNameForType(std::int32_t kind);
 
+// How messages name a cell and a slot: "cell (row 2, column 3)", "loudspeaker slot 4".
+std::string CellName(int index);
+std::string SlotName(int slot);
+
 constexpr int CellIndex(int zeile, int spalte) {
     return zeile * kColumns + spalte;
 }

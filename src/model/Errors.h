@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace z9k {
@@ -31,6 +32,24 @@ public:
 inline std::string DisplayPath(const std::filesystem::path& file) {
     const std::u8string text = std::filesystem::path(file).make_preferred().u8string();
     return std::string(text.begin(), text.end());
+}
+
+// A text in double quotes for a message; control characters are written as \xNN so
+// that they neither vanish nor act on a terminal.
+inline std::string QuotedText(std::string_view text) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out += "\\x";
+            out += kDigits[u >> 4];
+            out += kDigits[u & 0x0F];
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
 }
 
 } // namespace z9k

@@ -44,15 +44,6 @@ Path WalkPath(const Z9KModel& model, int slot) {
     }
 }
 
-std::string CellName(int index) {
-    return "cell (row " + std::to_string(CellRow(index)) + ", column " +
-           std::to_string(CellColumn(index)) + ")";
-}
-
-std::string SlotName(int slot) {
-    return "loudspeaker slot " + std::to_string(slot) + " (row " + std::to_string(slot) + ")";
-}
-
 void RequireFinite(double value, int slot) {
     if (!std::isfinite(value)) {
         throw ArithmeticError("Floating point overflow in the system check at " + SlotName(slot) +

@@ -26,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Remove(const fs::path& file) {
-    std::error_code ec;
-    fs::remove(file, ec); // a file that cannot be deleted is left behind
-}
-
 QString PathText(const fs::path& file) {
 #ifdef _WIN32
     return QString::fromStdWString(file.wstring());
@@ -256,13 +251,13 @@ void TDlg_Update_Fenster::FormActivate() {
     const fs::path htm = folder / kVersionHtmName;
     const GetStatus got = fetch(&VersionUrl, htm, false);
     if (got == GetStatus::Cancelled) {
-        Remove(htm);
+        RemoveQuietly(htm);
         closeDialog();
         return;
     }
     const bool failed = got == GetStatus::Failed;
     if (failed) {
-        Remove(htm);
+        RemoveQuietly(htm);
     }
 
     VersionCheckResult result;
@@ -325,8 +320,8 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
     }
     if (gotPackage == GetStatus::Cancelled || gotSignature == GetStatus::Cancelled) {
         // Abort: the update is given up, and with it what was downloaded for it.
-        Remove(package);
-        Remove(signature);
+        RemoveQuietly(package);
+        RemoveQuietly(signature);
         closeDialog();
         return;
     }
@@ -340,7 +335,7 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
     }
     if (gotSignature == GetStatus::Failed) {
         // No signature: the verification below refuses the installer.
-        Remove(signature);
+        RemoveQuietly(signature);
     }
 
     const PackageResult result = ProcessUpdatePackage(m_config, folder, signature);

@@ -206,4 +206,9 @@ void ThrowFileError(std::string_view action, const std::filesystem::path& file, 
     throw FileError(file, FileErrorText(action, file, errorCode));
 }
 
+void RemoveQuietly(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+
 } // namespace z9k

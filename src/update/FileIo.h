@@ -58,6 +58,9 @@ std::string FileErrorText(std::string_view action, const std::filesystem::path& 
                           int errorCode);
 
 // Throws a FileError with FileErrorText.
+// Deletes a file if it is there; a file that cannot be deleted is left behind.
+void RemoveQuietly(const std::filesystem::path& file);
+
 [[noreturn]] void ThrowFileError(std::string_view action, const std::filesystem::path& file,
                                  int errorCode);
 

@@ -10,22 +10,6 @@
 namespace z9k {
 namespace {
 
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            static constexpr char kDigits[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kDigits[u >> 4];
-            out += kDigits[u & 0x0F];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
     constexpr std::uint64_t kLimit = 0x7FFFFFFF;
     std::uint64_t value = 0; // checked after every digit, so it never wraps
@@ -42,8 +26,8 @@ std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
         }
     }
     if (!valid) {
-        throw ConversionError(Quoted(part) + " is not a valid version number (version line " +
-                              Quoted(line) + ")");
+        throw ConversionError(QuotedText(part) + " is not a valid version number (version line " +
+                              QuotedText(line) + ")");
     }
     return std::uint8_t(value & 0xFF);
 }
@@ -56,11 +40,6 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     } catch (const std::system_error& e) {
         ThrowFileError("read", file, e.code().value());
     }
-}
-
-void Remove(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec); // a file that cannot be deleted is left behind
 }
 
 } // namespace
@@ -149,8 +128,8 @@ VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
     } else {
         result.outcome = VersionCheckOutcome::Discarded;
     }
-    Remove(txt);
-    Remove(htm);
+    RemoveQuietly(txt);
+    RemoveQuietly(htm);
     return result;
 }
 

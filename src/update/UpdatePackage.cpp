@@ -59,11 +59,6 @@ bool ValidSetupName(const UpdateHeader& header) {
     });
 }
 
-void Remove(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::remove(file, ec); // a file that cannot be deleted is left behind
-}
-
 void OpenForReading(RawFile& file, const std::filesystem::path& name) {
     if (const int err = file.openRead(name); err != 0) {
         ThrowFileError("open", name, err);
@@ -226,7 +221,7 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
         XorFileWithKey(config.fileKey, updateXxx, installer);
         const std::uint32_t crc = FileCrc32(installer);
         if (crc != result.header.SetupCrc32) {
-            Remove(installer);
+            RemoveQuietly(installer);
             result.outcome = PackageOutcome::CrcMismatch;
             result.reason = "The installer's CRC-32 is " + Hex(crc, 8) + " instead of " +
                             Hex(result.header.SetupCrc32, 8);
@@ -234,7 +229,7 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
             const SignatureVerdict verdict =
                 CheckDetachedSignature(config.publicKey, signatureFile, installer, installerName);
             if (!verdict.valid) {
-                Remove(installer);
+                RemoveQuietly(installer);
                 result.outcome = PackageOutcome::SignatureInvalid;
                 result.reason = verdict.reason;
             } else {
@@ -244,11 +239,11 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
         }
     }
 
-    Remove(package);
-    Remove(headerDat);
-    Remove(headerXxx);
-    Remove(updateXxx);
-    Remove(signatureFile);
+    RemoveQuietly(package);
+    RemoveQuietly(headerDat);
+    RemoveQuietly(headerXxx);
+    RemoveQuietly(updateXxx);
+    RemoveQuietly(signatureFile);
     return result;
 }
 
