@@ -94,12 +94,34 @@ std::vector<Case> Cases() {
              return m;
          },
          Expected{"0.534", false, {black("37.5"), none, none, black("40.0"), none, none}}},
+        // I(max) is the current of cell (0, 0): here slot 1 joins the trunk there, so
+        // cell (0, 1) carries only the current of slot 0.
+        {"second row joining at the first trunk cell",
+         [] {
+             Z9KModel m;
+             m.cell(0, 0).typ = Abzweigung_Vertikal;
+             m.cell(0, 1).laenge = 100;
+             m.cell(1, 0).typ = Knick_Rechts;
+             for (int c = 1; c < kColumns; ++c) {
+                 m.cell(1, c).typ = Leitung_Horizontal;
+             }
+             m.cell(1, 1).laenge = 100;
+             PlaceTestSpeaker(m, 0, 20);
+             PlaceTestSpeaker(m, 1, 20);
+             return m;
+         },
+         Expected{"1.068", false, {black("37.5"), black("37.5"), none, none, none, none}}},
         {"170 W, no cable", [] { return SingleSpeaker(170, 0); },
          Expected{"4.250", true, {black("40.0"), none, none, none, none, none}}},
         {"exactly 4.0 A is black", [] { return SingleSpeaker(160, 0); },
          Expected{"4.000", false, {black("40.0"), none, none, none, none, none}}},
         {"80 W behind 100 m still settles", [] { return SingleSpeaker(80, 100); },
          Expected{"3.234", false, {red("24.7"), none, none, none, none, none}}},
+        // The settle limit of 0.2 V lies between these two: 83 W moves by 0.194 V in the
+        // eighth pass, 84 W by 0.257 V.
+        {"83 W behind 100 m still settles", [] { return SingleSpeaker(83, 100); },
+         Expected{"3.570", false, {red("23.1"), none, none, none, none, none}}},
+        {"84 W behind 100 m does not settle", [] { return SingleSpeaker(84, 100); }, std::nullopt},
         {"85 W behind 100 m does not settle", [] { return SingleSpeaker(85, 100); }, std::nullopt},
     };
 }
@@ -184,6 +206,23 @@ TEST(SystemCheck, WalkRulesForEveryKindOfTheJunctionCell) {
         if (!c.slot0Reaches && !c.slot2Reaches) {
             EXPECT_EQ(r.imax, 0.0);
         }
+    }
+}
+
+// Cell (1, 4) lies on slot 2's lead up to the trunk. Only a kind that leads upwards and is
+// no bend (3 and 5) passes the walk on; a bend, a line, a junction or an empty cell there
+// breaks the path.
+TEST(SystemCheck, WalkRulesForEveryKindOfTheCellOnTheLeadUpwards) {
+    for (int kind = 0; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        Z9KModel m = ExampleBranchNetwork();
+        m.cell(1, 4).typ = kind;
+        const CheckResult r = RunSystemCheck(m);
+        ASSERT_TRUE(r.settled) << r.measure;
+        const bool reaches = kind == Abzweigung_Horizontal || kind == Leitung_Vertikal;
+        EXPECT_EQ(FormatFixed(r.imax, 3), reaches ? "1.353" : "0.534");
+        EXPECT_EQ(FormatFixed(r.slots[2].voltage, 1), reaches ? "26.4" : "0.0");
+        EXPECT_EQ(FormatFixed(r.slots[0].voltage, 1), reaches ? "33.6" : "37.5");
     }
 }
 

@@ -103,6 +103,13 @@ TEST(ProjectFileWriter, ScaledIntegersRoundHalfToEven) {
         {"smallest length a file holds",
          [](Z9KModel& m) { m.LeitungsNetz[0].laenge = -2147483.648; }, "LEITUNG", 0, "laenge",
          "-2147483648"},
+        // The range check looks at the rounded integer, not at the product before rounding.
+        {"half a unit past the largest length rounds to it",
+         [](Z9KModel& m) { m.LeitungsNetz[0].laenge = 2147483.6472; }, "LEITUNG", 0, "laenge",
+         "2147483647"},
+        {"half a unit past the smallest length rounds to it",
+         [](Z9KModel& m) { m.LeitungsNetz[0].laenge = -2147483.6482; }, "LEITUNG", 0, "laenge",
+         "-2147483648"},
         {"kind unchanged, even outside 0..5", [](Z9KModel& m) { m.LeitungsNetz[4].typ = -7; },
          "LEITUNG", 4, "typ", "-7"},
         {"speaker model", [](Z9KModel& m) { m.LautsprecherListe[4].typ = 12; }, "LAUTSPRECHER", 4,

@@ -213,14 +213,24 @@ TEST(XorFileWithKey, EmptySourceGivesEmptyDestination) {
 
 TEST(XorFileWithKey, KeyPositionRunsOnAcrossBlocks) {
     TempDir dir;
-    const std::string key = "\x01\x02\x04";
-    WriteBytes(dir / "zeros", std::string(4097, '\0'));
+    // 4096 is 1 mod 5 and 8192 is 2 mod 5: a position that is reset, or taken from the
+    // length of the last block alone, puts the wrong key byte at the start of the second
+    // or the third block.
+    const std::string key = "\x01\x02\x04\x08\x10";
+    const std::size_t size = 3 * 4096 + 1;
+    WriteBytes(dir / "zeros", std::string(size, '\0'));
     ASSERT_EQ(XorFileWithKey(key, dir / "zeros", dir / "out"), XorResult::Done);
     const std::string out = ReadBytes(dir / "out");
-    ASSERT_EQ(out.size(), 4097u);
-    // 4096 is 1 mod 3: byte 4097 (index 4096) takes key byte 2.
-    EXPECT_EQ(out[4096], '\x02');
-    EXPECT_EQ(out[4095], '\x01');
+    ASSERT_EQ(out.size(), size);
+    for (std::size_t i : {std::size_t(0), std::size_t(4095), std::size_t(4096), std::size_t(8191),
+                          std::size_t(8192), std::size_t(12288)}) {
+        EXPECT_EQ(out[i], key[i % key.size()]) << "byte " << i;
+    }
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        wrong += out[i] != key[i % key.size()];
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST(XorFileWithKey, MatchesByteWiseXorAndIsItsOwnInverse) {

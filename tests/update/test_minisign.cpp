@@ -190,6 +190,18 @@ TEST_F(MinisignTest, ChangedKeyIdOrSignatureBytesAreRefused) {
         {"key id", wrongId, "was made with key"},
         {"signature", wrongSignature, "does not match the file"},
     };
+    // The changed key id leaves both Ed25519 signatures valid (neither covers the key id),
+    // so only the key id check can refuse that file.
+    const auto trusted = SplitAtLf(s_goodSignature)[2].substr(std::string("trusted comment: ").size());
+    std::vector<std::uint8_t> global(wrongId.begin() + 10, wrongId.end());
+    global.insert(global.end(), trusted.begin(), trusted.end());
+    const auto publicKey = Unbase64(s_key.publicKeyLine);
+    ASSERT_EQ(publicKey.size(), 42u);
+    const auto globalSignature = Unbase64(SplitAtLf(s_goodSignature)[3]);
+    ASSERT_EQ(globalSignature.size(), 64u);
+    EXPECT_EQ(crypto_sign_verify_detached(globalSignature.data(), global.data(), global.size(),
+                                          publicKey.data() + 10),
+              0);
     for (const Case& c : cases) {
         const SignatureVerdict v =
             Check(s_installer, WithLine(1, Base64(c.bytes)), s_key.publicKeyLine);
