@@ -4,7 +4,7 @@
 // the reader's options, which keep a text that comes first as the element's value and so
 // build fewer nodes.
 #include "files/ProjectFile.h"
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // One full system check of the densest network the grid allows: every row routed to
 // the trunk, six speakers, lengths in every line cell.
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <benchmark/benchmark.h>

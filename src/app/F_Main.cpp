@@ -1,11 +1,11 @@
 // The main window: building the controls.
 #include "app/F_Main.h"
 
-#include "app/Bilder.h"
-#include "app/ErrorReport.h"
-#include "app/GridControls.h"
-#include "app/Lokal.h"
-#include "app/Steuerelemente.h"
+#include "gui/Pictures.h"
+#include "gui/ErrorReport.h"
+#include "gui/GridControls.h"
+#include "gui/Locale.h"
+#include "gui/Controls.h"
 
 #include <QDesktopServices>
 #include <QFrame>

@@ -1,9 +1,9 @@
 // Z9K System Check - the main window.
 #pragma once
 
-#include "app/ErrorReport.h"
-#include "app/Prompter.h"
-#include "model/Netz.h"
+#include "gui/ErrorReport.h"
+#include "gui/Prompter.h"
+#include "model/Network.h"
 #include "model/SystemCheck.h"
 
 #include <QTimer>

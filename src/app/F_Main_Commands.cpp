@@ -1,6 +1,6 @@
 // The main window: its commands.
 #include "app/F_Main.h"
-#include "app/Programm.h"
+#include "app/Application.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"

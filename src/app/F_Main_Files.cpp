@@ -1,6 +1,6 @@
 // The main window: "Save", "Load" and "Screenshot to File".
 #include "app/F_Main.h"
-#include "files/Bildexport.h"
+#include "files/Screenshot.h"
 #include "files/ProjectFile.h"
 
 #include <QFileInfo>

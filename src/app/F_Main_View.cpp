@@ -1,9 +1,9 @@
 // The main window: showing the model and the results.
-#include "app/Bilder.h"
+#include "gui/Pictures.h"
 #include "app/F_Main.h"
-#include "app/GridControls.h"
-#include "app/Lokal.h"
-#include "app/Steuerelemente.h"
+#include "gui/GridControls.h"
+#include "gui/Locale.h"
+#include "gui/Controls.h"
 #include "model/NumberFormat.h"
 
 #include <QLabel>

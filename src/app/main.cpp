@@ -1,5 +1,5 @@
 // Z9K System Check
-#include "app/Programm.h"
+#include "app/Application.h"
 
 int main(int argc, char** argv) {
     z9k::gui::Z9KApplication app(argc, argv);

@@ -1,12 +1,12 @@
 #include "dialogs/DLG_Leitung.h"
 
-#include "app/Bilder.h"
-#include "app/ErrorReport.h"
-#include "app/Lokal.h"
-#include "app/Prompter.h"
-#include "app/Steuerelemente.h"
-#include "dialogs/RadioTabStop.h"
-#include "model/Leitungsdaten.h"
+#include "gui/Pictures.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
+#include "gui/Prompter.h"
+#include "gui/Controls.h"
+#include "gui/RadioTabStop.h"
+#include "model/CableData.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,11 +1,11 @@
 #include "dialogs/DLG_Schallzeile.h"
 
-#include "app/ErrorReport.h"
-#include "app/Lokal.h"
-#include "app/Prompter.h"
-#include "app/Steuerelemente.h"
-#include "dialogs/RadioTabStop.h"
-#include "model/Lautsprechermodelle.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
+#include "gui/Prompter.h"
+#include "gui/Controls.h"
+#include "gui/RadioTabStop.h"
+#include "model/SpeakerModels.h"
 
 #include <QButtonGroup>
 #include <QFrame>

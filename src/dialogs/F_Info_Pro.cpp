@@ -1,9 +1,9 @@
 #include "dialogs/F_Info_Pro.h"
 
-#include "app/Bilder.h"
-#include "app/ErrorReport.h"
-#include "app/Lokal.h"
-#include "app/Steuerelemente.h"
+#include "gui/Pictures.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
+#include "gui/Controls.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Z9K System Check - the about window, shown as a fading splash at start.
 #pragma once
 
-#include "app/Prompter.h"
+#include "gui/Prompter.h"
 
 #include <QDialog>
 #include <QTimer>

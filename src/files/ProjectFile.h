@@ -3,7 +3,7 @@
 // what the window shows while a file is read goes through ProjectFileView.
 #pragma once
 
-#include "model/Netz.h"
+#include "model/Network.h"
 
 #include <chrono>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // fields and their factors, the 32-bit range of every number text, message helpers.
 #pragma once
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <cstdint>
 #include <filesystem>

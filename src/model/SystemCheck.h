@@ -2,7 +2,7 @@
 // fixed-point iteration, and its verdict.
 #pragma once
 
-#include "model/Netz.h"
+#include "model/Network.h"
 
 #include <array>
 #include <stdexcept>

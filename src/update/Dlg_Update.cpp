@@ -1,9 +1,9 @@
 #include "update/Dlg_Update.h"
 
-#include "app/ErrorReport.h"
-#include "app/Lokal.h"
-#include "app/Steuerelemente.h"
-#include "model/Errors.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
+#include "gui/Controls.h"
+#include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateFolder.h"

@@ -2,7 +2,7 @@
 // download, verification and hand-off of a new installer on "Install Update".
 #pragma once
 
-#include "app/Prompter.h"
+#include "gui/Prompter.h"
 #include "update/HttpGet.h"
 #include "update/UpdateConfig.h"
 

@@ -1,6 +1,6 @@
 #include "update/FileIo.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "update/Minisign.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/FileIo.h"
 
 #include <sodium.h>

@@ -1,6 +1,6 @@
 #include "update/U_Crypto.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/Crc32.h"
 #include "update/FileIo.h"
 

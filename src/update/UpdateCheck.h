@@ -16,7 +16,7 @@
 //   }
 #pragma once
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/UpdateConfig.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "update/UpdateConfig.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/U_Crypto.h"
 
 #include "UpdateSettings.h" // generated from the build settings

@@ -1,6 +1,6 @@
 #include "update/UpdateFolder.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/FileIo.h"
 
 #include <cerrno>

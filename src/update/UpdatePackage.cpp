@@ -1,6 +1,6 @@
 #include "update/UpdatePackage.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"

@@ -1,6 +1,6 @@
 #include "update/UpdatePublish.h"
 
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/U_Crypto.h"
 #include "update/UpdatePackage.h"

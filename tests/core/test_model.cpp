@@ -1,5 +1,5 @@
 #include "model/Definitionen.h"
-#include "model/Netz.h"
+#include "model/Network.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 

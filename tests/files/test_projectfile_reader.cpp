@@ -1,6 +1,6 @@
 #include "FileTestSupport.h"
 #include "files/ProjectFile.h"
-#include "model/Netz.h"
+#include "model/Network.h"
 #include "model/NumberFormat.h"
 
 #include <gtest/gtest.h>

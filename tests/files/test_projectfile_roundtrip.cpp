@@ -1,5 +1,5 @@
 #include "files/ProjectFile.h"
-#include "model/Netz.h"
+#include "model/Network.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "FileTestSupport.h"
 #include "MiniJson.h"
 #include "files/ProjectFile.h"
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <gtest/gtest.h>

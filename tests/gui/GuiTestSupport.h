@@ -2,7 +2,7 @@
 // every box, and helpers to find controls by name.
 #pragma once
 
-#include "app/Prompter.h"
+#include "gui/Prompter.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -4,8 +4,8 @@
 
 #include "GuiTestSupport.h"
 #include "app/F_Main.h"
-#include "app/GridControls.h"
-#include "app/Programm.h"
+#include "gui/GridControls.h"
+#include "app/Application.h"
 
 #include <QLabel>
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "GuiTestSupport.h"
 #include "UpdateTestSupport.h"
 #include "app/F_Main.h"
-#include "app/Programm.h"
+#include "app/Application.h"
 #include "update/Dlg_Update.h"
 #include "update/UpdateFolder.h"
 

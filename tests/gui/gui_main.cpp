@@ -1,5 +1,5 @@
 // Runs GUI tests on Qt's offscreen platform unless the caller chose a platform.
-#include "app/Lokal.h"
+#include "gui/Locale.h"
 
 #include <QApplication>
 #include <QLocale>

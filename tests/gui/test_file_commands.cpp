@@ -1,9 +1,9 @@
 // "Save", "Load" and "Screenshot to File" with their dialogs answered by the test.
 #include "MainWindowFixture.h"
 
-#include "files/Bildexport.h"
+#include "files/Screenshot.h"
 #include "files/ProjectFile.h"
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "app/Bilder.h"
+#include "gui/Pictures.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>

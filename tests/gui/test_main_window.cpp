@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "app/Bilder.h"
-#include "model/Beispiele.h"
+#include "gui/Pictures.h"
+#include "model/Examples.h"
 
 #include <QCloseEvent>
 

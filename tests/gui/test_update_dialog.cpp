@@ -3,7 +3,7 @@
 #include "DialogTestSupport.h"
 #include "UpdateWindowFixture.h"
 
-#include "app/Lokal.h"
+#include "gui/Locale.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"

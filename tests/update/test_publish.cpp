@@ -1,7 +1,7 @@
 // The maker's side: the writers of the version file and the package, and the z9k-publish
 // tool end to end, its output going through the program's own checks with a signature
 // made by minisign.
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"

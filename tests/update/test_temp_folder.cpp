@@ -1,4 +1,4 @@
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/UpdateFolder.h"
 
 #include "UpdateTestSupport.h"

@@ -1,4 +1,4 @@
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateConfig.h"

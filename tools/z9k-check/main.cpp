@@ -9,7 +9,7 @@
 // not be read or checked (the message goes to stderr).
 #include "JsonText.h"
 #include "files/ProjectFile.h"
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 

@@ -7,7 +7,7 @@
 //
 // Exit status: 0 done, 2 an input that cannot be published or a file that cannot be
 // read or written.
-#include "model/Errors.h"
+#include "base/Errors.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"

@@ -1,4 +1,4 @@
-#include "app/ErrorReport.h"
+#include "gui/ErrorReport.h"
 
 namespace z9k::gui {
 

@@ -1,4 +1,4 @@
-#include "model/Leitungsdaten.h"
+#include "model/CableData.h"
 #include "model/NumberFormat.h"
 
 #include <gtest/gtest.h>

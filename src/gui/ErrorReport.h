@@ -6,7 +6,7 @@
 // loop.
 #pragma once
 
-#include "app/Prompter.h"
+#include "gui/Prompter.h"
 
 #include <exception>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/Lokal.h"
+#include "gui/Locale.h"
 
 #include "model/NumberFormat.h"
 

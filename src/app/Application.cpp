@@ -1,7 +1,7 @@
-#include "app/Programm.h"
+#include "app/Application.h"
 
-#include "app/ErrorReport.h"
-#include "app/Lokal.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"

@@ -1,4 +1,4 @@
-#include "files/Bildexport.h"
+#include "files/Screenshot.h"
 
 #include "files/ProjectFile.h"
 #include "files/SafeFile.h"

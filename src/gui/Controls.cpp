@@ -1,4 +1,4 @@
-#include "app/Steuerelemente.h"
+#include "gui/Controls.h"
 
 #include <QFrame>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "model/Lautsprechermodelle.h"
+#include "model/SpeakerModels.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // demonstration and for tests and benchmarks.
 #pragma once
 
-#include "model/Netz.h"
+#include "model/Network.h"
 
 namespace z9k {
 

@@ -1,4 +1,4 @@
-#include "model/Netz.h"
+#include "model/Network.h"
 
 namespace z9k {
 

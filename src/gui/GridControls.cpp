@@ -1,4 +1,4 @@
-#include "app/GridControls.h"
+#include "gui/GridControls.h"
 
 #include <QApplication>
 #include <QDrag>

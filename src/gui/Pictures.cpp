@@ -1,4 +1,4 @@
-#include "app/Bilder.h"
+#include "gui/Pictures.h"
 
 #include "model/Definitionen.h"
 

@@ -1,4 +1,4 @@
-#include "model/Beispiele.h"
+#include "model/Examples.h"
 
 namespace z9k {
 
