@@ -1,4 +1,4 @@
-// The main window: "Save", "Load" and "Screenshot to File".
+// The main window: "Save", "Load" (and a file opened by name) and "Screenshot to File".
 #include "app/F_Main.h"
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
