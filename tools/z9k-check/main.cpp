@@ -128,17 +128,19 @@ void PrintText(const Outcome& o) {
                     std::string(z9k::kUnstableWarning).c_str(), r.measure);
         return;
     }
-    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(),
-                r.imaxOk ? "within limit (at most 4.0 A)" : "OUT OF LIMIT (above 4.0 A)");
+    const std::string imaxVerdict = r.imaxOk
+                                        ? "within limit (at most " + z9k::MaxCurrentText() + ")"
+                                        : "OUT OF LIMIT (above " + z9k::MaxCurrentText() + ")";
+    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(), imaxVerdict.c_str());
     for (int k = 0; k < z9k::kSlotCount; ++k) {
         const auto& s = r.slots[std::size_t(k)];
         if (!s.shown) {
             continue;
         }
-        std::printf("  slot %d %-20s %-22s %s\n", k,
-                    Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
-                    z9k::UinText(s.voltage, ".").c_str(),
-                    s.ok ? "within limit (at least 32.0 V)" : "OUT OF LIMIT (below 32.0 V)");
+        const std::string verdict = s.ok ? "within limit (at least " + z9k::MinVoltageText() + ")"
+                                         : "OUT OF LIMIT (below " + z9k::MinVoltageText() + ")";
+        std::printf("  slot %d %-20s %-22s %s\n", k, Printable(o.model.slot(k).ls_name).c_str(),
+                    z9k::UinText(s.voltage, ".").c_str(), verdict.c_str());
     }
 }
 
