@@ -12,9 +12,15 @@
 namespace z9k::gui {
 
 Z9KApplication::Z9KApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    setApplicationName(kApplicationTitle);
-    setApplicationDisplayName(kApplicationTitle);
-    setFont(ArialPx(11));
+    SetUpApplication(*this);
+}
+
+void SetUpApplication(QApplication& app) {
+    // The application name alone: a display name would make Qt append it to every
+    // window's title, and each window shows exactly its own caption.
+    app.setApplicationName(kApplicationTitle);
+    LoadProgramFonts();
+    app.setFont(ArialPx(11));
 }
 
 bool Z9KApplication::notify(QObject* receiver, QEvent* event) {
