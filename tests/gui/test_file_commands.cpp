@@ -1,8 +1,8 @@
 // "Save", "Load" and "Screenshot to File" with their dialogs answered by the test.
 #include "MainWindowFixture.h"
 
-#include "files/Screenshot.h"
 #include "files/ProjectFile.h"
+#include "files/Screenshot.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
@@ -163,16 +163,19 @@ TEST_F(FileCommandsTest, FileDialogsStartInTheDocumentsFolderElseTheHomeFolder) 
         prompter.files.push_back(QString()); // cancel the picture dialog
         click("Button4");
         folders << lastRequest().directory;
-        return folders;
+        return folders.join(QLatin1Char('|')).toStdString();
+    };
+    const auto thrice = [](const QString& folder) {
+        return QStringList({folder, folder, folder}).join(QLatin1Char('|')).toStdString();
     };
     // Twice, so the second round shows nothing is carried over from the first.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(startFolders(), QStringList({home, home, home}));
+        EXPECT_EQ(startFolders(), thrice(home));
     }
     const QString documents = home + QStringLiteral("/Documents");
     ASSERT_TRUE(QDir().mkpath(documents));
-    EXPECT_EQ(startFolders(), QStringList({documents, documents, documents}));
+    EXPECT_EQ(startFolders(), thrice(documents));
 }
 
 TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {

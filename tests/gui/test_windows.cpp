@@ -19,6 +19,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -51,6 +52,11 @@ TEST(ProgramFonts, WindowsRunAtTheScaleFactorAsked) {
 // faint fringe that smoothing adds around a glyph does not count.
 constexpr int kInk = 128;
 
+// Ink is found in whole device pixels, so two inks that touch may seem to share one.
+qreal OnePixel(const QWidget* w) {
+    return 1.0 / w->devicePixelRatioF();
+}
+
 // Where a line of text inks when drawn at the window's scale, in window pixels from its
 // origin, and how far its origin advances. Ink and advance differ: a trailing blank inks
 // nothing, and a bold glyph may ink past its advance.
@@ -62,7 +68,7 @@ struct TextInk {
 
 TextInk InkOf(const QFont& font, const QString& line, qreal dpr) {
     const QFontMetricsF metrics(font);
-    const qreal pad = metrics.height();
+    const qreal pad = std::ceil(metrics.height()); // whole pixels: the same grid as a label
     TextInk ink;
     ink.advance = metrics.horizontalAdvance(line);
     const QSizeF area(ink.advance + 2 * pad, metrics.height());
@@ -141,9 +147,9 @@ std::optional<qreal> InkStartOn(const QWidget* other, int top, int bottom) {
         return box.left();
     }
     const qreal pdpr = pixmap.devicePixelRatio();
-    const QRect placed = QStyle::alignedRect(
-        label->layoutDirection(), label->alignment(), (QSizeF(pixmap.size()) / pdpr).toSize(),
-        label->contentsRect().translated(box.topLeft()));
+    const QRect placed = QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                                             (QSizeF(pixmap.size()) / pdpr).toSize(),
+                                             label->contentsRect().translated(box.topLeft()));
     const QImage image = pixmap.toImage();
     const int rowFrom = std::max(0, int((top - placed.top()) * pdpr));
     const int rowTo = std::min(image.height() - 1, int((bottom + 1 - placed.top()) * pdpr) - 1);
@@ -177,8 +183,8 @@ void ExpectLabelsFit(QWidget* window, const char* state) {
         ASSERT_LE(left, right) << "the text inks nothing";
         const QRect box = InWindow(label);
         const QRect contents = label->contentsRect().translated(box.topLeft());
-        EXPECT_GE(left, contents.left()) << "the text starts before its label";
-        EXPECT_LE(right, contents.right() + 1) << "the text ends after its label";
+        EXPECT_GE(left + OnePixel(label), contents.left()) << "the text starts before its label";
+        EXPECT_LE(right - OnePixel(label), contents.right() + 1) << "the text ends after its label";
 
         const QRect parentArea = InWindow(label->parentWidget());
         qreal limit = parentArea.right() + 1;
@@ -198,8 +204,9 @@ void ExpectLabelsFit(QWidget* window, const char* state) {
                 limitName = other->objectName();
             }
         }
-        EXPECT_LE(right, limit) << "the text runs into " << limitName.toStdString() << " at "
-                                << limit << "; it inks from " << left << " to " << right;
+        EXPECT_LE(right - OnePixel(label), limit)
+            << "the text runs into " << limitName.toStdString() << " at " << limit
+            << "; it inks from " << left << " to " << right;
     }
     EXPECT_GT(measured, 0) << window->objectName().toStdString() << " has no label";
 }
