@@ -48,7 +48,7 @@ QString RunTool(const QString& display, const QString& program, const QStringLis
 // -1), or empty.
 QString FindWindow(const QString& display, const QString& name, int width, int height) {
     const QString tree = RunTool(display, QStringLiteral("xwininfo"),
-                             {QStringLiteral("-root"), QStringLiteral("-tree")});
+                                 {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QRegularExpression line(
         QString::fromLatin1(R"re((0x[0-9a-f]+) "([^"]*)": .*?(\d+)x(\d+)\+)re"));
     for (const QString& l : tree.split('\n')) {
@@ -143,21 +143,36 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
     EXPECT_EQ(TitleBarText(x.display(), mainWindow), QStringLiteral("Z9K System Check"));
 
     // "Delete all Settings " (client 261, 628, 120 x 25) asks a question titled "Question".
-    RunTool(x.display(), QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow, QStringLiteral("321"),
-         QStringLiteral("640"), QStringLiteral("click"), QStringLiteral("1")});
-    const QString box =
-        WaitFor(10, [&] { return FindWindow(x.display(), QStringLiteral("Question"), -1, -1); });
+    // A click that arrives while the window is still starting up is lost, so it is
+    // repeated until the box appears; while the box is open, the window takes no click.
+    QString box;
+    for (int attempt = 0; attempt < 10 && box.isEmpty(); ++attempt) {
+        RunTool(x.display(), QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
+                 QStringLiteral("321"), QStringLiteral("640"), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        box =
+            WaitFor(3, [&] { return FindWindow(x.display(), QStringLiteral("Question"), -1, -1); });
+    }
     ASSERT_FALSE(box.isEmpty()) << "no window titled exactly \"Question\" appeared";
     EXPECT_EQ(TitleBarText(x.display(), box), QStringLiteral("Question"));
 
     // Yes (the default button): the caption gets its trailing blank, and nothing more.
-    RunTool(x.display(), QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), box});
-    RunTool(x.display(), QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    const QString after = WaitFor(10, [&] {
-        const QString title = TitleBarText(x.display(), mainWindow);
-        return title == QStringLiteral("Z9K System Check") ? QString() : title;
-    });
+    // Return goes to the box once it has the focus; repeated while the box is still open.
+    QString after;
+    for (int attempt = 0; attempt < 5 && after.isEmpty(); ++attempt) {
+        if (FindWindow(x.display(), QStringLiteral("Question"), -1, -1).isEmpty()) {
+            after = TitleBarText(x.display(), mainWindow);
+            break;
+        }
+        RunTool(x.display(), QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), box});
+        RunTool(x.display(), QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("Return")});
+        after = WaitFor(3, [&] {
+            const QString title = TitleBarText(x.display(), mainWindow);
+            return title == QStringLiteral("Z9K System Check") ? QString() : title;
+        });
+    }
     EXPECT_EQ(after, QStringLiteral("Z9K System Check "));
 
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
