@@ -10,9 +10,10 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-liberation2 fontconfig
     # the core: project file, checksums, update signatures
-    libpugixml-dev zlib1g-dev libsodium-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libpugixml-dev libdeflate-dev libsodium-dev
+    # tests and benchmarks (zlib: the reference CRC-32 the tests compare against)
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    hyperfine libxml2-utils
     xvfb xauth x11-utils
     python3 openssl minisign
     # fuzzing (libFuzzer comes with clang's runtime)

@@ -16,7 +16,7 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// ---- Crc32Update: the folded CRC must agree with zlib's bit for bit ----
+// ---- Crc32Update: the CRC must agree with zlib's bit for bit ----
 
 TEST(Crc32Update, AgreesWithZlibForEverySizeAndAlignment) {
     const std::string data = test::PatternBytes(5000, 11);
