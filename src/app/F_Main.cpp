@@ -1,11 +1,11 @@
 // The main window: building the controls.
 #include "app/F_Main.h"
 
-#include "gui/Pictures.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/GridControls.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
+#include "gui/Pictures.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -209,7 +209,6 @@ void TForm1::createGrid() {
         length->setAttribute(Qt::WA_TransparentForMouseEvents);
 
         m_cells[std::size_t(i)] = CellView{picture, length};
-        m_model.LeitungsNetz[std::size_t(i)] = Z9KModel::StartCell(i);
         ShowCell(i);
     }
 }
@@ -230,7 +229,6 @@ void TForm1::createSlots() {
             MakeLabel(this, "", QStringLiteral("a(audio) = 0,0 dB"), {608, 156 + 80 * k}, font());
         v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
         v.label_gain->hide();
-        m_model.LautsprecherListe[std::size_t(k)] = Z9KModel::StartSlot();
     }
 }
 
