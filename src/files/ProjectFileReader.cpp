@@ -86,7 +86,7 @@ std::optional<std::int32_t> ParseInt32(const char* p) {
 // all count, blank text does not.
 int ChildNodeCount(const pugi::xml_node& entry) {
     int count = 0;
-    for (const pugi::xml_node child : entry.children()) {
+    for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
         if (!IsBlankText(child)) {
             ++count;
         }
@@ -127,7 +127,7 @@ public:
             return Stop("\"XML\" has no element \"LEITUNG\"");
         }
         int position = 0;
-        for (const pugi::xml_node entry : leitung.children()) {
+        for (pugi::xml_node entry = leitung.first_child(); entry; entry = entry.next_sibling()) {
             if (!IsBlankText(entry) && !ReadCable(entry, Place{"LEITUNG", ++position})) {
                 return false;
             }
@@ -138,7 +138,8 @@ public:
             return Stop("\"XML\" has no element \"LAUTSPRECHER\"");
         }
         position = 0;
-        for (const pugi::xml_node entry : lautsprecher.children()) {
+        for (pugi::xml_node entry = lautsprecher.first_child(); entry;
+             entry = entry.next_sibling()) {
             if (!IsBlankText(entry) && !ReadSpeaker(entry, Place{"LAUTSPRECHER", ++position})) {
                 return false;
             }
@@ -271,7 +272,7 @@ private:
     // count: neither the declaration (named "xml") nor a processing instruction is
     // ever taken for an element.
     static pugi::xml_node FindElement(const pugi::xml_node& parent, const char* name) {
-        for (const pugi::xml_node child : parent.children()) {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0) {
                 return child;
             }
