@@ -11,6 +11,8 @@ PACKAGES=(
     fonts-liberation2 fontconfig
     # the core: project file, checksums, update signatures
     libpugixml-dev libdeflate-dev libsodium-dev
+    # the command-line tools: JSON output and options
+    nlohmann-json3-dev libcli11-dev
     # tests and benchmarks (zlib: the reference CRC-32 the tests compare against)
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     hyperfine libxml2-utils
