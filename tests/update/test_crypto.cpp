@@ -23,7 +23,7 @@ TEST(Crc32Update, AgreesWithZlibForEverySizeAndAlignment) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     for (std::size_t offset = 0; offset < 16; ++offset) {
         for (std::size_t size = 0; size <= 300; ++size) {
-            ASSERT_EQ(Crc32Update(0, bytes + offset, size), ::crc32(0, bytes + offset, uInt(size)))
+            EXPECT_EQ(Crc32Update(0, bytes + offset, size), ::crc32(0, bytes + offset, uInt(size)))
                 << "offset " << offset << ", size " << size;
         }
     }
