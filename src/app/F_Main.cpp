@@ -3,11 +3,11 @@
 
 #include "base/ProgramInfo.h"
 
-#include "gui/Pictures.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/GridControls.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
+#include "gui/Pictures.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -205,7 +205,6 @@ void TForm1::createGrid() {
         // drop and no click: neither reaches the cell through it.
 
         m_cells[std::size_t(i)] = CellView{picture, length};
-        m_model.cell(i) = Z9KModel::StartCell(i);
         ShowCell(i);
     }
 }
@@ -226,7 +225,6 @@ void TForm1::createSlots() {
             MakeLabel(this, "", QStringLiteral("a(audio) = 0,0 dB"), {608, 156 + 80 * k}, font());
         v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
         v.label_gain->hide();
-        m_model.slot(k) = Z9KModel::StartSlot();
     }
 }
 
