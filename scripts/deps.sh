@@ -15,6 +15,8 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils
     python3 openssl minisign
+    # the exact operating point is checked against an independent circuit simulator
+    ngspice
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )

@@ -164,4 +164,9 @@ CheckResult RunSystemCheck(Z9KModel& model) {
     return result;
 }
 
+SlotPath WalkSlotPath(const Z9KModel& model, int slot) {
+    const Path path = WalkPath(model, slot);
+    return SlotPath{path.cells, path.length, path.broken};
+}
+
 } // namespace z9k
