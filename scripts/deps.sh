@@ -18,6 +18,8 @@ PACKAGES=(
     hyperfine libxml2-utils
     xvfb xauth x11-utils xdotool
     python3 openssl minisign
+    # the exact operating point is checked against an independent circuit simulator
+    ngspice
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )

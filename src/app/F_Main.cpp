@@ -54,6 +54,7 @@ void TForm1::FormCreate() {
     m_model.ProfilPegel = 0.0;
     createGrid();
     createSlots();
+    createExactMarkers();
 }
 
 void TForm1::createDesignControls() {

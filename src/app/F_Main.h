@@ -3,6 +3,7 @@
 
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
+#include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
 
@@ -128,6 +129,11 @@ private:
     void createGrid();
     void createSlots();
     void applyResult(const CheckResult& result);
+    // Hints with the exact operating point on the cells of routed paths and the voltage
+    // labels, and a marker beside each label whose exact verdict is not the one shown.
+    void createExactMarkers();
+    void applyExact(const CheckResult& shown, const ExactResult& exact);
+    void hideExact();
     void setProjectCaption(const QString& path);
     // "Load" once its question and file dialog are answered: the reset, then the reader.
     void loadProjectFile(const QString& path);
@@ -146,6 +152,8 @@ private:
     std::array<SlotView, kSlotCount> m_slots{};
     std::array<QRadioButton*, 3> m_contentButtons{};
     QLabel* m_label1 = nullptr; // I(max)
+    QLabel* m_imaxMarker = nullptr;
+    std::array<QLabel*, kSlotCount> m_uinMarkers{};
     bool m_firstPaint = false;
     int m_fadeLevel = 0;
     QTimer m_timer1;
