@@ -1,10 +1,10 @@
 #include "app/Application.h"
 
-#include "gui/ErrorReport.h"
-#include "gui/Locale.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
 #include "update/Dlg_Update.h"
 
 #include <QScreen>
@@ -42,7 +42,9 @@ std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options option
     dialogs.aboutBox = new TAboutBox(prompter, form1.get());
     dialogs.update = new TDlg_Update_Fenster(prompter, std::move(updateConfig), form1.get());
     dialogs.update->setStartUpdate(
-        [form = form1.get()](const QString& installer) { form->Start_Update(installer); });
+        [form = form1.get()](const QString& installer, const FileDigest& digest) {
+            form->Start_Update(installer, digest);
+        });
     form1->setDialogs(dialogs);
     return form1;
 }
