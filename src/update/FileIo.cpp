@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #ifdef _WIN32
+#define NOMINMAX // std::min below, not the macro
 #include <io.h>
 #include <windows.h>
 #else

@@ -46,7 +46,8 @@ constexpr const char* kDescription =
 constexpr const char* kFooter = R"(Numbers are decimal or 0x-hex. "--" ends the options.
 
 Exit status: 0 done (verify: the program would install the set), 1 (verify) the program
-would refuse it, 2 a usage error or an input or file that cannot be used.)";
+would refuse it, 2 a usage error or an input or file that cannot be used.
+)";
 
 class UsageError : public std::runtime_error {
 public:
