@@ -6,6 +6,7 @@
 #include "update/HttpGet.h"
 #include "update/Minisign.h"
 #include "update/UpdateConfig.h"
+#include "update/UpdatePackage.h"
 
 #include <QDialog>
 
@@ -85,7 +86,7 @@ private:
     QPushButton* m_cancelBtn = nullptr;
     QProgressBar* m_progress = nullptr;
     QString m_lastRequestFailure;
-    qint64 m_maxPackageSize = HttpGet::kDefaultMaxBodySize;
+    qint64 m_maxPackageSize = kMaxPackageSize;
     std::filesystem::path m_folder; // this update's own folder, made by the version check
 
     // What the dialog is doing, for what an activation and a click may start. The check

@@ -41,7 +41,6 @@ struct GetResult {
 class HttpGet : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kDefaultMaxBodySize = qint64(1) << 30; // 1 GiB
     static constexpr int kMaxRedirects = 10;
     // A transfer that brings no byte for this long has stalled and fails.
     static constexpr int kStallTimeoutMs = 60000;
@@ -57,8 +56,7 @@ public:
     // Qt's event loop until the request has ended, so the windows stay responsive;
     // callers must expect any of their own handlers to run meanwhile. A request that is
     // running already makes a second one fail at once.
-    GetResult get(const QUrl& url, RawFile& out, qint64 maxBodySize = kDefaultMaxBodySize,
-                  const Progress& progress = {});
+    GetResult get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress = {});
 
     // Trusts these certificate authorities too, for the tests' own TLS server.
     void trustAlso(const QList<QSslCertificate>& authorities);
