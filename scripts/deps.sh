@@ -19,8 +19,6 @@ PACKAGES=(
     python3 openssl minisign
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
-    # the options of the tools
-    libcli11-dev
 )
 
 missing=()

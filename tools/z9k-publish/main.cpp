@@ -17,7 +17,7 @@
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
 
-#include <CLI/CLI.hpp>
+#include "ToolCommandLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRefused = 1;
-constexpr int kFailed = 2;
+constexpr int kFailed = z9k::tools::kUsageError;
 
 constexpr const char* kDescription =
     "Writes the version file and the update package for INSTALLER and prints how to sign\n"
@@ -333,9 +333,9 @@ void AddSettings(CLI::App& app, Settings& s) {
 
 int main(int argc, char** argv) {
     CLI::App app(kDescription, "z9k-publish");
+    z9k::tools::SetUpCommandLine(app, "z9k-publish [OPTIONS] INSTALLER\n"
+                                      "       z9k-publish verify [OPTIONS] DIR");
     app.footer(kFooter);
-    app.set_version_flag("--version", std::string("z9k-publish ") + Z9K_VERSION,
-                         "Print the version and exit");
     app.require_subcommand(0, 1);
 
     Settings settings;
@@ -374,21 +374,8 @@ int main(int argc, char** argv) {
     AddSettings(*verifyCommand, settings);
     verifyCommand->add_option("DIR", verify.dir, "The folder with the four files")->required();
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
-        return 0;
-    } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        return 0;
-    } catch (const CLI::CallForVersion& e) {
-        std::printf("%s\n", e.what());
-        return 0;
-    } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "z9k-publish: %s\nRun \"z9k-publish --help\" for the options.\n",
-                     e.what());
-        return kFailed;
+    if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
     }
     try {
         return verifyCommand->parsed() ? Verify(settings, verify) : Publish(settings, publish);
