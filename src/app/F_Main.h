@@ -6,6 +6,7 @@
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
+#include "update/Minisign.h"
 
 #include <QTimer>
 #include <QUrl>
@@ -112,12 +113,13 @@ public:
     void Timer1Timer();
     void RunSplash();
 
-    // Update: "Update?", the hand-off of a verified installer, and the installer waiting
-    // to be started at close.
+    // Update: "Update?", the hand-off of a verified installer with the digest it had when
+    // it was verified, and the installer waiting to be started at close.
     void Button6Click();
-    void Start_Update(const QString& FileName);
+    void Start_Update(const QString& FileName, const FileDigest& Digest);
     bool F_Update = false;
     QString F_UpdateFile;
+    FileDigest F_UpdateDigest{};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -141,6 +143,7 @@ private:
     void FormPaint();
     bool FormClose();
     bool FormCloseUpdate(); // Update: the close with an installer waiting
+    void DropUpdate();      // Update: forget the waiting installer and remove its folder
     // Runs a handler body under the error report.
     template <class F> void command(F&& f) { Guarded(m_prompter, this, std::forward<F>(f)); }
 
