@@ -15,6 +15,10 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils
     python3 openssl minisign
+    # the Debian package and its desktop files: CPack's dpkg-shlibdeps, the validators,
+    # the MIME and desktop databases and the look-ups a desktop makes in them
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info libxml2-utils
+    xdg-utils libfile-mimeinfo-perl libglib2.0-bin
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )
