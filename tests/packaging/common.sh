@@ -1,9 +1,11 @@
 # Shared by the packaging tests: what the user's package installs, relative to /.
-# Usage: expected_files APP_ID
+# Usage: expected_files APP_ID "TOOL..."
 expected_files() {
-    local id=$1 size
+    local id=$1 tools=$2 size tool
     echo usr/bin/z9k-system-check
-    echo usr/bin/z9k-check
+    for tool in $tools; do
+        echo "usr/bin/$tool"
+    done
     echo "usr/share/applications/$id.desktop"
     echo usr/share/mime/packages/z9k-system-check.xml
     echo "usr/share/metainfo/$id.metainfo.xml"

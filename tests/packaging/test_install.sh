@@ -3,10 +3,11 @@
 # /usr), then checks the installed files with Debian's validators, the .z9k file type and
 # its default program as a desktop would look them up, the installed z9k-check on the
 # installed example, and the installed program opening that example under Xvfb.
-# Usage: test_install.sh BUILD_DIR APP_ID
+# Usage: test_install.sh BUILD_DIR APP_ID "TOOL..."
 set -uo pipefail
 build=$1
 id=$2
+tools=$3
 here=$(dirname "$0")
 . "$here/common.sh"
 
@@ -32,8 +33,13 @@ share=$root/usr/share
 # Every file of the package and nothing of the maker's.
 while read -r file; do
     [ -f "$root/$file" ] || fail "not installed: /$file"
-done < <(expected_files "$id")
+done < <(expected_files "$id" "$tools")
 [ ! -e "$root/usr/bin/z9k-publish" ] || fail "z9k-publish belongs to the maker, not the user"
+# The maker's component is z9k-publish alone.
+DESTDIR=$work/maker cmake --install "$build" --prefix /usr --component publish >/dev/null ||
+    fail "cmake --install --component publish"
+maker=$(cd "$work/maker" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
+[ "$maker" = "./usr/bin/z9k-publish " ] || fail "component publish installs: $maker"
 
 desktop=$share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"

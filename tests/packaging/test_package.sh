@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree with CPack into a temporary folder, then
 # asks lintian for errors and checks the package's fields and file list.
-# Usage: test_package.sh BUILD_DIR VERSION APP_ID
+# Usage: test_package.sh BUILD_DIR VERSION APP_ID "TOOL..."
 set -uo pipefail
 build=$1
 version=$2
 id=$3
+tools=$4
 here=$(dirname "$0")
 . "$here/common.sh"
 
@@ -32,9 +33,14 @@ if grep -q '^E: ' "$work/lintian.txt"; then
 fi
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/files.txt"
+expected_files "$id" "$tools" | sort >"$work/expected.txt"
+grep -v '/$' "$work/files.txt" | sort >"$work/packed.txt"
 while read -r file; do
-    grep -qxF "$file" "$work/files.txt" || fail "not in the package: /$file"
-done < <(expected_files "$id")
+    fail "not in the package: /$file"
+done < <(comm -23 "$work/expected.txt" "$work/packed.txt")
+while read -r file; do
+    fail "in the package, but not meant for it: /$file"
+done < <(comm -13 "$work/expected.txt" "$work/packed.txt")
 if grep -q 'z9k-publish' "$work/files.txt"; then
     fail "z9k-publish is in the user's package"
 fi
