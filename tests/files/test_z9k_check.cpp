@@ -1,13 +1,14 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
-#include "MiniJson.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,6 @@ extern char** environ;
 namespace z9k {
 namespace {
 
-using testing::Json;
-using testing::JsonReader;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -32,13 +31,26 @@ struct RunResult {
     std::string err;
 };
 
+// What the checker reads on stdin and the folder it runs in (the test's own without one).
+struct RunInput {
+    std::string stdinText;
+    std::string folder;
+};
+
 // Runs z9k-check with these arguments, without a shell, so that thousands of arguments
 // and any bytes in them pass unchanged.
-RunResult RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
+RunResult RunCheck(const std::vector<std::string>& args, const TempDir& dir,
+                   const RunInput& input = {}) {
+    const std::string inPath = (dir / "stdin.txt").string();
     const std::string outPath = (dir / "stdout.txt").string();
     const std::string errPath = (dir / "stderr.txt").string();
+    WriteBytes(inPath, input.stdinText);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!input.folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, input.folder.c_str());
+    }
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -67,6 +79,27 @@ RunResult RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
     run.out = ReadBytes(outPath);
     run.err = ReadBytes(errPath);
     return run;
+}
+
+// The JSON reader is strict: raw control characters, bytes that are not UTF-8 and text
+// after the value are errors. The ordered kind keeps the keys as the line has them.
+using Json = nlohmann::ordered_json;
+
+std::optional<Json> ParseJson(const std::string& line) {
+    try {
+        return Json::parse(line);
+    } catch (const Json::parse_error& e) {
+        ADD_FAILURE() << "not valid JSON (" << e.what() << "): " << line;
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) {
+        keys.push_back(item.key());
+    }
+    return keys;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -207,56 +240,58 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
                                                "current", "power", "ok"};
     for (std::size_t n = 0; n < files.size(); ++n) {
         SCOPED_TRACE(lines[n]);
-        const auto json = JsonReader::Parse(lines[n]);
+        const auto json = ParseJson(lines[n]);
         ASSERT_TRUE(json.has_value()) << "not valid JSON";
-        EXPECT_EQ(json->keys(), keys);
-        EXPECT_EQ((*json)["file"].string, files[n]);
+        EXPECT_EQ(Keys(*json), keys);
+        EXPECT_EQ(json->at("file"), files[n]);
         if (files[n] == Path("broken.z9k")) {
             for (const char* key : {"complete", "settled", "measure", "imax", "imax_ok", "slots"}) {
-                EXPECT_TRUE((*json)[key].isNull()) << key;
+                EXPECT_TRUE(json->at(key).is_null()) << key;
             }
-            EXPECT_TRUE(Contains((*json)["error"].string, "not well-formed"));
+            EXPECT_TRUE(Contains(json->at("error").get<std::string>(), "not well-formed"));
             continue;
         }
-        EXPECT_TRUE((*json)["error"].isNull());
+        EXPECT_TRUE(json->at("error").is_null());
 
         // The numbers are those of the check in full double precision.
         Z9KModel model;
         const bool complete = LoadProjectFile(model, files[n]);
         const CheckResult r = RunSystemCheck(model);
-        EXPECT_EQ((*json)["complete"].boolean, complete);
-        EXPECT_EQ((*json)["settled"].boolean, r.settled);
-        EXPECT_EQ((*json)["measure"].number, r.measure);
-        EXPECT_EQ((*json)["imax"].number, r.imax);
-        EXPECT_EQ((*json)["imax_ok"].boolean, r.imaxOk);
-        const Json& slots = (*json)["slots"];
-        ASSERT_EQ(slots.items.size(), 6u);
+        EXPECT_EQ(json->at("complete"), complete);
+        EXPECT_EQ(json->at("settled"), r.settled);
+        EXPECT_EQ(json->at("measure").get<double>(), r.measure);
+        EXPECT_EQ(json->at("imax").get<double>(), r.imax);
+        EXPECT_EQ(json->at("imax_ok"), r.imaxOk);
+        const Json& slots = json->at("slots");
+        ASSERT_TRUE(slots.is_array());
+        ASSERT_EQ(slots.size(), 6u);
         for (int k = 0; k < kSlotCount; ++k) {
-            const Json& s = slots.items[std::size_t(k)];
+            const Json& s = slots[std::size_t(k)];
             const TKR_XX& slot = model.LautsprecherListe[std::size_t(k)];
-            EXPECT_EQ(s.keys(), slotKeys);
-            EXPECT_EQ(s["index"].number, k);
-            EXPECT_EQ(s["typ"].number, slot.typ);
-            EXPECT_EQ(s["voltage"].number, slot.Spannung);
-            EXPECT_EQ(s["current"].number, slot.Strom);
-            EXPECT_EQ(s["power"].number, slot.Leistung);
+            EXPECT_EQ(Keys(s), slotKeys);
+            EXPECT_EQ(s.at("index").get<double>(), k);
+            EXPECT_EQ(s.at("typ").get<double>(), slot.typ);
+            EXPECT_EQ(s.at("voltage").get<double>(), slot.Spannung);
+            EXPECT_EQ(s.at("current").get<double>(), slot.Strom);
+            EXPECT_EQ(s.at("power").get<double>(), slot.Leistung);
             if (slot.typ > 0) {
-                EXPECT_EQ(s["ok"].kind, Json::Kind::Bool);
-                EXPECT_EQ(s["ok"].boolean, slot.Spannung >= 32.0);
+                EXPECT_TRUE(s.at("ok").is_boolean());
+                EXPECT_EQ(s.at("ok"), slot.Spannung >= 32.0);
             } else {
-                EXPECT_TRUE(s["ok"].isNull());
+                EXPECT_TRUE(s.at("ok").is_null());
             }
         }
     }
     // Spot checks against what the tests above read in the text.
-    const auto low = JsonReader::Parse(lines[1]);
-    EXPECT_FALSE((*low)["slots"].items[2]["ok"].boolean);
-    EXPECT_TRUE((*low)["slots"].items[0]["ok"].boolean);
-    EXPECT_FALSE((*JsonReader::Parse(lines[2]))["settled"].boolean);
-    EXPECT_FALSE((*JsonReader::Parse(lines[3]))["complete"].boolean);
-    const auto odd = JsonReader::Parse(lines[5]);
-    EXPECT_EQ((*odd)["slots"].items[0]["name"].string,
-              "A\x01\"\\\xEF\xBF\xBD\xEF\xBF\xBD(B\x1b[31m");
+    const auto low = ParseJson(lines[1]);
+    ASSERT_TRUE(low.has_value());
+    EXPECT_EQ(low->at("slots").at(2).at("ok"), false);
+    EXPECT_EQ(low->at("slots").at(0).at("ok"), true);
+    EXPECT_EQ(ParseJson(lines[2])->at("settled"), false);
+    EXPECT_EQ(ParseJson(lines[3])->at("complete"), false);
+    const auto odd = ParseJson(lines[5]);
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->at("slots").at(0).at("name"), "A\x01\"\\\xEF\xBF\xBD\xEF\xBF\xBD(B\x1b[31m");
 }
 
 // Thousands of files in one call: each is opened, read and released in turn.
@@ -279,6 +314,101 @@ TEST_F(CheckerFiles, HelpAndExamples) {
     EXPECT_EQ(examples.status, 1); // slot 2 of the branch network is below 32 V
     EXPECT_TRUE(Contains(examples.out, "Example: the network at start\n  I(max) = 0.000 A"))
         << examples.out;
+}
+
+// The command line: what the checker cannot take is refused with a message naming it and
+// exit status 2, before any file is read.
+TEST_F(CheckerFiles, CommandLinesItCannotTake) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // the message names this
+    };
+    const Case cases[] = {
+        {{"--unknown-option"}, "--unknown-option"},
+        {{"--json", Path("ok.z9k"), "--unknown-option"}, "--unknown-option"},
+        {{"-x", Path("ok.z9k")}, "-x"},
+        {{"--json=maybe"}, "--json"},     // a flag's value is true or false
+        {{"--", "--json"}, "\"--json\""}, // a file of that name, and there is none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult run = RunCheck(c.args, m_out);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, c.named)) << run.err;
+        EXPECT_EQ(run.err.rfind("z9k-check: ", 0), 0u) << run.err;
+    }
+}
+
+TEST_F(CheckerFiles, DoubleDashEndsTheOptions) {
+    std::filesystem::copy_file(Path("ok.z9k"), m_dir / "--json");
+    const RunResult run = RunCheck({"--", "--json"}, m_out, {{}, m_dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The text report of the file "--json", not JSON.
+    EXPECT_EQ(run.out.rfind("--json\n  I(max) = 0.534 A", 0), 0u) << run.out;
+}
+
+TEST_F(CheckerFiles, VersionIsTheProjectsVersion) {
+    const RunResult run = RunCheck({"--version"}, m_out);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "z9k-check " Z9K_VERSION "\n");
+}
+
+// "-" reads the names of the files from stdin, one a line, where it stands among the others.
+TEST_F(CheckerFiles, FileNamesFromStdin) {
+    const RunResult run =
+        RunCheck({"--json", Path("unstable.z9k"), "-", Path("incomplete.z9k")}, m_out,
+                 {Path("ok.z9k") + "\r\n\n" + Path("low.z9k") + "\n" + Path("missing.z9k"), {}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, Path("missing.z9k"))) << run.err;
+    const auto lines = Lines(run.out);
+    const std::vector<std::string> expected = {Path("unstable.z9k"), Path("ok.z9k"),
+                                               Path("low.z9k"), Path("missing.z9k"),
+                                               Path("incomplete.z9k")};
+    ASSERT_EQ(lines.size(), expected.size()) << run.out;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const auto json = ParseJson(lines[n]);
+        ASSERT_TRUE(json.has_value());
+        EXPECT_EQ(json->at("file"), expected[n]);
+    }
+
+    const RunResult empty = RunCheck({"-"}, m_out);
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, ""); // no names: nothing checked, not the examples
+}
+
+// File names come from outside and may hold any bytes but "/" and NUL: the JSON line stays
+// valid, bytes that are not UTF-8 become U+FFFD (one for each maximal invalid part) and
+// everything else passes unchanged.
+TEST_F(CheckerFiles, JsonFileNamesWhateverTheBytes) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Gr\u00f6\u00dfe \xe2\x82\xac \xf0\x9f\x94\x8a.z9k",
+         "Gr\u00f6\u00dfe \xe2\x82\xac \xf0\x9f\x94\x8a.z9k"},
+        {"quote \" backslash \\ tab \t esc \x1b.z9k", "quote \" backslash \\ tab \t esc \x1b.z9k"},
+        {"caf\xe9.z9k", "caf" + fffd + ".z9k"},
+        {"\xc0\xaf.z9k", fffd + fffd + ".z9k"},            // an overlong "/"
+        {"\xed\xa0\x80.z9k", fffd + fffd + fffd + ".z9k"}, // a surrogate
+        {"\xe2\x82(.z9k", fffd + "(.z9k"},                 // cut short before another character
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        const std::filesystem::path file = m_dir / name;
+        std::filesystem::copy_file(Path("ok.z9k"), file);
+        const RunResult run =
+            RunCheck({"--json", file.string(), file.string() + "-missing"}, m_out);
+        EXPECT_EQ(run.status, 2);
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        const auto found = ParseJson(lines[0]);
+        const auto missing = ParseJson(lines[1]);
+        ASSERT_TRUE(found.has_value() && missing.has_value());
+        EXPECT_EQ(found->at("file"), (m_dir / "").string() + shown);
+        EXPECT_TRUE(found->at("error").is_null());
+        EXPECT_EQ(missing->at("file"), (m_dir / "").string() + shown + "-missing");
+        // The message quotes the name in its own way; it is valid UTF-8 all the same.
+        EXPECT_TRUE(Contains(missing->at("error").get<std::string>(), ".z9k-missing"));
+    }
 }
 
 } // namespace
