@@ -5,6 +5,7 @@ expected_files() {
     echo usr/bin/z9k-system-check
     for tool in $tools; do
         echo "usr/bin/$tool"
+        echo "usr/share/man/man1/$tool.1.gz"
     done
     echo "usr/share/applications/$id.desktop"
     echo usr/share/mime/packages/z9k-system-check.xml
@@ -16,7 +17,6 @@ expected_files() {
     echo usr/share/icons/hicolor/scalable/apps/z9k-system-check.svg
     echo usr/share/icons/hicolor/scalable/mimetypes/application-x-z9k-project.svg
     echo usr/share/man/man1/z9k-system-check.1.gz
-    echo usr/share/man/man1/z9k-check.1.gz
     echo usr/share/doc/z9k-system-check/copyright
     echo usr/share/doc/z9k-system-check/changelog.gz
     echo usr/share/doc/z9k-system-check/examples/example.z9k

@@ -88,6 +88,16 @@ result = json.loads(lines[0])
 assert abs(result["imax"] - 0.2427) < 0.0001, result' "$work/check.json" ||
     fail "z9k-check --json: $(cat "$work/check.json")"
 
+# Every option that --help names has its place in the manual page.
+for program in z9k-system-check $tools; do
+    page=$(zcat "$share/man/man1/$program.1.gz" | sed 's/\\-/-/g')
+    options=$("$root/usr/bin/$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [ -n "$options" ] || fail "$program --help names no option"
+    for option in $options; do
+        grep -qF -- "$option" <<<"$page" || fail "$program.1 lacks $option"
+    done
+done
+
 # The installed program with the example as its argument: the main window maps with the
 # file's name in its title.
 coproc XVFB { exec Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null; }
