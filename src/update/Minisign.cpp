@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -170,6 +171,28 @@ MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file) {
     return ParseMinisignSignature(text);
 }
 
+namespace {
+
+// BLAKE2b of what is left to read of `in` (the open `file`), as long as `out` is.
+void HashWholeFile(RawFile& in, const std::filesystem::path& file, std::span<unsigned char> out) {
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, out.size());
+    std::array<unsigned char, kFileBlockSize> buffer;
+    for (;;) {
+        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            ThrowFileError("read", file, in.error());
+        }
+        if (got == 0) {
+            break;
+        }
+        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
+    }
+    crypto_generichash_final(&state, out.data(), out.size());
+}
+
+} // namespace
+
 void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
                              const std::filesystem::path& file) {
     InitSodium();
@@ -185,22 +208,9 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
     if (const int err = in.openRead(file); err != 0) {
         ThrowFileError("open", file, err);
     }
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", file, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
-    }
-    in.close();
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash;
-    crypto_generichash_final(&state, hash.data(), hash.size());
+    HashWholeFile(in, file, hash);
+    in.close();
     if (crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
                                     publicKey.key.data()) != 0) {
         throw MinisignError("The signature does not match the file \"" + DisplayPath(file) + "\"");
@@ -258,21 +268,8 @@ FileDigest DigestOfFile(const std::filesystem::path& file) {
     if (!in.isRegularFile()) {
         throw FileError(file, "\"" + DisplayPath(file) + "\" is not a regular file");
     }
-    crypto_generichash_state state;
     FileDigest digest{};
-    crypto_generichash_init(&state, nullptr, 0, digest.size());
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", file, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
-    }
-    crypto_generichash_final(&state, digest.data(), digest.size());
+    HashWholeFile(in, file, digest);
     return digest;
 }
 

@@ -64,33 +64,12 @@ Z9KModel SingleSpeaker(double watts) {
     return m;
 }
 
-// Rows 2 and 3 end at the left edge and share cell (2, 0) of 34 m; slot 2 draws 108 W
-// without a speaker (as a project file may hold it), slot 3 has a 10 W speaker. The eighth
-// pass shows slot 3 at a black 32.1 V and I(max) at 0 A; the exact voltage is 31.92 V.
-Z9KModel BlackButExactlyLow() {
-    Z9KModel m;
-    for (int c = 0; c < kColumns; ++c) {
-        m.cell(2, c).typ = Leitung_Horizontal;
-    }
-    m.cell(2, 0).laenge = 34;
-    m.cell(2, 1).typ = Abzweigung_Vertikal;
-    m.cell(2, 2).laenge = 40;
-    m.cell(3, 1).typ = Knick_Rechts;
-    for (int c = 2; c < kColumns; ++c) {
-        m.cell(3, c).typ = Leitung_Horizontal;
-    }
-    PlaceTestSpeaker(m, 2, 108);
-    m.LautsprecherListe[2].typ = 0;
-    PlaceTestSpeaker(m, 3, 10);
-    return m;
-}
-
 class ExactCheckerFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         Save("ok.z9k", SingleSpeaker(20.0));
         Save("low.z9k", ExampleBranchNetwork());
-        Save("differs.z9k", BlackButExactlyLow());
+        Save("differs.z9k", ExampleBlackButExactlyLow());
         Save("unsettled.z9k", SingleSpeaker(84.0)); // passes unsettled, exact point exists
         Save("beyond.z9k", SingleSpeaker(85.0));    // beyond the nose at 84.27 W
         Z9KModel broken = ExampleBranchNetwork();

@@ -16,27 +16,6 @@ Z9KModel Single(double watts, double metres) {
     return m;
 }
 
-// Rows 2 and 3 end at the left edge and share cell (2, 0); slot 2 draws 108 W without a
-// speaker, slot 3 has 10 W: the eighth pass shows 32.1 V in black, the exact point is
-// 31.917 V.
-Z9KModel BlackButExactlyLow() {
-    Z9KModel m;
-    for (int c = 0; c < kColumns; ++c) {
-        m.cell(2, c).typ = Leitung_Horizontal;
-    }
-    m.cell(2, 0).laenge = 34;
-    m.cell(2, 1).typ = Abzweigung_Vertikal;
-    m.cell(2, 2).laenge = 40;
-    m.cell(3, 1).typ = Knick_Rechts;
-    for (int c = 2; c < kColumns; ++c) {
-        m.cell(3, c).typ = Leitung_Horizontal;
-    }
-    PlaceTestSpeaker(m, 2, 108);
-    m.LautsprecherListe[2].typ = 0;
-    PlaceTestSpeaker(m, 3, 10);
-    return m;
-}
-
 class ExactInWindow : public MainWindowTest {
 protected:
     void check(const Z9KModel& network) {
@@ -115,7 +94,7 @@ TEST_F(ExactInWindow, HintsOnRoutedCellsAndVoltageLabels) {
 }
 
 TEST_F(ExactInWindow, MarkerBesideAVoltageThatIsExactlyBelowTheLimit) {
-    check(BlackButExactlyLow());
+    check(ExampleBlackButExactlyLow());
     QLabel* uin = form->slotView(3).label_Uin;
     EXPECT_EQ(uin->text(), "U(in,min) = 32.1 V");
     EXPECT_EQ(TextColour(uin), QColor(Qt::black)); // the eight passes' verdict stays shown
@@ -145,7 +124,7 @@ TEST_F(ExactInWindow, MarkerBesideICurrentAboveTheLimitExactly) {
 }
 
 TEST_F(ExactInWindow, EverythingHidesWithTheResults) {
-    check(BlackButExactlyLow());
+    check(ExampleBlackButExactlyLow());
     ASSERT_TRUE(marker("ExactMarkerUin3")->isVisible());
     ASSERT_FALSE(form->cellView(CellIndex(2, 0)).ICON->toolTip().isEmpty());
     // A content type change is a change of the model: the results hide, and with them
