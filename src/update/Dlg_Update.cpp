@@ -1,9 +1,9 @@
 #include "update/Dlg_Update.h"
 
+#include "base/Errors.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
-#include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateFolder.h"
@@ -66,6 +66,10 @@ public:
 
     bool question(QWidget* parent, const QString& title, const QString& text) override {
         return box([&] { return inner().question(parent, title, text); });
+    }
+    DiscardAnswer questionWithSave(QWidget* parent, const QString& title, const QString& text,
+                                   const QString& informative) override {
+        return box([&] { return inner().questionWithSave(parent, title, text, informative); });
     }
     void error(QWidget* parent, const QString& title, const QString& text) override {
         box([&] { inner().error(parent, title, text); });

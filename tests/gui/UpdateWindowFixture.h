@@ -5,8 +5,8 @@
 
 #include "GuiTestSupport.h"
 #include "UpdateTestSupport.h"
-#include "app/F_Main.h"
 #include "app/Application.h"
+#include "app/F_Main.h"
 #include "update/Dlg_Update.h"
 #include "update/UpdateFolder.h"
 

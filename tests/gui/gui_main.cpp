@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -14,5 +16,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setFont(z9k::gui::ArialPx(11));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The program's settings (the recent files) go to a throwaway folder, never the user's.
+    QTemporaryDir settings;
+    if (!settings.isValid()) {
+        return 2;
+    }
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+        QSettings::setPath(format, QSettings::SystemScope, settings.path());
+    }
     return RUN_ALL_TESTS();
 }

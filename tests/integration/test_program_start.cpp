@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -44,8 +45,10 @@ QString Run(const QString& display, const QString& program, const QStringList& a
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// The id of a viewable top-level window with this name and client size, or empty.
-QString FindWindow(const QString& display, const QString& name, int width, int height) {
+// The id of a viewable top-level window with this name and client size, or empty. The
+// height may be up to `taller` pixels more (a menu bar above a client area).
+QString FindWindow(const QString& display, const QString& name, int width, int height,
+                   int taller = 0) {
     const QString tree = Run(display, QStringLiteral("xwininfo"),
                              {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QRegularExpression line(
@@ -53,7 +56,7 @@ QString FindWindow(const QString& display, const QString& name, int width, int h
     for (const QString& l : tree.split('\n')) {
         const auto m = line.match(l);
         if (!m.hasMatch() || m.captured(2) != name || m.captured(3).toInt() != width ||
-            m.captured(4).toInt() != height) {
+            m.captured(4).toInt() < height || m.captured(4).toInt() > height + taller) {
             continue;
         }
         const QString info =
@@ -66,7 +69,8 @@ QString FindWindow(const QString& display, const QString& name, int width, int h
 }
 
 // Starts the program in a fresh X server and expects the splash (the about window,
-// 441 x 204), then a mapped 714 x 661 window with this title.
+// 441 x 204), then a mapped window with this title: the client area of 714 x 661 and the
+// menu bar above it.
 void ExpectMainWindow(const QStringList& args, const QString& title) {
     XServer x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
@@ -75,6 +79,10 @@ void ExpectMainWindow(const QStringList& args, const QString& title) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The program's settings (its recent files) go to a throwaway folder.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(Z9K_PROGRAM), args);
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -91,13 +99,13 @@ void ExpectMainWindow(const QStringList& args, const QString& title) {
             !FindWindow(x.display(), QStringLiteral("Z9K System Check"), 441, 204).isEmpty();
         // The main window is mapped, still transparent, for a moment before the splash too.
         if (splashSeen) {
-            mainWindow = FindWindow(x.display(), title, 714, 661);
+            mainWindow = FindWindow(x.display(), title, 714, 661, 40);
         }
         QThread::msleep(200);
     }
     EXPECT_TRUE(splashSeen);
-    EXPECT_FALSE(mainWindow.isEmpty())
-        << "no 714 x 661 window titled \"" << title.toStdString() << "\" was mapped";
+    EXPECT_FALSE(mainWindow.isEmpty()) << "no 714 x 661 (and a menu bar) window titled \""
+                                       << title.toStdString() << "\" was mapped";
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);
