@@ -25,6 +25,10 @@ void TForm1::createGridCursor() {
         connect(v.ICON, &CellPicture::clicked, m_gridCursor,
                 [this](int cell) { m_gridCursor->setPosition(CellRow(cell), CellColumn(cell)); });
     }
+    // The slots get their names for screen readers as the cells got theirs.
+    for (int k = 0; k < kSlotCount; ++k) {
+        ShowSpeaker(k);
+    }
     updateCursorName();
 }
 
@@ -42,6 +46,8 @@ void TForm1::GridKeyActivate(int zeile, int spalte) {
     } else {
         Image1Click(CellIndex(zeile, spalte));
     }
+    // Back on the grid once the dialog has closed, whichever control it ended on.
+    m_gridCursor->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::updateCursorName() {
@@ -51,7 +57,7 @@ void TForm1::updateCursorName() {
     const int zeile = m_gridCursor->row();
     const QWidget* under =
         m_gridCursor->onSlot()
-            ? static_cast<QWidget*>(m_slots[std::size_t(zeile)].label_typ)
+            ? static_cast<QWidget*>(m_slots[std::size_t(zeile)].picture)
             : m_cells[std::size_t(CellIndex(zeile, m_gridCursor->column()))].ICON;
     m_gridCursor->setAccessibleName(under->accessibleName());
 }
