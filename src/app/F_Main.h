@@ -32,8 +32,6 @@ class TForm3;
 class TAboutBox;
 class TDlg_Update_Fenster;
 
-inline const QString kVersionText = QStringLiteral("1V1 - 06.03.2023");
-
 // The controls that show one cell and one slot: the view links of the model's records,
 // kept beside the model and indexed like it.
 struct CellView {
@@ -46,6 +44,10 @@ struct SlotView {
     QLabel* label_Uin = nullptr;
     QLabel* label_gain = nullptr;
 };
+
+// The client area below the menu bar, where every control has its fixed place.
+inline constexpr int kClientWidth = 714;
+inline constexpr int kClientHeight = 661;
 
 // What an undo step keeps and gives back: the network and the window's caption.
 struct WindowState {

@@ -10,8 +10,7 @@ namespace z9k::gui {
 
 // Created last, so that it lies over the cells and slots and comes last in the tab chain.
 void TForm1::createGridCursor() {
-    m_gridCursor =
-        new GridCursor(QRect(108, 111, 50, 80), kRows, kColumns, m_client->width() - 108, m_client);
+    m_gridCursor = new GridCursor(QRect(108, 111, 50, 80), kRows, kColumns, kClientWidth, m_client);
     m_gridCursor->setObjectName(QStringLiteral("GridCursor"));
     connect(m_gridCursor, &GridCursor::placeKind, this, [this](int zeile, int spalte, int kind) {
         command([=, this] { GridKeyPlace(zeile, spalte, kind); });

@@ -1,6 +1,7 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectFileFields.h"
 #include "files/SafeFile.h"
+#include "model/SystemCheck.h"
 
 #include <pugixml.hpp>
 
@@ -15,10 +16,6 @@ namespace z9k {
 namespace {
 
 using namespace projectfile;
-
-// A file larger than this is not a project file (a full network takes about 12 KiB);
-// refusing it keeps a wrong choice in the open dialog from filling the memory.
-constexpr std::size_t kMaxFileSize = 64u << 20;
 
 // Comments and processing instructions are kept, so that they count as child nodes of
 // an entry. Blank text is dropped, except where it is the only content of an element:
@@ -308,11 +305,11 @@ private:
             return false;
         }
         const std::int32_t i = Integer(*e, place);
-        if (i < 0 || i >= kCellCount) {
+        if (!IsCellIndex(i)) {
             return Stop(Describe(place) + " has the index " + std::to_string(i) +
-                        ", outside 0 to 53");
+                        ", outside 0 to " + std::to_string(kCellCount - 1));
         }
-        TLeitung& cell = m_model.LeitungsNetz[std::size_t(i)];
+        TLeitung& cell = m_model.cell(i);
         cell.strom = 0.0;
         cell.widerstand = 0.0;
         cell.spannung = 0.0;
@@ -346,12 +343,12 @@ private:
             return false;
         }
         const std::int32_t k = Integer(*e, place);
-        if (k < 0 || k >= kSlotCount) {
+        if (!IsSlotIndex(k)) {
             return Stop(Describe(place) + " has the index " + std::to_string(k) +
-                        ", outside 0 to 5");
+                        ", outside 0 to " + std::to_string(kSlotCount - 1));
         }
-        TKR_XX& slot = m_model.LautsprecherListe[std::size_t(k)];
-        slot.Spannung = 40.0;
+        TKR_XX& slot = m_model.slot(k);
+        slot.Spannung = kCcuVoltage;
         slot.Strom = 0.0;
         slot.Leistung = 0.0;
         if ((e = Take(entry, Typ, place)) == nullptr) {
@@ -526,7 +523,7 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, Project
     const std::string name = DisplayPath(path);
     std::string bytes;
     try {
-        bytes = ReadFileBytes(path, kMaxFileSize);
+        bytes = ReadFileBytes(path, kMaxProjectFileSize);
     } catch (const std::system_error& e) {
         const std::string reason = e.code() == std::errc::file_too_large
                                        ? "it is larger than 64 MiB, far more than a project "

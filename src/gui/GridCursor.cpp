@@ -9,9 +9,9 @@
 
 namespace z9k::gui {
 
-GridCursor::GridCursor(QRect cell, int rows, int columns, int width, QWidget* parent)
-    : QWidget(parent), m_cellSize(cell.size()), m_rows(rows), m_columns(columns) {
-    setGeometry(cell.left(), cell.top(), width, cell.height() * rows);
+GridCursor::GridCursor(QRect cell, int rows, int columns, int slotRight, QWidget* parent)
+    : QWidget(parent), m_first(cell), m_slotRight(slotRight), m_rows(rows), m_columns(columns) {
+    setGeometry(cursorRect());
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::TabFocus);
 }
@@ -24,22 +24,18 @@ void GridCursor::setPosition(int row, int column) {
     }
     m_row = row;
     m_column = column;
+    setGeometry(cursorRect());
     update();
     Q_EMIT moved(m_row, m_column);
 }
 
 QRect GridCursor::cursorRect() const {
-    const int top = m_row * m_cellSize.height();
+    const int top = m_first.top() + m_row * m_first.height();
+    const int left = m_first.left() + m_column * m_first.width();
     if (onSlot()) {
-        const int left = m_columns * m_cellSize.width();
-        return {left, top, width() - left, m_cellSize.height()};
+        return {left, top, m_slotRight - left, m_first.height()};
     }
-    return {QPoint(m_column * m_cellSize.width(), top), m_cellSize};
-}
-
-void GridCursor::setCursorShown(bool shown) {
-    m_shown = shown;
-    update();
+    return {QPoint(left, top), m_first.size()};
 }
 
 void GridCursor::keyPressEvent(QKeyEvent* event) {
@@ -79,13 +75,13 @@ void GridCursor::keyPressEvent(QKeyEvent* event) {
 }
 
 void GridCursor::paintEvent(QPaintEvent*) {
-    if (!hasFocus() || !m_shown) {
+    if (!hasFocus()) {
         return;
     }
     QPainter painter(this);
     QPen pen(palette().color(QPalette::Highlight), 2);
     painter.setPen(pen);
-    painter.drawRect(cursorRect().adjusted(1, 1, -1, -1));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
 void GridCursor::focusInEvent(QFocusEvent* event) {

@@ -6,24 +6,21 @@
 
 namespace z9k::gui {
 
-// Lies over the grid and the slots without taking any click or drop (they reach the cells
-// and speaker pictures below). The cursor stands on a cell, or in the slot column right
-// of column 8 on that row's speaker slot.
+// Lies over the cell (or slot) under the cursor, as large as it, and draws a frame there
+// while it has the focus; it takes no click or drop (they reach the cells and speaker
+// pictures below). The cursor stands on a cell, or in the slot column right of column 8
+// on that row's speaker slot.
 class GridCursor : public QWidget {
     Q_OBJECT
 public:
     // `cell` is the place of cell (0, 0) in the parent; cells follow at its size. The slot
-    // of a row is drawn from the right edge of column 8 to the right edge of the layer.
-    GridCursor(QRect cell, int rows, int columns, int width, QWidget* parent);
+    // of a row runs from the right edge of the last column to `slotRight` in the parent.
+    GridCursor(QRect cell, int rows, int columns, int slotRight, QWidget* parent);
 
     int row() const { return m_row; }
     int column() const { return m_column; }
     bool onSlot() const { return m_column == m_columns; }
     void setPosition(int row, int column);
-    // The cursor's frame in this layer's coordinates.
-    QRect cursorRect() const;
-    // Off while a picture of the window is taken.
-    void setCursorShown(bool shown);
 
 Q_SIGNALS:
     void moved(int row, int column);
@@ -39,12 +36,15 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    QSize m_cellSize;
+    // The place of the cell or slot under the cursor, in the parent.
+    QRect cursorRect() const;
+
+    QRect m_first;
+    int m_slotRight;
     int m_rows;
     int m_columns;
     int m_row = 0;
     int m_column = 0;
-    bool m_shown = true;
 };
 
 } // namespace z9k::gui

@@ -194,8 +194,9 @@ TEST_P(CableDialogKeys, TypingAndLeavingFields) {
     EXPECT_EQ(beeps, c.beeps);
     ASSERT_EQ(int(prompter.shown.size()), c.errors) << ::testing::PrintToString(prompter.log());
     for (const Shown& s : prompter.shown) {
-        EXPECT_EQ(s.kind, Shown::Error);
-        EXPECT_EQ(s.title, QStringLiteral("Error!"));
+        // the general error report, titled with the program's name
+        EXPECT_EQ(s.kind, Shown::ErrorReport);
+        EXPECT_EQ(s.title, QStringLiteral("Z9K System Check"));
     }
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("999"));
     EXPECT_TRUE(dialog.isVisible());
@@ -504,8 +505,9 @@ TEST_F(CableDialog, PastedTextIsReportedAndNothingIsLost) {
 
         // one box that names the text; the field keeps it and the focus, the dialog stays
         ASSERT_EQ(prompter.log(),
-                  std::vector<std::string>{"error|Error!|\"5 Ohm\" is not a valid number for the "
-                                           "line resistance."});
+                  std::vector<std::string>{
+                      "report|Z9K System Check|\"5 Ohm\" is not a valid number for the "
+                      "line resistance."});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(FocusName(), QStringLiteral("Edit_Widerstand"));
         EXPECT_EQ(Text("Edit_Widerstand"), QStringLiteral("5 Ohm"));

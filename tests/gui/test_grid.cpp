@@ -2,12 +2,15 @@
 
 #include "gui/Pictures.h"
 
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
 
 namespace z9k::gui::test {
 namespace {
@@ -78,6 +81,60 @@ TEST_F(GridTest, NothingElseTakesADrop) {
     EXPECT_FALSE(DragOver(cell(10), &text));
     EXPECT_FALSE(Drop(cell(10), &text));
     EXPECT_EQ(form->model().LeitungsNetz[10].typ, 2);
+}
+
+// A drop at a point of the window, routed as the platform routes a real one: to the
+// control under the point that takes drops, or its nearest parent that does.
+bool DropOnWindow(QWidget* window, QPoint at, const QMimeData* mime) {
+    QWindow* handle = window->windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(GridTest, LengthLabelsTakeNoDropAndNoClick) {
+    // The "0 m" label of cell 0 covers the top of the cell's picture.
+    QLabel* length = form->cellView(0).label_laenge;
+    ASSERT_TRUE(length->isVisible());
+    ASSERT_EQ(length->text(), "0 m");
+    // Points of the window: the client area lies below the menu bar.
+    const auto inWindow = [&](QWidget* w) { return w->mapTo(form.get(), w->rect().center()); };
+    const QPoint onLabel = inWindow(length);
+    const QPoint onPicture = inWindow(cell(0));
+    ASSERT_FALSE(length->geometry().contains(cell(0)->geometry().center()));
+    const auto junction = PaletteDrag(Abzweigung_Vertikal); // row 0 takes it
+
+    EXPECT_FALSE(DropOnWindow(form.get(), onLabel, junction.get()));
+    EXPECT_EQ(form->model().cell(0).typ, Leitung_Horizontal);
+    // The same drop beside the label reaches the cell.
+    EXPECT_TRUE(DropOnWindow(form.get(), onPicture, junction.get()));
+    EXPECT_EQ(form->model().cell(0).typ, Abzweigung_Vertikal);
+
+    // A click on a length label opens nothing; one on the picture opens the cable dialog
+    // (which the timer closes again).
+    form->model().cell(9).typ = Leitung_Horizontal;
+    form->ShowCell(9);
+    ASSERT_TRUE(form->cellView(9).label_laenge->isVisible());
+    int dialogs = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                      inWindow(form->cellView(9).label_laenge));
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs, 0);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, inWindow(cell(9)));
+    EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(GridTest, DropShowsTheTileAndKeepsTheLineData) {

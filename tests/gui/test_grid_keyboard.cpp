@@ -178,10 +178,13 @@ TEST_F(GridKeyboardTest, CursorStaysOnTheGridAndIsDrawnWhileFocused) {
     EXPECT_TRUE(cursor()->onSlot());
 
     moveTo(1, 2);
-    const QRect frame = cursor()->cursorRect();
-    EXPECT_EQ(cursor()->mapTo(form->clientArea(), frame.topLeft()), QPoint(208, 191));
+    EXPECT_EQ(cursor()->geometry(), QRect(208, 191, 50, 80));
+    EXPECT_EQ(cursor()->geometry(), form->cellView(CellIndex(1, 2)).ICON->geometry());
+    moveTo(3, 9);
+    EXPECT_EQ(cursor()->geometry(), QRect(558, 351, 714 - 558, 80));
+    moveTo(1, 2);
     const QImage focused = form->clientArea()->grab().toImage();
-    const QPoint edge = cursor()->mapTo(form->clientArea(), frame.topLeft() + QPoint(1, 40));
+    const QPoint edge = cursor()->geometry().topLeft() + QPoint(1, 40);
     EXPECT_EQ(focused.pixelColor(edge), cursor()->palette().color(QPalette::Highlight));
     control("Button1")->setFocus();
     const QImage unfocused = form->clientArea()->grab().toImage();
