@@ -10,13 +10,20 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     fonts-liberation2 fonts-wine fontconfig
     # the core: project file, checksums, update signatures
-    libpugixml-dev zlib1g-dev libsodium-dev
+    libpugixml-dev libdeflate-dev libsodium-dev
     # the command-line tools: JSON output and options
     nlohmann-json3-dev libcli11-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
+    # tests and benchmarks (zlib: the reference CRC-32 the tests compare against)
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    hyperfine libxml2-utils
     xvfb xauth x11-utils xdotool
     python3 openssl minisign
+    # the exact operating point is checked against an independent circuit simulator
+    ngspice
+    # the Debian package and its desktop files: CPack's dpkg-shlibdeps, the validators,
+    # the MIME and desktop databases and the look-ups a desktop makes in them
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info
+    xdg-utils libfile-mimeinfo-perl libglib2.0-bin
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )

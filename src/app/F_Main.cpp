@@ -66,6 +66,7 @@ void TForm1::FormCreate() {
     m_model.ProfilPegel = 0.0;
     createGrid();
     createSlots();
+    createExactMarkers();
     createGridCursor();
 }
 
@@ -220,7 +221,6 @@ void TForm1::createGrid() {
         // drop and no click: neither reaches the cell through it.
 
         m_cells[std::size_t(i)] = CellView{picture, length};
-        m_model.cell(i) = Z9KModel::StartCell(i);
         ShowCell(i);
     }
 }
@@ -241,7 +241,6 @@ void TForm1::createSlots() {
                                  {608, 156 + 80 * k}, font());
         v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
         v.label_gain->hide();
-        m_model.slot(k) = Z9KModel::StartSlot();
     }
 }
 

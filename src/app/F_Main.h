@@ -3,8 +3,10 @@
 
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
+#include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
+#include "update/Minisign.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -151,12 +153,13 @@ public:
     void Timer1Timer();
     void RunSplash();
 
-    // Update: "Update?", the hand-off of a verified installer, and the installer waiting
-    // to be started at close.
+    // Update: "Update?", the hand-off of a verified installer with the digest it had when
+    // it was verified, and the installer waiting to be started at close.
     void Button6Click();
-    void Start_Update(const QString& FileName);
+    void Start_Update(const QString& FileName, const FileDigest& Digest);
     bool F_Update = false;
     QString F_UpdateFile;
+    FileDigest F_UpdateDigest{};
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -182,6 +185,11 @@ private:
     // What a screen reader says for the cell or slot under the grid cursor.
     void updateCursorName();
     void applyResult(const CheckResult& result);
+    // Hints with the exact operating point on the cells of routed paths and the voltage
+    // labels, and a marker beside each label whose exact verdict is not the one shown.
+    void createExactMarkers();
+    void applyExact(const CheckResult& shown, const ExactResult& exact);
+    void hideExact();
     void setProjectCaption(const QString& path);
     // "Load" once its question and file dialog are answered: the reset, then the reader.
     bool loadProjectFile(const QString& path);
@@ -194,6 +202,7 @@ private:
     void FormPaint();
     bool FormClose();
     bool FormCloseUpdate(); // Update: the close with an installer waiting
+    void DropUpdate();      // Update: forget the waiting installer and remove its folder
     // Runs a handler body under the error report.
     template <class F> void command(F&& f) { Guarded(m_prompter, this, std::forward<F>(f)); }
 
@@ -211,6 +220,8 @@ private:
     std::array<SlotView, kSlotCount> m_slots{};
     std::array<QRadioButton*, 3> m_contentButtons{};
     QLabel* m_label1 = nullptr; // I(max)
+    QLabel* m_imaxMarker = nullptr;
+    std::array<QLabel*, kSlotCount> m_uinMarkers{};
     bool m_firstPaint = false;
     int m_fadeLevel = 0;
     QTimer m_timer1;

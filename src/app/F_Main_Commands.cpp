@@ -29,6 +29,7 @@ void TForm1::Button1Click() {
         return;
     }
     applyResult(result);
+    applyExact(result, ExactOperatingPoint(m_model));
 }
 
 void TForm1::Button5Click() {

@@ -81,8 +81,7 @@ std::string DefaultFileName(std::chrono::year_month_day date);
 // The same for today's local date.
 std::string DefaultFileName();
 
-// A path from UTF-8 text (what the window and the command line hand over), and back.
+// A path from UTF-8 text (what the window and the command line hand over).
 std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
 
 } // namespace z9k

@@ -15,7 +15,6 @@ namespace {
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment: ";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
-constexpr std::size_t kMaxSignatureFileSize = 16 * 1024;
 constexpr std::size_t kPublicKeyBytes = 2 + 8 + 32;
 constexpr std::size_t kSignatureBytes = 2 + 8 + 64;
 
@@ -171,21 +170,6 @@ MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file) {
     return ParseMinisignSignature(text);
 }
 
-std::string TrustedCommentFileName(std::string_view trustedComment) {
-    constexpr std::string_view kField = "file:";
-    while (true) {
-        const std::size_t tab = trustedComment.find('\t');
-        const std::string_view field = trustedComment.substr(0, tab);
-        if (StartsWith(field, kField)) {
-            return std::string(field.substr(kField.size()));
-        }
-        if (tab == std::string_view::npos) {
-            return {};
-        }
-        trustedComment.remove_prefix(tab + 1);
-    }
-}
-
 void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
                              const std::filesystem::path& file) {
     InitSodium();
@@ -232,8 +216,7 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
 
 SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
                                         const std::filesystem::path& signatureFile,
-                                        const std::filesystem::path& file,
-                                        std::string_view expectedFileName) {
+                                        const std::filesystem::path& file) {
     SignatureVerdict verdict;
     if (Trim(publicKeyText).empty()) {
         verdict.reason = "No public key of the maker is built in, so every update is refused";
@@ -254,12 +237,7 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     try {
         const MinisignSignature signature = ReadMinisignSignatureFile(signatureFile);
         VerifyMinisignSignature(key, signature, file);
-        const std::string named = TrustedCommentFileName(signature.trustedComment);
-        if (named != expectedFileName) {
-            verdict.reason = "The signature is for the file \"" + named + "\", not for \"" +
-                             std::string(expectedFileName) + "\"";
-            return verdict;
-        }
+        verdict.trustedComment = signature.trustedComment;
     } catch (const MinisignError& e) {
         verdict.reason = e.what();
         return verdict;
@@ -269,6 +247,33 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     }
     verdict.valid = true;
     return verdict;
+}
+
+FileDigest DigestOfFile(const std::filesystem::path& file) {
+    InitSodium();
+    RawFile in;
+    if (const int err = in.openReadNoFollow(file); err != 0) {
+        ThrowFileError("open", file, err);
+    }
+    if (!in.isRegularFile()) {
+        throw FileError(file, "\"" + DisplayPath(file) + "\" is not a regular file");
+    }
+    crypto_generichash_state state;
+    FileDigest digest{};
+    crypto_generichash_init(&state, nullptr, 0, digest.size());
+    std::array<unsigned char, kFileBlockSize> buffer;
+    for (;;) {
+        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            ThrowFileError("read", file, in.error());
+        }
+        if (got == 0) {
+            break;
+        }
+        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
+    }
+    crypto_generichash_final(&state, digest.data(), digest.size());
+    return digest;
 }
 
 } // namespace z9k

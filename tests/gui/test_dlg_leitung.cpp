@@ -480,8 +480,8 @@ TEST_F(CableDialog, AbortEscapeAndCloseBoxReject) {
             EnterField("Edit_Laenge");
             Type(&dialog, "99<Click:RadioButton2>");
             // the dialog's copy has changed
-            ASSERT_EQ(dialog.Datenfeld.laenge, 99.0);
-            ASSERT_EQ(dialog.Datenfeld.typ, Abzweigung_Vertikal);
+            EXPECT_EQ(dialog.Datenfeld.laenge, 99.0);
+            EXPECT_EQ(dialog.Datenfeld.typ, Abzweigung_Vertikal);
             end.leave(dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected);
@@ -593,7 +593,7 @@ TEST_F(CableDialog, ZeroCrossSectionOrSpecificResistance) {
                 EXPECT_EQ(Text(fields[i]), c.after[std::size_t(i)]) << fields[i];
             }
         });
-        ASSERT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_TRUE(prompter.shown.empty()) << ::testing::PrintToString(prompter.log());
         EXPECT_EQ(dialog.Datenfeld.querschnitt, c.querschnitt);
         EXPECT_EQ(dialog.Datenfeld.laenge, c.laenge);

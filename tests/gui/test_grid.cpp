@@ -2,11 +2,12 @@
 
 #include "gui/Pictures.h"
 
-#include <QDialog>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QDialog>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
@@ -164,7 +165,6 @@ TEST_F(GridTest, EveryDropHidesTheResults) {
 
 TEST_F(GridTest, PalettePictureStartsADragPastTheThreshold) {
     auto* source = Find<PaletteSource>(form.get(), "Image_Icon5");
-    QSignalSpy started(source, &PaletteSource::dragStarting);
     const int threshold = QApplication::startDragDistance();
     const QPoint press(10, 10);
     QTest::mousePress(source, Qt::LeftButton, {}, press);
@@ -172,13 +172,15 @@ TEST_F(GridTest, PalettePictureStartsADragPastTheThreshold) {
                       source->mapToGlobal(QPointF(press + QPoint(threshold - 1, 0))), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(source, &small);
-    EXPECT_EQ(started.count(), 0);
+    EXPECT_TRUE(source->findChildren<QDrag*>().isEmpty());
     QMouseEvent far(QEvent::MouseMove, QPointF(press + QPoint(threshold + 2, 0)),
                     source->mapToGlobal(QPointF(press + QPoint(threshold + 2, 0))), Qt::NoButton,
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(source, &far);
-    ASSERT_EQ(started.count(), 1);
-    EXPECT_EQ(started.at(0).at(0).toInt(), 4);
+    // The drag belongs to the picture until the event loop deletes it.
+    const QList<QDrag*> drags = source->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(DraggedKind(drags[0]->mimeData()), std::optional<std::int32_t>(4));
 }
 
 } // namespace

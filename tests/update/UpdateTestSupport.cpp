@@ -216,10 +216,15 @@ MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string
 }
 
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
-                      const std::filesystem::path& signature, bool legacy) {
+                      const std::filesystem::path& signature, std::string_view trustedComment,
+                      bool legacy) {
     std::vector<std::string> args = {MinisignProgram().string(), "-S"};
     if (legacy) {
         args.emplace_back("-l");
+    }
+    if (!trustedComment.empty()) {
+        args.emplace_back("-t");
+        args.emplace_back(trustedComment);
     }
     for (const std::string& a : {std::string("-s"), key.secretKeyFile.string(), std::string("-m"),
                                  file.string(), std::string("-x"), signature.string()}) {

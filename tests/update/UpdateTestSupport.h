@@ -74,9 +74,11 @@ struct MinisignKeyPair {
 // Empty when the minisign program is missing (the test then fails with a hint).
 std::filesystem::path MinisignProgram();
 MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string_view name);
-// Signs `file` into `signature` ("-l": legacy format); true on success.
+// Signs `file` into `signature` with the trusted comment `trustedComment` (minisign's
+// own "timestamp:...\tfile:..." when empty; "-l": legacy format); true on success.
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
-                      const std::filesystem::path& signature, bool legacy = false);
+                      const std::filesystem::path& signature, std::string_view trustedComment = {},
+                      bool legacy = false);
 
 inline constexpr const char* kMinisignMissing =
     "the minisign program is not installed; scripts/deps.sh installs it";
