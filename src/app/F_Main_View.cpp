@@ -1,9 +1,9 @@
 // The main window: showing the model and the results.
-#include "gui/Pictures.h"
 #include "app/F_Main.h"
+#include "gui/Controls.h"
 #include "gui/GridControls.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
+#include "gui/Pictures.h"
 #include "model/NumberFormat.h"
 
 #include <QLabel>
@@ -19,6 +19,32 @@ namespace {
 void SetText(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
+}
+
+// "Row 2, column 5: straight line, 100 m"; the length only where the kind has one.
+QString CellAccessibleName(int i, const TLeitung& cell) {
+    QString name = QStringLiteral("Row %1, column %2: %3")
+                       .arg(CellRow(i))
+                       .arg(CellColumn(i))
+                       .arg(QString::fromLatin1(ElementName(cell.typ).data()).toLower());
+    if (cell.typ == Leitung_Horizontal) {
+        name += QStringLiteral(", ") + QString::fromStdString(LengthLabelText(cell.laenge));
+    }
+    return name;
+}
+
+// "Slot 2: Telvar 10, −3.0 dB" (a minus sign that screen readers say as "minus"); the gain
+// only where a speaker is placed.
+QString SlotAccessibleName(int k, const TKR_XX& slot) {
+    QString name = QStringLiteral("Slot %1: %2").arg(k).arg(QString::fromStdString(slot.ls_name));
+    if (slot.typ != 0) {
+        QString gain = QString::fromStdString(GainValueText(slot.gain, DecimalSeparator()));
+        if (gain.startsWith(QLatin1Char('-'))) {
+            gain.replace(0, 1, QChar(0x2212));
+        }
+        name += QStringLiteral(", ") + gain;
+    }
+    return name;
 }
 
 } // namespace
@@ -41,6 +67,8 @@ void TForm1::ShowCell(int i) {
     } else {
         v.label_laenge->hide();
     }
+    v.ICON->setAccessibleName(CellAccessibleName(i, cell));
+    updateCursorName();
 }
 
 void TForm1::ShowSpeaker(int k) {
@@ -53,6 +81,8 @@ void TForm1::ShowSpeaker(int k) {
     } else {
         v.label_gain->hide();
     }
+    v.picture->setAccessibleName(SlotAccessibleName(k, slot));
+    updateCursorName();
 }
 
 void TForm1::ShowContentTypeButton() {
@@ -119,7 +149,7 @@ const QString kNoOperatingPoint =
 
 void TForm1::createExactMarkers() {
     const auto make = [this](const QString& name) {
-        auto* marker = new QLabel(QStringLiteral("!"), this);
+        auto* marker = new QLabel(QStringLiteral("!"), m_client);
         marker->setObjectName(name);
         marker->setAlignment(Qt::AlignCenter);
         marker->setStyleSheet(QStringLiteral("background-color: rgb(230, 140, 0); color: white; "

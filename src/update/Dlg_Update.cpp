@@ -55,6 +55,10 @@ public:
     bool question(QWidget* parent, const QString& title, const QString& text) override {
         return box([&] { return inner().question(parent, title, text); });
     }
+    DiscardAnswer questionWithSave(QWidget* parent, const QString& title, const QString& text,
+                                   const QString& informative) override {
+        return box([&] { return inner().questionWithSave(parent, title, text, informative); });
+    }
     void error(QWidget* parent, const QString& title, const QString& text) override {
         box([&] { inner().error(parent, title, text); });
     }
