@@ -58,7 +58,7 @@ TSystemDetails::TSystemDetails(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     const char* names[] = {"DetailsSummary", "DetailsSlots", "DetailsCableRuns"};
     const char* captions[] = {"Overview", "Loudspeakers", "Cable runs on routed paths"};
-    const int stretch[] = {0, 1, 2};
+    const int stretch[] = {0, 0, 1};
     for (int t = 0; t < 3; ++t) {
         auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
         caption->setFont(ArialPx(13, true));
@@ -72,6 +72,7 @@ TSystemDetails::TSystemDetails(QWidget* parent) : QWidget(parent, Qt::Window) {
         table->verticalHeader()->hide();
         table->setWordWrap(false);
         table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
         table->setToolTip(QStringLiteral("Ctrl+C copies the selected rows, or the whole table, "
                                          "as tab-separated text."));
         // Ctrl+C on the table copies it, with its header, as a spreadsheet takes it.
@@ -133,10 +134,7 @@ void TSystemDetails::showNoResults() {
     m_headroom->clear();
     m_headroom->hide();
     for (int t = 0; t < 3; ++t) {
-        m_text[std::size_t(t)] = TextTable{};
-        m_tables[std::size_t(t)]->clear();
-        m_tables[std::size_t(t)]->setRowCount(0);
-        m_tables[std::size_t(t)]->setColumnCount(0);
+        fill(Table(t), TextTable{}, {});
     }
 }
 
@@ -170,11 +168,12 @@ void TSystemDetails::fill(Table which, const TextTable& text, const std::vector<
         }
     }
     t->resizeColumnsToContents();
-    if (which == Summary) {
-        // The overview is short: show all of it without a scroll bar.
-        t->setMinimumHeight(t->horizontalHeader()->height() +
-                            t->rowCount() * t->verticalHeader()->defaultSectionSize() +
-                            2 * t->frameWidth());
+    if (which != CableRuns) {
+        // The overview and the six slots at most: all of them without a scroll bar; the
+        // cable runs have the rest of the window.
+        t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
+                          t->rowCount() * t->verticalHeader()->defaultSectionSize() +
+                          2 * t->frameWidth());
     }
 }
 

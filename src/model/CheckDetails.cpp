@@ -204,7 +204,6 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
     t.rows.push_back({"I(max) verdict (at most " + MaxCurrentText() + ")",
                       VerdictCell(d.imaxVerdictEight), VerdictCell(d.imaxVerdictExact),
                       Mark(d.imaxDiffers)});
-    t.rows.push_back({"Headroom", "", HeadroomText(d.headroom, sep), ""});
     return t;
 }
 

@@ -99,8 +99,9 @@ struct TextTable {
     std::vector<std::vector<std::string>> rows;
 };
 
-// The overview: content type, CCU voltage, settling, I(max) with its verdicts and the
-// headroom; columns "Figure", "Eight passes", "Exact", "Differs".
+// The overview: content type, level, CCU voltage, settling, I(max) with its verdicts;
+// columns "Figure", "Eight passes", "Exact", "Differs". The headroom is a sentence of its
+// own (HeadroomText).
 TextTable SummaryTable(const CheckDetails& details, std::string_view decimalSeparator);
 // One row per slot of `details.slots`.
 TextTable SlotTable(const CheckDetails& details, std::string_view decimalSeparator);

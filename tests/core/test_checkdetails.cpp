@@ -285,8 +285,7 @@ TEST(CheckDetails, TablesAsTabSeparatedTextWithTheWindowsDecimals) {
               std::string::npos)
         << summary;
     EXPECT_NE(summary.find("Content type\tSinus (Alarm Signals)\t"), std::string::npos);
-    EXPECT_NE(summary.find("Headroom\t\t" + HeadroomText(c.details.headroom, ",") + "\t\n"),
-              std::string::npos);
+    EXPECT_EQ(Lines(summary).size(), 1u + 7u) << summary;
 }
 
 TEST(CheckDetails, TabSeparatedKeepsOneLinePerRowWhateverACellHolds) {
