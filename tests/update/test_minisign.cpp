@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace z9k {
@@ -60,7 +62,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 class MinisignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_dir = std::make_unique<test::TempDir>();
@@ -74,7 +76,7 @@ protected:
     static void TearDownTestSuite() { s_dir.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
     }
@@ -192,7 +194,8 @@ TEST_F(MinisignTest, ChangedKeyIdOrSignatureBytesAreRefused) {
     };
     // The changed key id leaves both Ed25519 signatures valid (neither covers the key id),
     // so only the key id check can refuse that file.
-    const auto trusted = SplitAtLf(s_goodSignature)[2].substr(std::string("trusted comment: ").size());
+    const auto trusted =
+        SplitAtLf(s_goodSignature)[2].substr(std::string("trusted comment: ").size());
     std::vector<std::uint8_t> global(wrongId.begin() + 10, wrongId.end());
     global.insert(global.end(), trusted.begin(), trusted.end());
     const auto publicKey = Unbase64(s_key.publicKeyLine);
@@ -335,6 +338,35 @@ TEST(TrustedCommentFileName, Fields) {
     EXPECT_EQ(TrustedCommentFileName("timestamp:1\tfile:"), "");
     EXPECT_EQ(TrustedCommentFileName("my comment file:A.exe"), "");
     EXPECT_EQ(TrustedCommentFileName(""), "");
+}
+
+// Signatures that minisign made once with the checked-in "maker" key: the verifier takes
+// the prehashed one and refuses the legacy one, and SignLikeMinisign, which signs for the
+// tests on Windows (no minisign program there), writes both byte for byte.
+TEST(MinisignFixtures, CheckedInSignaturesAndTheTestSigner) {
+    const std::filesystem::path data = Z9K_TEST_DATA_DIR;
+    const std::string installer = test::PatternBytes(10000, 7);
+    const std::string makerKey = ReadBytes(data / "maker.key");
+    const std::string makerPublic = SplitAtLf(ReadBytes(data / "maker.pub")).at(1);
+    const std::string otherPublic = SplitAtLf(ReadBytes(data / "other.pub")).at(1);
+    test::TempDir dir;
+    WriteBytes(dir / "Setup.exe", installer);
+    const std::pair<const char*, bool> cases[] = {{"Setup.exe.minisig", false},
+                                                  {"Setup.exe.legacy.minisig", true}};
+    for (const auto& [file, legacy] : cases) {
+        SCOPED_TRACE(file);
+        const std::string fixture = ReadBytes(data / file);
+        const std::string trusted =
+            SplitAtLf(fixture).at(2).substr(std::string("trusted comment: ").size());
+        EXPECT_EQ(test::SignLikeMinisign(makerKey, installer, trusted, legacy), fixture);
+
+        const SignatureVerdict maker =
+            CheckDetachedSignature(makerPublic, data / file, dir / "Setup.exe", "Setup.exe");
+        EXPECT_EQ(maker.valid, !legacy) << maker.reason;
+        const SignatureVerdict other =
+            CheckDetachedSignature(otherPublic, data / file, dir / "Setup.exe", "Setup.exe");
+        EXPECT_FALSE(other.valid);
+    }
 }
 
 } // namespace

@@ -72,7 +72,7 @@ TEST(UpdateHeader, SerializeWritesTheSameLayout) {
 class PackageTest : public ::testing::Test {
 public: // the case tables below reach into the fixture
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_keys = std::make_unique<TempDir>();
@@ -82,7 +82,7 @@ public: // the case tables below reach into the fixture
     static void TearDownTestSuite() { s_keys.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
         m_config = test::TestConfig(s_key.publicKeyLine);

@@ -8,13 +8,20 @@
 #include <cstdlib>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace z9k {
 namespace {
 
 using test::TempDir;
+
+#ifndef _WIN32
+// Here the temporary folder is shared by every user: the update gets a private one in it.
 
 mode_t ModeOf(const std::filesystem::path& p) {
     struct stat st {};
@@ -116,6 +123,36 @@ TEST(UpdateTempFolder, LiesUnderTheSystemsTemporaryFolder) {
     EXPECT_EQ(folder, Expected(base));
     EXPECT_EQ(ModeOf(folder), 0700u);
 }
+
+#else
+// Windows gives each user a temporary folder of their own (TMP); the update uses it, in the
+// long form of its name even when TMP holds the short one.
+TEST(UpdateTempFolder, IsTheUsersTemporaryFolderInItsLongForm) {
+    TempDir base;
+    const std::filesystem::path folder = base / "Update folder with a long name";
+    std::filesystem::create_directory(folder);
+    std::wstring shortForm(MAX_PATH + 1, L'\0');
+    const DWORD n = GetShortPathNameW(folder.c_str(), shortForm.data(), DWORD(shortForm.size()));
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, shortForm.size());
+    shortForm.resize(n);
+    ASSERT_NE(shortForm, folder.wstring()) << "no short name to test with";
+
+    std::wstring saved(32767, L'\0');
+    const DWORD savedSize = GetEnvironmentVariableW(L"TMP", saved.data(), DWORD(saved.size()));
+    saved.resize(savedSize);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", shortForm.c_str()));
+    std::filesystem::path result;
+    try {
+        result = UpdateTempFolder();
+    } catch (const FileError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    SetEnvironmentVariableW(L"TMP", savedSize > 0 ? saved.c_str() : nullptr);
+
+    EXPECT_EQ(result, folder / "");
+}
+#endif
 
 } // namespace
 } // namespace z9k
