@@ -1,21 +1,15 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
 #include "MiniJson.h"
+#include "Process.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace z9k {
 namespace {
@@ -34,38 +28,14 @@ struct RunResult {
 
 // Runs z9k-check with these arguments, without a shell, so that thousands of arguments
 // and any bytes in them pass unchanged.
-RunResult RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
-    const std::string outPath = (dir / "stdout.txt").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-
-    std::vector<char*> argv;
-    std::string program = Z9K_CHECK_EXE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
+RunResult RunCheck(const std::vector<std::string>& args) {
+    std::vector<std::string> command = {Z9K_CHECK_EXE};
+    command.insert(command.end(), args.begin(), args.end());
     RunResult run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-        return run;
+    run.status = test::RunProgram(command, &run.out, &run.err);
+    if (run.status < 0) {
+        ADD_FAILURE() << "cannot start " << Z9K_CHECK_EXE;
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
     return run;
 }
 
@@ -125,12 +95,11 @@ protected:
     }
 
     TempDir m_dir;
-    TempDir m_out;
 };
 
 TEST_F(CheckerFiles, TextReportsEachFile) {
-    const RunResult run = RunCheck(
-        {Path("ok.z9k"), Path("low.z9k"), Path("unstable.z9k"), Path("incomplete.z9k")}, m_out);
+    const RunResult run =
+        RunCheck({Path("ok.z9k"), Path("low.z9k"), Path("unstable.z9k"), Path("incomplete.z9k")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     const std::string& out = run.out;
@@ -152,7 +121,7 @@ TEST_F(CheckerFiles, TextReportsEachFile) {
 }
 
 TEST_F(CheckerFiles, ControlCharactersInNamesDoNotReachTheTerminal) {
-    const RunResult run = RunCheck({Path("odd.z9k")}, m_out);
+    const RunResult run = RunCheck({Path("odd.z9k")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Contains(run.out, "slot 0 A?\"\\\xff\xc3(B?[31m")) << run.out;
 }
@@ -172,12 +141,12 @@ TEST_F(CheckerFiles, ExitStatus) {
     };
     for (const auto& [args, status] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_EQ(RunCheck(args, m_out).status, status);
+        EXPECT_EQ(RunCheck(args).status, status);
     }
 }
 
 TEST_F(CheckerFiles, FilesThatCannotBeReadOrCheckedGoToStderr) {
-    const RunResult run = RunCheck({Path("broken.z9k"), Path("ok.z9k"), Path("zero.z9k")}, m_out);
+    const RunResult run = RunCheck({Path("broken.z9k"), Path("ok.z9k"), Path("zero.z9k")});
     EXPECT_EQ(run.status, 2);
     const auto errors = Lines(run.err);
     ASSERT_EQ(errors.size(), 2u) << run.err;
@@ -196,7 +165,7 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
                                             Path("broken.z9k"),   Path("odd.z9k")};
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), files.begin(), files.end());
-    const RunResult run = RunCheck(args, m_out);
+    const RunResult run = RunCheck(args);
     EXPECT_EQ(run.status, 2);
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), files.size());
@@ -261,21 +230,52 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
 
 // Thousands of files in one call: each is opened, read and released in turn.
 TEST_F(CheckerFiles, ThousandsOfFiles) {
+#ifdef _WIN32
+    // Windows takes at most 32,767 characters on a command line.
+    const std::size_t count = 30000 / (Path("ok.z9k").size() + 1);
+#else
+    const std::size_t count = 3000;
+#endif
     std::vector<std::string> args = {"--json"};
-    args.insert(args.end(), 3000, Path("ok.z9k"));
-    const RunResult run = RunCheck(args, m_out);
+    args.insert(args.end(), count, Path("ok.z9k"));
+    const RunResult run = RunCheck(args);
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
     const auto lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 3000u);
+    ASSERT_EQ(lines.size(), count);
     EXPECT_EQ(lines.front(), lines.back());
 }
 
+// Names beyond ASCII reach the program unchanged; Windows would hand main() only what the
+// ANSI code page can hold.
+TEST_F(CheckerFiles, FileNamesBeyondAscii) {
+    for (const char* name :
+         {"Hall\xC3\xA9.z9k", "\xC5\x81\xC3\xB3" "d\xC5\xBA.z9k", "\xE4\xBC\x9A\xE5\xA0\xB4.z9k"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = m_dir.path() / PathFromUtf8(name);
+        std::filesystem::copy_file(m_dir / "ok.z9k", file);
+        const std::string utf8 = PathToUtf8(file);
+
+        const RunResult json = RunCheck({"--json", utf8});
+        EXPECT_EQ(json.status, 0) << json.err;
+        const auto lines = Lines(json.out);
+        ASSERT_EQ(lines.size(), 1u) << json.out;
+        const auto parsed = JsonReader::Parse(lines[0]);
+        ASSERT_TRUE(parsed.has_value()) << lines[0];
+        EXPECT_EQ((*parsed)["file"].string, utf8);
+        EXPECT_TRUE((*parsed)["error"].isNull()) << lines[0];
+
+        const RunResult text = RunCheck({utf8});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_TRUE(Contains(text.out, utf8 + "\n  I(max) = 0.534 A")) << text.out;
+    }
+}
+
 TEST_F(CheckerFiles, HelpAndExamples) {
-    const RunResult help = RunCheck({"--help"}, m_out);
+    const RunResult help = RunCheck({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Contains(help.out, "Usage: z9k-check [--json] [FILE...]")) << help.out;
 
-    const RunResult examples = RunCheck({}, m_out);
+    const RunResult examples = RunCheck({});
     EXPECT_EQ(examples.status, 1); // slot 2 of the branch network is below 32 V
     EXPECT_TRUE(Contains(examples.out, "Example: the network at start\n  I(max) = 0.000 A"))
         << examples.out;

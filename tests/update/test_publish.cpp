@@ -2,6 +2,7 @@
 // tool end to end, its output going through the program's own checks with a signature
 // made by minisign.
 #include "base/Errors.h"
+#include "files/ProjectFile.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
@@ -171,7 +172,7 @@ TEST(WriteVersionFile, ProgramReadsWhatItWrites) {
 class PublishToolTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_keys = std::make_unique<TempDir>();
@@ -180,7 +181,7 @@ protected:
     static void TearDownTestSuite() { s_keys.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
         WriteBytes(m_dir / "notes.txt", "Z9K_RovezaRudud 1V2\nFaster system check\n");
@@ -202,7 +203,42 @@ protected:
             return -1;
         }
         const std::string command = m_out.substr(at, m_out.find('\n', at) - at);
+#ifdef _WIN32
+        // Neither a shell nor minisign here: the words of the command, as the command
+        // prompt splits them, name the key, the file and the signature to sign with.
+        std::vector<std::string> words;
+        bool quoted = false;
+        bool inWord = false;
+        for (char c : command) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ' ' && !quoted) {
+                inWord = false;
+                continue;
+            }
+            if (!inWord) {
+                words.emplace_back();
+                inWord = true;
+            }
+            if (c != '"') {
+                words.back() += c;
+            }
+        }
+        const auto valueOf = [&words](std::string_view option) {
+            for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+                if (words[i] == option) {
+                    return PathFromUtf8(words[i + 1]);
+                }
+            }
+            ADD_FAILURE() << "no " << option << " in the printed command";
+            return std::filesystem::path();
+        };
+        test::MinisignKeyPair key;
+        key.secretKeyFile = valueOf("-s");
+        return test::SignWithMinisign(key, valueOf("-m"), valueOf("-x")) ? 0 : 1;
+#else
         return test::RunProgram({"/bin/sh", "-c", command});
+#endif
     }
 
     // Copies the published files into an update folder as the dialog downloads them and
@@ -276,6 +312,25 @@ TEST_F(PublishToolTest, BuildSettingsAreUsedWithoutOverrides) {
     config.publicKey = s_key.publicKeyLine;
     ExpectProgramAccepts(config, m_dir / "out" / FileNameForTest(VersionUrl(config)),
                          m_dir / "out" / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
+}
+
+// Names beyond ASCII reach the tool unchanged (on Windows through the wide command line).
+TEST_F(PublishToolTest, FileNamesBeyondAscii) {
+    const auto installer = m_dir.path() / PathFromUtf8("Hall\xC3\xA9 Setup.exe");
+    const auto out = m_dir.path() / PathFromUtf8("Ausgabe \xC5\x81\xC3\xB3"
+                                                 "d\xC5\xBA");
+    std::filesystem::copy_file(m_dir / "MySetup.exe", installer);
+    ASSERT_EQ(Publish({"--version-file", PathToUtf8(m_dir / "notes.txt"), "--out", PathToUtf8(out),
+                       "--setup-name", "Z9K_Setup_1V2", "--secret-key",
+                       PathToUtf8(s_key.secretKeyFile), PathToUtf8(installer)}),
+              0)
+        << m_err;
+    EXPECT_NE(m_out.find(PathToUtf8(out / "Z9K_Setup_1V2.exe")), std::string::npos) << m_out;
+    ASSERT_EQ(RunPrintedSignCommand(), 0);
+    UpdateConfig config = BuiltInUpdateConfig();
+    config.publicKey = s_key.publicKeyLine;
+    ExpectProgramAccepts(config, out / FileNameForTest(VersionUrl(config)),
+                         out / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
 }
 
 TEST_F(PublishToolTest, BadInputsStopWithStatus2AndAClearMessage) {

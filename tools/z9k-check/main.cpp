@@ -8,6 +8,7 @@
 // limits, a network that does not settle or an incomplete load; 2 a file that could
 // not be read or checked (the message goes to stderr).
 #include "JsonText.h"
+#include "ToolArguments.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
@@ -194,6 +195,9 @@ Status Report(const Outcome& o, bool json) {
 } // namespace
 
 int main(int argc, char** argv) {
+    z9k::ToolArguments arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv();
     bool json = false;
     bool optionsEnded = false;
     std::vector<std::string> files;

@@ -7,7 +7,9 @@
 //
 // Exit status: 0 done, 2 an input that cannot be published or a file that cannot be
 // read or written.
+#include "ToolArguments.h"
 #include "base/Errors.h"
+#include "files/ProjectFile.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
@@ -155,14 +157,16 @@ std::string ParseHexKey(const std::string& hex) {
 }
 
 std::string ReadTextFile(const std::string& name) {
-    std::ifstream in(fs::path(name), std::ios::binary);
+    std::ifstream in(z9k::PathFromUtf8(name), std::ios::binary);
     if (!in) {
-        throw z9k::FileError(name, "Cannot open the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name),
+                             "Cannot open the version text \"" + name + "\"");
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        throw z9k::FileError(name, "Cannot read the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name),
+                             "Cannot read the version text \"" + name + "\"");
     }
     return text.str();
 }
@@ -179,7 +183,12 @@ std::string FileNameOfUrl(std::string_view url, std::string_view fallback) {
     return std::string(name);
 }
 
+// Quoted for the shell that runs the printed command. The command prompt of Windows
+// knows only double quotes, which no Windows file name holds.
 std::string ShellQuoted(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
     std::string out = "'";
     for (char c : text) {
         if (c == '\'') {
@@ -189,6 +198,7 @@ std::string ShellQuoted(const std::string& text) {
         }
     }
     return out + "'";
+#endif
 }
 
 std::string Shown(const fs::path& p) {
@@ -199,7 +209,7 @@ int Run(const Options& o) {
     const std::string text = o.versionText ? *o.versionText : ReadTextFile(*o.versionFile);
     const z9k::ServerVersion version = z9k::CheckVersionText(text);
 
-    const fs::path installer = o.installer;
+    const fs::path installer = z9k::PathFromUtf8(o.installer);
     std::error_code ec;
     if (!fs::is_regular_file(installer, ec)) {
         throw z9k::FileError(installer, "The installer \"" + Shown(installer) +
@@ -221,7 +231,7 @@ int Run(const Options& o) {
     const std::string versionUrl = o.versionUrl ? *o.versionUrl : z9k::VersionUrl(config);
     const std::string setupUrl = o.setupUrl ? *o.setupUrl : z9k::SetupUrl(config);
 
-    const fs::path out = o.outDir;
+    const fs::path out = z9k::PathFromUtf8(o.outDir);
     fs::create_directories(out, ec);
     if (!fs::is_directory(out)) {
         throw z9k::FileError(out, "Cannot create the folder \"" + Shown(out) + "\"");
@@ -235,8 +245,8 @@ int Run(const Options& o) {
     // name it will give the installer: sign a copy under that name when they differ.
     const std::string signedName = setupName + ".exe";
     fs::path signedFile = installer;
-    if (installer.filename() != fs::path(signedName)) {
-        signedFile = out / signedName;
+    if (installer.filename() != z9k::PathFromUtf8(signedName)) {
+        signedFile = out / z9k::PathFromUtf8(signedName);
         if (fs::exists(signedFile) && fs::equivalent(installer, signedFile)) {
             throw z9k::FileError(signedFile, "The installer is in the way of its own copy");
         }
@@ -274,6 +284,9 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    z9k::ToolArguments arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv();
     try {
         const Options options = ParseArguments(argc, argv);
         if (options.help) {
