@@ -12,6 +12,8 @@ PACKAGES=(
     fonts-liberation2 fontconfig
     # the core: project file, checksums, update signatures
     libpugixml-dev zlib1g-dev libsodium-dev
+    # the command-line tools: JSON output and options
+    nlohmann-json3-dev libcli11-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils

@@ -4,7 +4,7 @@
 #
 # Everything comes from Debian: the tool chain and Wine as packages (scripts/deps.sh
 # windows), pugixml and libsodium as Debian source packages, GoogleTest from
-# /usr/src/googletest. Those three are built once into BUILD_DIR/deps; a second run finds
+# /usr/src/googletest, CLI11 and nlohmann/json (header-only) from their packages. Those three are built once into BUILD_DIR/deps; a second run finds
 # them there and rebuilds only what changed in the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -116,7 +116,22 @@ build_googletest() {
     touch "$prefix/.googletest.done"
 }
 
+# Header-only libraries serve any target: their Debian headers and CMake files are copied
+# beside the libraries built here (the CMake files find the headers next to them).
+stage_header_libraries() {
+    local pair name include
+    for pair in CLI11:CLI nlohmann_json:nlohmann; do
+        name=${pair%%:*}
+        include=${pair##*:}
+        [ -d "$prefix/share/cmake/$name" ] && continue
+        mkdir -p "$prefix/share/cmake" "$prefix/include"
+        cp -a "/usr/include/$include" "$prefix/include/"
+        cp -a "/usr/share/cmake/$name" "$prefix/share/cmake/"
+    done
+}
+
 fetch_sources
+stage_header_libraries
 build_pugixml
 build_libsodium
 build_googletest

@@ -1,19 +1,22 @@
 #include "app/Application.h"
 
-#include "gui/ErrorReport.h"
-#include "gui/Locale.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
 #include "update/Dlg_Update.h"
 
+#include <QCommandLineParser>
 #include <QScreen>
 
 namespace z9k::gui {
 
 Z9KApplication::Z9KApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The name only: a display name would be added to every window caption on X11
+    // ("Z9K System Check   [ hall.z9k ] — Z9K System Check"), and the captions are ours.
+    // applicationDisplayName() gives the same name all the same.
     setApplicationName(kApplicationTitle);
-    setApplicationDisplayName(kApplicationTitle);
     setFont(ArialPx(11));
 }
 
@@ -24,6 +27,64 @@ bool Z9KApplication::notify(QObject* receiver, QEvent* event) {
         return handled;
     }
     return QApplication::notify(receiver, event);
+}
+
+ProgramArguments ParseProgramArguments(const QStringList& arguments) {
+    const QString name = QStringLiteral("z9k-system-check");
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Draws a Z9K-Line network and checks it: the current the CCU output\n"
+                       "delivers and the input voltage of every loudspeaker."));
+    // Not addHelpOption(): its --help-all lists Qt's own options, which the program reads
+    // before this parser sees the command line.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays this help."));
+    parser.addOption(help);
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A project file (.z9k) to open after the start, as \"Load\" does."),
+        QStringLiteral("[FILE]"));
+
+    ProgramArguments result;
+    const auto refuse = [&](const QString& message) {
+        result.exit = true;
+        result.status = kUsageError;
+        result.err = name + QStringLiteral(": ") + message + QStringLiteral("\nRun \"") + name +
+                     QStringLiteral(" --help\" for the options.\n");
+        return result;
+    };
+    if (!parser.parse(arguments)) {
+        return refuse(parser.errorText());
+    }
+    if (parser.isSet(help)) {
+        // The usage line names the program as it is known, not the path it was started by.
+        QString text = parser.helpText();
+        const QString usage = QStringLiteral("Usage: ");
+        const qsizetype end = text.indexOf(QStringLiteral(" [options]"));
+        if (text.startsWith(usage) && end > usage.size()) {
+            text.replace(usage.size(), end - usage.size(), name);
+        }
+        result.exit = true;
+        result.out = text;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.exit = true;
+        result.out = kApplicationTitle + QStringLiteral(" ") + QStringLiteral(Z9K_VERSION) +
+                     QStringLiteral("\n");
+        return result;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        return refuse(QStringLiteral("one project file at most, not %1: \"%2\"")
+                          .arg(files.size())
+                          .arg(files.join(QStringLiteral("\", \""))));
+    }
+    if (!files.isEmpty()) {
+        result.file = files.front();
+    }
+    return result;
 }
 
 void CentreOnScreen(QWidget& window) {

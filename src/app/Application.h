@@ -29,6 +29,24 @@ private:
 std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options,
                                       UpdateConfig updateConfig = BuiltInUpdateConfig());
 
+// What the command line asks of the program: run (opening `file` when it names one), or
+// print `out` (the help, the version) or `err` (a command line the program cannot take)
+// and end with `status`.
+struct ProgramArguments {
+    bool exit = false;
+    int status = 0;
+    QString out;
+    QString err;
+    QString file;
+};
+
+// Exit status for a command line the program cannot take, as the command-line tools have it.
+inline constexpr int kUsageError = 2;
+
+// Reads the command line (the program's name first, Qt's own options already taken out):
+// --help, --version, "--" ending the options and one optional project file.
+ProgramArguments ParseProgramArguments(const QStringList& arguments);
+
 // Puts a window in the middle of its screen.
 void CentreOnScreen(QWidget& window);
 

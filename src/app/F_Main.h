@@ -63,6 +63,9 @@ public:
         // start of a downloaded installer (StartInstaller unless a test records it).
         std::function<bool(std::uint32_t&)> internetConnected;
         std::function<void(const QString&)> startInstaller;
+        // The project file named on the command line, opened once the window shows (after
+        // the splash); empty for none.
+        QString startFile;
     };
 
     TForm1(Prompter& prompter, Options options);
@@ -88,6 +91,10 @@ public:
     void Button2Click(); // Save
     void Button3Click(); // Load
     void Button4Click(); // Screenshot to File
+    // Opens a project file as "Load" does, without its question and file dialog (the file
+    // named on the command line). A file that cannot be read goes to the error report and
+    // leaves the start network.
+    void openProjectFile(const QString& path);
     void Button5Click(); // Delete all Settings
     void Image9Click();  // the logo: the maker's website
     void Button7Click(); // Online Help!
@@ -124,6 +131,9 @@ private:
     void createSlots();
     void applyResult(const CheckResult& result);
     void setProjectCaption(const QString& path);
+    // "Load" once its question and file dialog are answered: the reset, then the reader.
+    void loadProjectFile(const QString& path);
+    void openStartFile();
     void FormPaint();
     bool FormClose();
     bool FormCloseUpdate(); // Update: the close with an installer waiting

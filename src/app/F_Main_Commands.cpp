@@ -1,6 +1,6 @@
 // The main window: its commands.
-#include "app/F_Main.h"
 #include "app/Application.h"
+#include "app/F_Main.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
@@ -115,6 +115,8 @@ void TForm1::FormPaint() {
     if (m_options.splash) {
         QMetaObject::invokeMethod(
             this, [this] { command([this] { RunSplash(); }); }, Qt::QueuedConnection);
+    } else {
+        openStartFile();
     }
 }
 
@@ -131,6 +133,7 @@ void TForm1::RunSplash() {
     show();
     repaint();
     m_timer1.start();
+    openStartFile();
 }
 
 // Fade-in: opacities 0, 4, ..., 252, then opaque.

@@ -1,7 +1,7 @@
-// The main window: "Save", "Load" and "Screenshot to File".
+// The main window: "Save", "Load" (and a file opened by name) and "Screenshot to File".
 #include "app/F_Main.h"
-#include "files/Screenshot.h"
 #include "files/ProjectFile.h"
+#include "files/Screenshot.h"
 
 #include <QFileInfo>
 
@@ -69,12 +69,43 @@ void TForm1::Button3Click() {
     if (path.isEmpty()) {
         return;
     }
+    loadProjectFile(path);
+}
+
+void TForm1::loadProjectFile(const QString& path) {
     ClearScreen();
     m_model.ProjektDatei = path.toStdString();
     WindowView view(*this);
     if (LoadProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei), &view)) {
         setProjectCaption(path);
     }
+}
+
+void TForm1::openProjectFile(const QString& path) {
+    command([&] {
+        try {
+            // Absolute, so that "Save" later proposes the same file whatever folder its
+            // dialog starts in.
+            loadProjectFile(QFileInfo(path).absoluteFilePath());
+        } catch (...) {
+            // Nothing of the file stays: not the entries read before the error, not its
+            // content type, not its name.
+            m_model = Z9KModel();
+            ClearScreen();
+            ShowContentTypeButton();
+            setWindowTitle(kApplicationTitle);
+            throw;
+        }
+    });
+}
+
+void TForm1::openStartFile() {
+    if (m_options.startFile.isEmpty()) {
+        return;
+    }
+    // Posted, so that the window is on the screen behind an error report.
+    QMetaObject::invokeMethod(
+        this, [this] { openProjectFile(m_options.startFile); }, Qt::QueuedConnection);
 }
 
 void TForm1::Button4Click() {

@@ -1,21 +1,20 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
-#include "MiniJson.h"
 #include "Process.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace z9k {
 namespace {
 
-using testing::Json;
-using testing::JsonReader;
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
@@ -26,17 +25,45 @@ struct RunResult {
     std::string err;
 };
 
+// What the checker reads on stdin and the folder it runs in (the test's own without one).
+struct RunInput {
+    std::string stdinText;
+    std::string folder;
+};
+
 // Runs z9k-check with these arguments, without a shell, so that thousands of arguments
 // and any bytes in them pass unchanged.
-RunResult RunCheck(const std::vector<std::string>& args) {
+RunResult RunCheck(const std::vector<std::string>& args, const RunInput& input = {}) {
     std::vector<std::string> command = {Z9K_CHECK_EXE};
     command.insert(command.end(), args.begin(), args.end());
     RunResult run;
-    run.status = test::RunProgram(command, &run.out, &run.err);
+    run.status =
+        test::RunProgram(command, &run.out, &run.err, &input.stdinText, PathFromUtf8(input.folder));
     if (run.status < 0) {
         ADD_FAILURE() << "cannot start " << Z9K_CHECK_EXE;
     }
     return run;
+}
+
+// The JSON reader is strict: raw control characters, bytes that are not UTF-8 and text
+// after the value are errors. The ordered kind keeps the keys as the line has them.
+using Json = nlohmann::ordered_json;
+
+std::optional<Json> ParseJson(const std::string& line) {
+    try {
+        return Json::parse(line);
+    } catch (const Json::parse_error& e) {
+        ADD_FAILURE() << "not valid JSON (" << e.what() << "): " << line;
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> Keys(const Json& object) {
+    std::vector<std::string> keys;
+    for (const auto& item : object.items()) {
+        keys.push_back(item.key());
+    }
+    return keys;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -176,69 +203,75 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
                                                "current", "power", "ok"};
     for (std::size_t n = 0; n < files.size(); ++n) {
         SCOPED_TRACE(lines[n]);
-        const auto json = JsonReader::Parse(lines[n]);
+        const auto json = ParseJson(lines[n]);
         ASSERT_TRUE(json.has_value()) << "not valid JSON";
-        EXPECT_EQ(json->keys(), keys);
-        EXPECT_EQ((*json)["file"].string, files[n]);
+        EXPECT_EQ(Keys(*json), keys);
+        EXPECT_EQ(json->at("file"), files[n]);
         if (files[n] == Path("broken.z9k")) {
             for (const char* key : {"complete", "settled", "measure", "imax", "imax_ok", "slots"}) {
-                EXPECT_TRUE((*json)[key].isNull()) << key;
+                EXPECT_TRUE(json->at(key).is_null()) << key;
             }
-            EXPECT_TRUE(Contains((*json)["error"].string, "not well-formed"));
+            EXPECT_TRUE(Contains(json->at("error").get<std::string>(), "not well-formed"));
             continue;
         }
-        EXPECT_TRUE((*json)["error"].isNull());
+        EXPECT_TRUE(json->at("error").is_null());
 
         // The numbers are those of the check in full double precision.
         Z9KModel model;
         const bool complete = LoadProjectFile(model, files[n]);
         const CheckResult r = RunSystemCheck(model);
-        EXPECT_EQ((*json)["complete"].boolean, complete);
-        EXPECT_EQ((*json)["settled"].boolean, r.settled);
-        EXPECT_EQ((*json)["measure"].number, r.measure);
-        EXPECT_EQ((*json)["imax"].number, r.imax);
-        EXPECT_EQ((*json)["imax_ok"].boolean, r.imaxOk);
-        const Json& slots = (*json)["slots"];
-        ASSERT_EQ(slots.items.size(), 6u);
+        EXPECT_EQ(json->at("complete"), complete);
+        EXPECT_EQ(json->at("settled"), r.settled);
+        EXPECT_EQ(json->at("measure").get<double>(), r.measure);
+        EXPECT_EQ(json->at("imax").get<double>(), r.imax);
+        EXPECT_EQ(json->at("imax_ok"), r.imaxOk);
+        const Json& slots = json->at("slots");
+        ASSERT_TRUE(slots.is_array());
+        ASSERT_EQ(slots.size(), 6u);
         for (int k = 0; k < kSlotCount; ++k) {
-            const Json& s = slots.items[std::size_t(k)];
+            const Json& s = slots[std::size_t(k)];
             const TKR_XX& slot = model.LautsprecherListe[std::size_t(k)];
-            EXPECT_EQ(s.keys(), slotKeys);
-            EXPECT_EQ(s["index"].number, k);
-            EXPECT_EQ(s["typ"].number, slot.typ);
-            EXPECT_EQ(s["voltage"].number, slot.Spannung);
-            EXPECT_EQ(s["current"].number, slot.Strom);
-            EXPECT_EQ(s["power"].number, slot.Leistung);
+            EXPECT_EQ(Keys(s), slotKeys);
+            EXPECT_EQ(s.at("index").get<double>(), k);
+            EXPECT_EQ(s.at("typ").get<double>(), slot.typ);
+            EXPECT_EQ(s.at("voltage").get<double>(), slot.Spannung);
+            EXPECT_EQ(s.at("current").get<double>(), slot.Strom);
+            EXPECT_EQ(s.at("power").get<double>(), slot.Leistung);
             if (slot.typ > 0) {
-                EXPECT_EQ(s["ok"].kind, Json::Kind::Bool);
-                EXPECT_EQ(s["ok"].boolean, slot.Spannung >= 32.0);
+                EXPECT_TRUE(s.at("ok").is_boolean());
+                EXPECT_EQ(s.at("ok"), slot.Spannung >= 32.0);
             } else {
-                EXPECT_TRUE(s["ok"].isNull());
+                EXPECT_TRUE(s.at("ok").is_null());
             }
         }
     }
     // Spot checks against what the tests above read in the text.
-    const auto low = JsonReader::Parse(lines[1]);
-    EXPECT_FALSE((*low)["slots"].items[2]["ok"].boolean);
-    EXPECT_TRUE((*low)["slots"].items[0]["ok"].boolean);
-    EXPECT_FALSE((*JsonReader::Parse(lines[2]))["settled"].boolean);
-    EXPECT_FALSE((*JsonReader::Parse(lines[3]))["complete"].boolean);
-    const auto odd = JsonReader::Parse(lines[5]);
-    EXPECT_EQ((*odd)["slots"].items[0]["name"].string,
-              "A\x01\"\\\xEF\xBF\xBD\xEF\xBF\xBD(B\x1b[31m");
+    const auto low = ParseJson(lines[1]);
+    ASSERT_TRUE(low.has_value());
+    EXPECT_EQ(low->at("slots").at(2).at("ok"), false);
+    EXPECT_EQ(low->at("slots").at(0).at("ok"), true);
+    EXPECT_EQ(ParseJson(lines[2])->at("settled"), false);
+    EXPECT_EQ(ParseJson(lines[3])->at("complete"), false);
+    const auto odd = ParseJson(lines[5]);
+    ASSERT_TRUE(odd.has_value());
+    EXPECT_EQ(odd->at("slots").at(0).at("name"), "A\x01\"\\\xEF\xBF\xBD\xEF\xBF\xBD(B\x1b[31m");
 }
 
 // Thousands of files in one call: each is opened, read and released in turn.
 TEST_F(CheckerFiles, ThousandsOfFiles) {
-#ifdef _WIN32
-    // Windows takes at most 32,767 characters on a command line.
-    const std::size_t count = 30000 / (Path("ok.z9k").size() + 1);
-#else
     const std::size_t count = 3000;
-#endif
+#ifdef _WIN32
+    // Windows takes at most 32,767 characters on a command line: the names come on stdin.
+    std::string names;
+    for (std::size_t n = 0; n < count; ++n) {
+        names += Path("ok.z9k") + "\n";
+    }
+    const RunResult run = RunCheck({"--json", "-"}, {names, {}});
+#else
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), count, Path("ok.z9k"));
     const RunResult run = RunCheck(args);
+#endif
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), count);
@@ -248,8 +281,10 @@ TEST_F(CheckerFiles, ThousandsOfFiles) {
 // Names beyond ASCII reach the program unchanged; Windows would hand main() only what the
 // ANSI code page can hold.
 TEST_F(CheckerFiles, FileNamesBeyondAscii) {
-    for (const char* name :
-         {"Hall\xC3\xA9.z9k", "\xC5\x81\xC3\xB3" "d\xC5\xBA.z9k", "\xE4\xBC\x9A\xE5\xA0\xB4.z9k"}) {
+    for (const char* name : {"Hall\xC3\xA9.z9k",
+                             "\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA.z9k",
+                             "\xE4\xBC\x9A\xE5\xA0\xB4.z9k"}) {
         SCOPED_TRACE(name);
         const std::filesystem::path file = m_dir.path() / PathFromUtf8(name);
         std::filesystem::copy_file(m_dir / "ok.z9k", file);
@@ -259,10 +294,10 @@ TEST_F(CheckerFiles, FileNamesBeyondAscii) {
         EXPECT_EQ(json.status, 0) << json.err;
         const auto lines = Lines(json.out);
         ASSERT_EQ(lines.size(), 1u) << json.out;
-        const auto parsed = JsonReader::Parse(lines[0]);
-        ASSERT_TRUE(parsed.has_value()) << lines[0];
-        EXPECT_EQ((*parsed)["file"].string, utf8);
-        EXPECT_TRUE((*parsed)["error"].isNull()) << lines[0];
+        const auto parsed = ParseJson(lines[0]);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->at("file"), utf8);
+        EXPECT_TRUE(parsed->at("error").is_null()) << lines[0];
 
         const RunResult text = RunCheck({utf8});
         EXPECT_EQ(text.status, 0) << text.err;
@@ -281,5 +316,103 @@ TEST_F(CheckerFiles, HelpAndExamples) {
         << examples.out;
 }
 
+// The command line: what the checker cannot take is refused with a message naming it and
+// exit status 2, before any file is read.
+TEST_F(CheckerFiles, CommandLinesItCannotTake) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named; // the message names this
+    };
+    const Case cases[] = {
+        {{"--unknown-option"}, "--unknown-option"},
+        {{"--json", Path("ok.z9k"), "--unknown-option"}, "--unknown-option"},
+        {{"-x", Path("ok.z9k")}, "-x"},
+        {{"--json=maybe"}, "--json"},     // a flag's value is true or false
+        {{"--", "--json"}, "\"--json\""}, // a file of that name, and there is none
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const RunResult run = RunCheck(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(Contains(run.err, c.named)) << run.err;
+        EXPECT_EQ(run.err.rfind("z9k-check: ", 0), 0u) << run.err;
+    }
+}
+
+TEST_F(CheckerFiles, DoubleDashEndsTheOptions) {
+    std::filesystem::copy_file(Path("ok.z9k"), m_dir / "--json");
+    const RunResult run = RunCheck({"--", "--json"}, {{}, m_dir.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The text report of the file "--json", not JSON.
+    EXPECT_EQ(run.out.rfind("--json\n  I(max) = 0.534 A", 0), 0u) << run.out;
+}
+
+TEST_F(CheckerFiles, VersionIsTheProjectsVersion) {
+    const RunResult run = RunCheck({"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "z9k-check " Z9K_VERSION "\n");
+}
+
+// "-" reads the names of the files from stdin, one a line, where it stands among the others.
+TEST_F(CheckerFiles, FileNamesFromStdin) {
+    const RunResult run =
+        RunCheck({"--json", Path("unstable.z9k"), "-", Path("incomplete.z9k")},
+                 {Path("ok.z9k") + "\r\n\n" + Path("low.z9k") + "\n" + Path("missing.z9k"), {}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(Contains(run.err, Path("missing.z9k"))) << run.err;
+    const auto lines = Lines(run.out);
+    const std::vector<std::string> expected = {Path("unstable.z9k"), Path("ok.z9k"),
+                                               Path("low.z9k"), Path("missing.z9k"),
+                                               Path("incomplete.z9k")};
+    ASSERT_EQ(lines.size(), expected.size()) << run.out;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const auto json = ParseJson(lines[n]);
+        ASSERT_TRUE(json.has_value());
+        EXPECT_EQ(json->at("file"), expected[n]);
+    }
+
+    const RunResult empty = RunCheck({"-"});
+    EXPECT_EQ(empty.status, 0);
+    EXPECT_EQ(empty.out, ""); // no names: nothing checked, not the examples
+}
+
+// Not on Windows: its file names are UTF-16 text without quotes or control characters, and
+// FileNamesBeyondAscii tests the names it can have.
+#ifndef _WIN32
+// File names come from outside and may hold any bytes but "/" and NUL: the JSON line stays
+// valid, bytes that are not UTF-8 become U+FFFD (one for each maximal invalid part) and
+// everything else passes unchanged.
+TEST_F(CheckerFiles, JsonFileNamesWhateverTheBytes) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Gr\u00f6\u00dfe \xe2\x82\xac \xf0\x9f\x94\x8a.z9k",
+         "Gr\u00f6\u00dfe \xe2\x82\xac \xf0\x9f\x94\x8a.z9k"},
+        {"quote \" backslash \\ tab \t esc \x1b.z9k", "quote \" backslash \\ tab \t esc \x1b.z9k"},
+        {"caf\xe9.z9k", "caf" + fffd + ".z9k"},
+        {"\xc0\xaf.z9k", fffd + fffd + ".z9k"},            // an overlong "/"
+        {"\xed\xa0\x80.z9k", fffd + fffd + fffd + ".z9k"}, // a surrogate
+        {"\xe2\x82(.z9k", fffd + "(.z9k"},                 // cut short before another character
+    };
+    for (const auto& [name, shown] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(name));
+        const std::filesystem::path file = m_dir / name;
+        std::filesystem::copy_file(Path("ok.z9k"), file);
+        const RunResult run = RunCheck({"--json", file.string(), file.string() + "-missing"});
+        EXPECT_EQ(run.status, 2);
+        const auto lines = Lines(run.out);
+        ASSERT_EQ(lines.size(), 2u) << run.out;
+        const auto found = ParseJson(lines[0]);
+        const auto missing = ParseJson(lines[1]);
+        ASSERT_TRUE(found.has_value() && missing.has_value());
+        EXPECT_EQ(found->at("file"), (m_dir / "").string() + shown);
+        EXPECT_TRUE(found->at("error").is_null());
+        EXPECT_EQ(missing->at("file"), (m_dir / "").string() + shown + "-missing");
+        // The message quotes the name in its own way; it is valid UTF-8 all the same.
+        EXPECT_TRUE(Contains(missing->at("error").get<std::string>(), ".z9k-missing"));
+    }
+}
+
+#endif
 } // namespace
 } // namespace z9k

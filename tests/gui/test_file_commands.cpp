@@ -1,8 +1,8 @@
 // "Save", "Load" and "Screenshot to File" with their dialogs answered by the test.
 #include "MainWindowFixture.h"
 
-#include "files/Screenshot.h"
 #include "files/ProjectFile.h"
+#include "files/Screenshot.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
@@ -144,6 +144,105 @@ TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {
     EXPECT_EQ(form->model().ProjektDatei, broken.toStdString());
     EXPECT_EQ(form->model().LeitungsNetz[9].typ, 2);
     EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+}
+
+// The file named on the command line: opened as "Load" opens it, without its question and
+// file dialog.
+TEST_F(FileCommandsTest, OpenByNameLoadsAsLoadDoes) {
+    form->model() = ExampleBranchNetwork();
+    QTest::mouseClick(control("RadioButton2"), Qt::LeftButton, {}, QPoint(5, 8));
+    save(path("hall.z9k"));
+    const Z9KModel saved = form->model();
+    prompter.answers.push_back(true);
+    click("Button5");
+    runCheck();
+    ASSERT_TRUE(control("Label1")->isVisible());
+    const std::size_t boxes = prompter.shown.size();
+
+    // A name relative to the current folder, as a shell hands it over.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    form->openProjectFile(QStringLiteral("hall.z9k"));
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(prompter.shown.size(), boxes) << prompter.log().back();
+    EXPECT_EQ(form->model().LeitungsNetz, saved.LeitungsNetz);
+    for (int k = 0; k < kSlotCount; ++k) {
+        const TKR_XX& slot = form->model().LautsprecherListe[std::size_t(k)];
+        EXPECT_EQ(slot.typ, saved.LautsprecherListe[std::size_t(k)].typ);
+        EXPECT_EQ(slot.ls_name, saved.LautsprecherListe[std::size_t(k)].ls_name);
+        EXPECT_EQ(slot.leistung_PA, saved.LautsprecherListe[std::size_t(k)].leistung_PA);
+    }
+    EXPECT_EQ(form->model().ProfilPegel, -6.0);
+    EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
+    EXPECT_EQ(form->cellView(23).label_laenge->text(), "200 m");
+    EXPECT_EQ(form->slotView(2).label_typ->text(), "Test speaker");
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_FALSE(control("Label1")->isVisible());
+    // The name is kept whole, so that "Save" proposes this very file.
+    EXPECT_EQ(form->model().ProjektDatei, path("hall.z9k").toStdString());
+}
+
+TEST_F(FileCommandsTest, OpenByNameOfAFileThatCannotBeReadLeavesTheStartNetwork) {
+    write(path("broken.z9k"), "<XML><PARAMETER>");
+    // Speech and a cable are read before the reader meets the bad number of slot 5.
+    Z9KModel partial;
+    partial.SelectContentTypeButton(Speech);
+    partial.cell(1, 4).typ = 3;
+    partial.cell(1, 4).laenge = 150.0;
+    std::string text = ProjectFileText(partial);
+    const std::size_t lastTyp = text.rfind("<typ>0</typ>");
+    ASSERT_NE(lastTyp, std::string::npos);
+    text.replace(lastTyp, 12, "<typ>zero</typ>");
+    write(path("bad-number.z9k"), QByteArray::fromStdString(text));
+    {
+        // The reader on its own leaves what it read so far; the window must not.
+        Z9KModel read;
+        EXPECT_THROW(LoadProjectFile(read, PathFromUtf8(path("bad-number.z9k").toStdString())),
+                     ProjectFileError);
+        ASSERT_EQ(read.ContentTypeButton, Speech);
+        ASSERT_EQ(read.cell(1, 4).typ, 3);
+    }
+
+    const Z9KModel start;
+    for (const char* name : {"missing.z9k", "broken.z9k", "bad-number.z9k"}) {
+        SCOPED_TRACE(name);
+        prompter.shown.clear();
+        form->openProjectFile(path(name));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+        EXPECT_TRUE(prompter.shown.back().text.contains(name))
+            << prompter.shown.back().text.toStdString();
+        EXPECT_EQ(form->model().LeitungsNetz, start.LeitungsNetz);
+        EXPECT_EQ(form->model().LautsprecherListe, start.LautsprecherListe);
+        EXPECT_EQ(form->model().SoundProfil, start.SoundProfil);
+        EXPECT_EQ(form->model().ProfilPegel, start.ProfilPegel);
+        EXPECT_EQ(form->model().ContentTypeButton, start.ContentTypeButton);
+        EXPECT_TRUE(form->model().ProjektDatei.empty());
+        EXPECT_TRUE(control<QRadioButton>("RadioButton3")->isChecked());
+        EXPECT_EQ(form->cellView(CellIndex(1, 4)).label_laenge->text().toStdString(),
+                  LengthLabelText(start.cell(1, 4).laenge));
+        EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    }
+}
+
+// The program hands the file over in the window's options; it opens once the window shows.
+TEST_F(FileCommandsTest, StartFileOpensWhenTheWindowShows) {
+    Z9KModel hall = ExampleBranchNetwork();
+    SaveProjectFile(hall, PathFromUtf8(path("hall.z9k").toStdString()));
+    TForm1::Options options;
+    options.splash = false;
+    options.startFile = path("hall.z9k");
+    auto started = CreateWindows(prompter, options);
+    EXPECT_EQ(started->model().LeitungsNetz, Z9KModel().LeitungsNetz); // not before it shows
+    started->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(started.get()));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return started->windowTitle() == "Z9K System Check   [ hall.z9k ]"; }, 5000))
+        << started->windowTitle().toStdString();
+    EXPECT_EQ(started->model().LeitungsNetz, hall.LeitungsNetz);
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.log().front();
+    started->F_Update = true; // close without the exit question
 }
 
 TEST_F(FileCommandsTest, SoundProfileZeroSelectsSpeech) {

@@ -65,7 +65,9 @@ QString FindWindow(const QString& display, const QString& name, int width, int h
     return {};
 }
 
-TEST(ProgramStart, MainWindowAppearsAfterTheSplash) {
+// Starts the program in a fresh X server and expects the splash (the about window,
+// 441 x 204), then a mapped 714 x 661 window with this title.
+void ExpectMainWindow(const QStringList& args, const QString& title) {
     XServer x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
 
@@ -74,10 +76,9 @@ TEST(ProgramStart, MainWindowAppearsAfterTheSplash) {
     env.insert(QStringLiteral("DISPLAY"), x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(Z9K_PROGRAM), {});
+    program.start(QStringLiteral(Z9K_PROGRAM), args);
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    // The splash first: the about window, 441 x 204.
     bool splashSeen = false;
     QString mainWindow;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
@@ -88,15 +89,96 @@ TEST(ProgramStart, MainWindowAppearsAfterTheSplash) {
         splashSeen =
             splashSeen ||
             !FindWindow(x.display(), QStringLiteral("Z9K System Check"), 441, 204).isEmpty();
-        mainWindow = FindWindow(x.display(), QStringLiteral("Z9K System Check"), 714, 661);
+        // The main window is mapped, still transparent, for a moment before the splash too.
+        if (splashSeen) {
+            mainWindow = FindWindow(x.display(), title, 714, 661);
+        }
         QThread::msleep(200);
     }
     EXPECT_TRUE(splashSeen);
     EXPECT_FALSE(mainWindow.isEmpty())
-        << "no 714 x 661 window titled \"Z9K System Check\" was mapped";
+        << "no 714 x 661 window titled \"" << title.toStdString() << "\" was mapped";
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);
+}
+
+TEST(ProgramStart, MainWindowAppearsAfterTheSplash) {
+    ExpectMainWindow({}, QStringLiteral("Z9K System Check"));
+}
+
+// A project file named on the command line opens after the splash as "Load" opens it: the
+// caption names it.
+TEST(ProgramStart, OpensTheFileNamedOnTheCommandLine) {
+    ExpectMainWindow({QStringLiteral(Z9K_SOURCE_DIR "/tests/files/data/example.z9k")},
+                     QStringLiteral("Z9K System Check   [ example.z9k ]"));
+}
+
+struct Finished {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Finished RunProgram(const QStringList& args, const QProcessEnvironment& env) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(Z9K_PROGRAM), args);
+    Finished f;
+    if (!p.waitForFinished(20000)) {
+        ADD_FAILURE() << "the program did not end";
+        p.kill();
+        p.waitForFinished(5000);
+        return f;
+    }
+    f.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    f.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    f.err = QString::fromLocal8Bit(p.readAllStandardError());
+    return f;
+}
+
+// What the program answers on the command line, without opening a window.
+TEST(ProgramStart, CommandLineAnswers) {
+    struct Case {
+        QStringList args;
+        int status;
+        QString out; // the start of stdout
+        QString err; // a part of stderr
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")},
+         0,
+         QStringLiteral("Usage: z9k-system-check [options] [FILE]\n"),
+         {}},
+        {{QStringLiteral("--version")},
+         0,
+         QStringLiteral("Z9K System Check " Z9K_VERSION "\n"),
+         {}},
+        {{QStringLiteral("--bogus")}, 2, {}, QStringLiteral("'bogus'")},
+        {{QStringLiteral("--version=3")}, 2, {}, QStringLiteral("'--version'")},
+        {{QStringLiteral("a.z9k"), QStringLiteral("b.z9k")}, 2, {}, QStringLiteral("\"b.z9k\"")},
+    };
+    // --help and --version answer without any display; the rest are refused by a program
+    // that has started (on the offscreen platform), before its window shows.
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    noDisplay.remove(QStringLiteral("DISPLAY"));
+    noDisplay.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    noDisplay.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+    offscreen.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Finished f = RunProgram(c.args, c.status == 0 ? noDisplay : offscreen);
+        EXPECT_EQ(f.status, c.status) << f.err.toStdString();
+        if (c.status == 0) {
+            EXPECT_TRUE(f.out.startsWith(c.out)) << f.out.toStdString();
+            EXPECT_EQ(f.err, "");
+        } else {
+            EXPECT_EQ(f.out, "");
+            EXPECT_TRUE(f.err.contains("z9k-system-check: ")) << f.err.toStdString();
+            EXPECT_TRUE(f.err.contains(c.err)) << f.err.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -93,7 +93,8 @@ HANDLE InheritableFile(const std::filesystem::path& file, bool write) {
 }
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& in,
-        const std::filesystem::path& out, const std::filesystem::path& err) {
+        const std::filesystem::path& out, const std::filesystem::path& err,
+        const std::filesystem::path& folder) {
     std::filesystem::path program = FromUtf8(args.at(0));
     if (!program.has_parent_path()) {
         const std::filesystem::path found = FindProgram(args.at(0));
@@ -117,10 +118,11 @@ int Run(const std::vector<std::string>& args, const std::filesystem::path& in,
     start.hStdOutput = handles[1];
     start.hStdError = handles[2];
     PROCESS_INFORMATION process{};
-    const bool started = handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE &&
-                         handles[2] != INVALID_HANDLE_VALUE &&
-                         CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &start, &process);
+    const bool started =
+        handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE &&
+        handles[2] != INVALID_HANDLE_VALUE &&
+        CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                       nullptr, folder.empty() ? nullptr : folder.c_str(), &start, &process);
     for (HANDLE h : handles) {
         if (h != INVALID_HANDLE_VALUE) {
             CloseHandle(h);
@@ -148,9 +150,13 @@ bool IsProgram(const std::filesystem::path& file) {
 }
 
 int Run(const std::vector<std::string>& args, const std::filesystem::path& in,
-        const std::filesystem::path& out, const std::filesystem::path& err) {
+        const std::filesystem::path& out, const std::filesystem::path& err,
+        const std::filesystem::path& folder) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    }
     posix_spawn_file_actions_addopen(&actions, 0, in.empty() ? "/dev/null" : in.c_str(), O_RDONLY,
                                      0);
     posix_spawn_file_actions_addopen(&actions, 1, out.empty() ? "/dev/null" : out.c_str(),
@@ -203,7 +209,7 @@ std::filesystem::path FindProgram(std::string_view name) {
 }
 
 int RunProgram(const std::vector<std::string>& args, std::string* output, std::string* errors,
-               const std::string* input) {
+               const std::string* input, const std::filesystem::path& folder) {
     TempDir capture;
     const std::filesystem::path in = input ? capture / "stdin" : std::filesystem::path();
     const std::filesystem::path out = output ? capture / "stdout" : std::filesystem::path();
@@ -211,7 +217,7 @@ int RunProgram(const std::vector<std::string>& args, std::string* output, std::s
     if (input) {
         WriteFile(in, *input);
     }
-    const int status = Run(args, in, out, err);
+    const int status = Run(args, in, out, err, folder);
     if (status < 0) {
         return status;
     }

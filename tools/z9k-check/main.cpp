@@ -2,22 +2,26 @@
 //
 //   z9k-check                   checks the example networks built into the program
 //   z9k-check [--json] FILE...  loads each project file as the "Load" command does (a
-//                               reset model, then the reader) and checks it
+//                               reset model, then the reader) and checks it; "-" reads
+//                               the names of the files from stdin, one a line
 //
 // Exit status: 0 every file loaded completely and is within limits; 1 a value out of
 // limits, a network that does not settle or an incomplete load; 2 a file that could
-// not be read or checked (the message goes to stderr).
-#include "JsonText.h"
+// not be read or checked, or a command line the checker cannot take (the message goes to
+// stderr).
 #include "ToolArguments.h"
+#include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <optional>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,19 +31,22 @@ namespace {
 
 enum Status { WithinLimits = 0, OutOfLimits = 1, Failed = 2 };
 
-constexpr const char* kUsage =
-    "Usage: z9k-check [--json] [FILE...]\n"
-    "\n"
+constexpr const char* kDescription =
     "Loads each Z9K project file (.z9k) and runs the system check on it: the current\n"
     "the CCU output delivers, I(max), and the input voltage of every loudspeaker.\n"
-    "Without FILE it checks the example networks built into the program.\n"
-    "\n"
-    "  --json   one JSON object per file on its own line\n"
-    "  --help   this text\n"
-    "\n"
+    "Without FILE it checks the example networks built into the program.";
+
+constexpr const char* kExitStatus =
     "Exit status: 0 every file loaded completely and within limits; 1 a value out of\n"
     "limits, a network that does not settle or an incomplete load; 2 a file that could\n"
-    "not be read or checked.\n";
+    "not be read or checked, or a command line the checker cannot take.";
+
+// "4.0 A", "32.0 V": the limits as the verdicts name them.
+std::string LimitText(double value, const char* unit) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f %s", value, unit);
+    return buf;
+}
 
 // Remembers why a load stopped early; the window shows nothing for it, we do.
 class StopRecorder : public z9k::ProjectFileView {
@@ -129,55 +136,58 @@ void PrintText(const Outcome& o) {
                     std::string(z9k::kUnstableWarning).c_str(), r.measure);
         return;
     }
-    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(),
-                r.imaxOk ? "within limit (at most 4.0 A)" : "OUT OF LIMIT (above 4.0 A)");
+    static const std::string maxCurrent = LimitText(z9k::kMaxCurrent, "A");
+    static const std::string minVoltage = LimitText(z9k::kMinVoltage, "V");
+    std::printf("  %-28s %s (%s %s)\n", z9k::ImaxText(r.imax, ".").c_str(),
+                r.imaxOk ? "within limit" : "OUT OF LIMIT", r.imaxOk ? "at most" : "above",
+                maxCurrent.c_str());
     for (int k = 0; k < z9k::kSlotCount; ++k) {
         const auto& s = r.slots[std::size_t(k)];
         if (!s.shown) {
             continue;
         }
-        std::printf("  slot %d %-20s %-22s %s\n", k,
+        std::printf("  slot %d %-20s %-22s %s (%s %s)\n", k,
                     Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
-                    z9k::UinText(s.voltage, ".").c_str(),
-                    s.ok ? "within limit (at least 32.0 V)" : "OUT OF LIMIT (below 32.0 V)");
+                    z9k::UinText(s.voltage, ".").c_str(), s.ok ? "within limit" : "OUT OF LIMIT",
+                    s.ok ? "at least" : "below", minVoltage.c_str());
     }
 }
 
-std::string JsonBool(bool value) {
-    return value ? "true" : "false";
-}
-
+// One line of JSON. Keys keep their order; numbers are the shortest text that reads back
+// as the same double (null for not-a-number and the infinities); bytes of a file or
+// speaker name that are not UTF-8 become U+FFFD.
 void PrintJson(const Outcome& o) {
-    std::string line = "{\"file\":" + z9k::JsonString(o.title);
+    using Json = nlohmann::ordered_json;
+    Json line = {{"file", o.title}};
     if (!o.error.empty()) {
-        line += ",\"complete\":null,\"settled\":null,\"measure\":null,\"imax\":null,"
-                "\"imax_ok\":null,\"slots\":null,\"error\":" +
-                z9k::JsonString(o.error) + "}\n";
-        std::fputs(line.c_str(), stdout);
-        return;
+        for (const char* key : {"complete", "settled", "measure", "imax", "imax_ok", "slots"}) {
+            line[key] = nullptr;
+        }
+        line["error"] = o.error;
+    } else {
+        const z9k::CheckResult& r = o.result;
+        line["complete"] = o.complete;
+        line["settled"] = r.settled;
+        line["measure"] = r.measure;
+        line["imax"] = r.imax;
+        line["imax_ok"] = r.imaxOk;
+        Json slots = Json::array();
+        for (int k = 0; k < z9k::kSlotCount; ++k) {
+            const z9k::TKR_XX& slot = o.model.LautsprecherListe[std::size_t(k)];
+            const z9k::SlotResult& s = r.slots[std::size_t(k)];
+            slots.push_back({{"index", k},
+                             {"typ", slot.typ},
+                             {"name", slot.ls_name},
+                             {"voltage", slot.Spannung},
+                             {"current", slot.Strom},
+                             {"power", slot.Leistung},
+                             {"ok", s.shown ? Json(s.ok) : Json(nullptr)}});
+        }
+        line["slots"] = std::move(slots);
+        line["error"] = nullptr;
     }
-    const z9k::CheckResult& r = o.result;
-    line += ",\"complete\":" + JsonBool(o.complete);
-    line += ",\"settled\":" + JsonBool(r.settled);
-    line += ",\"measure\":" + z9k::JsonNumber(r.measure);
-    line += ",\"imax\":" + z9k::JsonNumber(r.imax);
-    line += ",\"imax_ok\":" + JsonBool(r.imaxOk);
-    line += ",\"slots\":[";
-    for (int k = 0; k < z9k::kSlotCount; ++k) {
-        const z9k::TKR_XX& slot = o.model.LautsprecherListe[std::size_t(k)];
-        const z9k::SlotResult& s = r.slots[std::size_t(k)];
-        line += k == 0 ? "{" : ",{";
-        line += "\"index\":" + std::to_string(k);
-        line += ",\"typ\":" + std::to_string(slot.typ);
-        line += ",\"name\":" + z9k::JsonString(slot.ls_name);
-        line += ",\"voltage\":" + z9k::JsonNumber(slot.Spannung);
-        line += ",\"current\":" + z9k::JsonNumber(slot.Strom);
-        line += ",\"power\":" + z9k::JsonNumber(slot.Leistung);
-        line += ",\"ok\":" + (s.shown ? JsonBool(s.ok) : std::string("null"));
-        line += "}";
-    }
-    line += "],\"error\":null}\n";
-    std::fputs(line.c_str(), stdout);
+    const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::fputs(text.c_str(), stdout);
 }
 
 Status Report(const Outcome& o, bool json) {
@@ -198,25 +208,16 @@ int main(int argc, char** argv) {
     z9k::ToolArguments arguments(argc, argv);
     argc = arguments.argc();
     argv = arguments.argv();
+    CLI::App app(kDescription, "z9k-check");
+    z9k::tools::SetUpCommandLine(app, "z9k-check [--json] [FILE...]");
+    app.footer(kExitStatus);
     bool json = false;
-    bool optionsEnded = false;
     std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
-            std::fputs(kUsage, stdout);
-            return WithinLimits;
-        } else if (!optionsEnded && arg == "--json") {
-            json = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-            std::fprintf(stderr, "z9k-check: unknown option \"%s\"\n\n%s", Printable(arg).c_str(),
-                         kUsage);
-            return Failed;
-        } else {
-            files.emplace_back(arg);
-        }
+    app.add_flag("--json", json, "One JSON object per file on its own line");
+    app.add_option("FILE", files,
+                   "Project files to check; \"-\" reads their names from stdin, one a line");
+    if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
     }
 
     int worst = WithinLimits;
@@ -232,8 +233,23 @@ int main(int argc, char** argv) {
         }
         return worst;
     }
-    for (const std::string& file : files) {
+    const auto check = [&](const std::string& file) {
         worst = std::max(worst, int(Report(CheckFile(file), json)));
+    };
+    for (const std::string& file : files) {
+        if (file != "-") {
+            check(file);
+            continue;
+        }
+        // Each name as it arrives, so that a long list from a pipe is checked as it comes.
+        for (std::string line; std::getline(std::cin, line);) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            if (!line.empty()) {
+                check(line);
+            }
+        }
     }
     return worst;
 }
