@@ -3,10 +3,10 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <stdio.h>
 #endif
 
 namespace z9k {
@@ -41,14 +41,26 @@ ToolArguments::ToolArguments(int argc, char** argv) {
     }
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    SetConsoleOutputCP(CP_UTF8);
+    m_consoleCodePage = GetConsoleOutputCP();
+    if (m_consoleCodePage != 0) {
+        SetConsoleOutputCP(CP_UTF8);
+    }
     for (std::string& a : m_args) {
         m_pointers.push_back(a.data());
     }
     m_pointers.push_back(nullptr);
 }
 
+ToolArguments::~ToolArguments() {
+    if (m_consoleCodePage != 0) {
+        std::fflush(stdout);
+        SetConsoleOutputCP(m_consoleCodePage);
+    }
+}
+
 #else
+
+ToolArguments::~ToolArguments() = default;
 
 ToolArguments::ToolArguments(int argc, char** argv) : m_args(argv, argv + argc) {
     for (std::string& a : m_args) {
