@@ -3,7 +3,7 @@
 # MinGW-w64 and runs them under Wine. Usage: windows.sh [BUILD_DIR] (default build-windows)
 #
 # Everything comes from Debian: the tool chain and Wine as packages (scripts/deps.sh
-# windows), pugixml and libsodium as Debian source packages, GoogleTest from
+# windows), pugixml, libsodium and libdeflate as Debian source packages, GoogleTest from
 # /usr/src/googletest, CLI11 and nlohmann/json (header-only) from their packages. Those three are built once into BUILD_DIR/deps; a second run finds
 # them there and rebuilds only what changed in the project.
 set -euo pipefail
@@ -69,14 +69,15 @@ add_source_list() {
     "${as_root[@]}" apt-get update -qq
 }
 
+# The Debian source packages, each once.
 fetch_sources() {
     mkdir -p "$deps/src"
-    if compgen -G "$deps/src/pugixml-*/CMakeLists.txt" >/dev/null &&
-        compgen -G "$deps/src/libsodium-*/configure.ac" >/dev/null; then
-        return 0
-    fi
-    add_source_list
-    (cd "$deps/src" && apt-get source -qq pugixml libsodium)
+    local package
+    for package in pugixml libsodium libdeflate; do
+        compgen -G "$deps/src/$package-*/debian/control" >/dev/null && continue
+        add_source_list
+        (cd "$deps/src" && apt-get source -qq "$package")
+    done
 }
 
 build_pugixml() {
@@ -104,6 +105,35 @@ build_libsodium() {
             --disable-dependency-tracking CC=$host-gcc-posix &&
         make -s -j "$jobs" >/dev/null && make -s install >/dev/null)
     touch "$prefix/.libsodium.done"
+}
+
+# libdeflate's own Makefile builds a DLL for Windows; its few C files make a static
+# library just as well.
+build_libdeflate() {
+    [ -f "$prefix/.libdeflate.done" ] && return 0
+    local src out
+    src=$(dirname "$(compgen -G "$deps/src/libdeflate-*/libdeflate.h" | head -n1)")
+    out=$deps/build/libdeflate
+    rm -rf "$out"
+    mkdir -p "$out" "$prefix/lib/pkgconfig" "$prefix/include"
+    local c objects=()
+    for c in "$src"/lib/*.c "$src"/lib/*/*.c; do
+        $host-gcc-posix -O2 -I"$src" -c "$c" -o "$out/$(basename "${c%.c}").o"
+        objects+=("$out/$(basename "${c%.c}").o")
+    done
+    $host-ar rcs "$prefix/lib/libdeflate.a" "${objects[@]}"
+    cp "$src/libdeflate.h" "$prefix/include/"
+    local version
+    version=$(sed -n 's/^#define LIBDEFLATE_VERSION_STRING[[:space:]]*"\(.*\)"/\1/p' "$src/libdeflate.h")
+    cat >"$prefix/lib/pkgconfig/libdeflate.pc" <<PC
+prefix=$prefix
+Name: libdeflate
+Description: Fast implementation of DEFLATE, zlib and gzip
+Version: $version
+Libs: -L\${prefix}/lib -ldeflate
+Cflags: -I\${prefix}/include
+PC
+    touch "$prefix/.libdeflate.done"
 }
 
 build_googletest() {
@@ -134,6 +164,7 @@ fetch_sources
 stage_header_libraries
 build_pugixml
 build_libsodium
+build_libdeflate
 build_googletest
 
 # The project: the core, the command-line tools and the core tests, no GUI (Debian has no
