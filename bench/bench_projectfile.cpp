@@ -1,8 +1,8 @@
 // Loading a project file of the densest network and checking it, next to pugixml's bare
-// parse of the same bytes: the reader and the check together should stay within twice
-// the parse (BM_LoadAndCheck against BM_BareParse). BM_BareParseReaderOptions parses with
-// the reader's options, which keep a text that comes first as the element's value and so
-// build fewer nodes.
+// parse of the same bytes, with default options and with the reader's (which keep
+// comments and processing instructions). What these figures serve: z9k-check on 1,000
+// project files stays within half the time of `xmllint --noout` on the same files;
+// bench/z9k_check_vs_xmllint.sh measures that.
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
@@ -35,8 +35,7 @@ void BM_BareParseReaderOptions(benchmark::State& state) {
     const std::string& bytes = DenseProject();
     // The options of ProjectFileReader.cpp.
     const unsigned options = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
-                             pugi::parse_pi | pugi::parse_ws_pcdata_single |
-                             pugi::parse_embed_pcdata | pugi::parse_fragment;
+                             pugi::parse_pi | pugi::parse_ws_pcdata_single | pugi::parse_fragment;
     for (auto _ : state) {
         pugi::xml_document doc;
         pugi::xml_parse_result result =

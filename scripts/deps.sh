@@ -9,14 +9,15 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     # the program: Qt 6 Widgets and Network, the offscreen and X11 platform plugins
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    fonts-liberation2 fontconfig
+    fonts-liberation2 fonts-wine fontconfig
     # the core: project file, checksums, update signatures
-    libpugixml-dev zlib1g-dev libsodium-dev
+    libpugixml-dev libdeflate-dev libsodium-dev
     # the command-line tools: JSON output and options
     nlohmann-json3-dev libcli11-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils
+    # tests and benchmarks (zlib: the reference CRC-32 the tests compare against)
+    libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+    hyperfine libxml2-utils
+    xvfb xauth x11-utils xdotool
     python3 openssl minisign
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev

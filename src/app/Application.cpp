@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "base/ProgramInfo.h"
 
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
@@ -13,11 +14,16 @@
 namespace z9k::gui {
 
 Z9KApplication::Z9KApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    // The name only: a display name would be added to every window caption on X11
-    // ("Z9K System Check   [ hall.z9k ] — Z9K System Check"), and the captions are ours.
-    // applicationDisplayName() gives the same name all the same.
-    setApplicationName(kApplicationTitle);
-    setFont(ArialPx(11));
+    SetUpApplication(*this);
+}
+
+void SetUpApplication(QApplication& app) {
+    // The application name alone: a display name would make Qt append it to every
+    // window's title ("Z9K System Check   [ hall.z9k ] — Z9K System Check" on X11), and
+    // each window shows exactly its own caption.
+    app.setApplicationName(kApplicationTitle);
+    LoadProgramFonts();
+    app.setFont(ArialPx(11));
 }
 
 bool Z9KApplication::notify(QObject* receiver, QEvent* event) {
@@ -71,8 +77,8 @@ ProgramArguments ParseProgramArguments(const QStringList& arguments) {
     }
     if (parser.isSet(version)) {
         result.exit = true;
-        result.out = kApplicationTitle + QStringLiteral(" ") + QStringLiteral(Z9K_VERSION) +
-                     QStringLiteral("\n");
+        result.out = kApplicationTitle + QStringLiteral(" ") +
+                     QString::fromLatin1(kProgramVersion) + QStringLiteral("\n");
         return result;
     }
     const QStringList files = parser.positionalArguments();

@@ -10,6 +10,10 @@
 
 namespace z9k::gui {
 
+// What the program sets on its application object: the name, the fonts the layout was
+// measured for, the default font. Tests call it on theirs.
+void SetUpApplication(QApplication& app);
+
 // The application object. Our handlers catch their own exceptions (Guarded); this is
 // the last line that keeps one from crossing Qt's event loop.
 class Z9KApplication : public QApplication {

@@ -1,11 +1,13 @@
 // The main window: building the controls.
 #include "app/F_Main.h"
 
-#include "gui/Pictures.h"
+#include "base/ProgramInfo.h"
+
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/GridControls.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
+#include "gui/Pictures.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -132,17 +134,10 @@ void TForm1::createDesignControls() {
     struct PaletteEntry {
         const char* name;
         int top;
-        const char* hint;
     };
     const PaletteEntry paletteEntries[] = {
-        {"Image8", 8,
-         "This element is used for a horizontal connection including line parameters. "},
-        {"Image_Icon2", 56, "This element is used to create a junction."},
-        {"Image_Icon3", 104, "This element is used to delete an element."},
-        {"Image_Icon4", 154, "This element is used to create a junction."},
-        {"Image_Icon5", 200, "This element is used to connect a line. "},
-        {"Image_Icon6", 246,
-         "This element is used for a vertical connection without line parameters. "},
+        {"Image8", 8},        {"Image_Icon2", 56},  {"Image_Icon3", 104},
+        {"Image_Icon4", 154}, {"Image_Icon5", 200}, {"Image_Icon6", 246},
     };
     for (int kind = 0; kind < 6; ++kind) {
         const PaletteEntry& e = paletteEntries[kind];
@@ -150,13 +145,14 @@ void TForm1::createDesignControls() {
         picture->setObjectName(QString::fromLatin1(e.name));
         picture->setGeometry(8, e.top, 50, 40);
         picture->setPixmap(PalettePicture(kind, devicePixelRatioF()));
-        picture->setToolTip(QString::fromLatin1(e.hint));
+        picture->setToolTip(ToQString(PaletteHint(kind)));
     }
 
     MakeLabel(this, "Label4",
               QStringLiteral("The Z9K-Line network is being calculated for a single CCU output!"),
               {8, 577}, ArialPx(13, true));
-    auto* version = MakeLabel(this, "Label_Version", kVersionText, {622, 577}, ArialPx(11, true));
+    auto* version =
+        MakeLabel(this, "Label_Version", ToQString(kVersionText), {622, 577}, ArialPx(11, true));
     SetTextColour(version, QColor(128, 128, 128));
 
     MakeButton(this, "Button1", QStringLiteral("Start Z9K System Check"), {8, 597, 703, 25}, {});
@@ -205,11 +201,10 @@ void TForm1::createGrid() {
         length->setObjectName(QStringLiteral("Laenge%1").arg(i));
         length->setGeometry(108 + 50 * spalte, 118 + 80 * zeile, 50, length->sizeHint().height());
         length->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        // Clicks and drops go to the cell picture below.
-        length->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The label covers the top of its cell picture and, like every label, takes no
+        // drop and no click: neither reaches the cell through it.
 
         m_cells[std::size_t(i)] = CellView{picture, length};
-        m_model.LeitungsNetz[std::size_t(i)] = Z9KModel::StartCell(i);
         ShowCell(i);
     }
 }
@@ -230,7 +225,6 @@ void TForm1::createSlots() {
             MakeLabel(this, "", QStringLiteral("a(audio) = 0,0 dB"), {608, 156 + 80 * k}, font());
         v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
         v.label_gain->hide();
-        m_model.LautsprecherListe[std::size_t(k)] = Z9KModel::StartSlot();
     }
 }
 

@@ -29,8 +29,6 @@ class TForm3;
 class TAboutBox;
 class TDlg_Update_Fenster;
 
-inline const QString kVersionText = QStringLiteral("1V1 - 06.03.2023");
-
 // The controls that show one cell and one slot: the view links of the model's records,
 // kept beside the model and indexed like it.
 struct CellView {

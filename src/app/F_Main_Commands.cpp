@@ -1,9 +1,11 @@
 // The main window: its commands.
 #include "app/Application.h"
 #include "app/F_Main.h"
+#include "base/ProgramInfo.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "gui/Locale.h"
 
 #include <QCloseEvent>
 #include <QPaintEvent>
@@ -37,20 +39,19 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::Image9Click() {
-    m_options.openUrl(QUrl(QStringLiteral(Z9K_WEBSITE_URL)));
+    m_options.openUrl(QUrl(ToQString(kWebsiteUrl)));
 }
 
 void TForm1::Button7Click() {
-    m_options.openUrl(QUrl(QStringLiteral(Z9K_HELP_URL)));
+    m_options.openUrl(QUrl(ToQString(kHelpUrl)));
 }
 
-// Row 0 takes only kinds 0 and 1; rows 1 to 5 take every kind.
 bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
-    return cell > 8 || kind < 2;
+    return KindAllowedInCell(cell, kind);
 }
 
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
-    m_model.LeitungsNetz[std::size_t(cell)].typ = kind;
+    m_model.cell(cell).typ = kind;
     HideResults();
     ShowCell(cell);
 }
@@ -58,23 +59,23 @@ void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
 // A cell click edits a copy of the cell in the cable data dialog; only OK writes it back.
 void TForm1::Image1Click(int cell) {
     TForm2& dialog = *m_dialogs.form2;
-    dialog.Datenfeld = m_model.LeitungsNetz[std::size_t(cell)];
+    dialog.Datenfeld = m_model.cell(cell);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
     HideResults();
-    m_model.LeitungsNetz[std::size_t(cell)] = dialog.Datenfeld;
+    m_model.cell(cell) = dialog.Datenfeld;
     ShowCell(cell);
 }
 
 // A speaker click edits a copy of the slot in the speaker model dialog.
 void TForm1::Image2Click(int slot) {
     TForm3& dialog = *m_dialogs.form3;
-    dialog.Lautsprecher = m_model.LautsprecherListe[std::size_t(slot)];
+    dialog.Lautsprecher = m_model.slot(slot);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_model.LautsprecherListe[std::size_t(slot)] = dialog.Lautsprecher;
+    m_model.slot(slot) = dialog.Lautsprecher;
     HideResults();
     ShowSpeaker(slot);
 }
@@ -124,7 +125,7 @@ void TForm1::RunSplash() {
     hide();
     if (m_dialogs.aboutBox) {
         TAboutBox* about = m_dialogs.aboutBox;
-        about->Pro_Version = kVersionText;
+        about->Pro_Version = ToQString(kVersionText);
         CentreOnScreen(*about);
         about->exec();
     }

@@ -28,7 +28,7 @@ void TForm1::HideResults() {
 }
 
 void TForm1::ShowCell(int i) {
-    const TLeitung& cell = m_model.LeitungsNetz[std::size_t(i)];
+    const TLeitung& cell = m_model.cell(i);
     const CellView& v = m_cells[std::size_t(i)];
     v.ICON->setPixmap(TilePicture(cell.typ, devicePixelRatioF()));
     if (cell.typ == Leitung_Horizontal) {
@@ -40,7 +40,7 @@ void TForm1::ShowCell(int i) {
 }
 
 void TForm1::ShowSpeaker(int k) {
-    const TKR_XX& slot = m_model.LautsprecherListe[std::size_t(k)];
+    const TKR_XX& slot = m_model.slot(k);
     const SlotView& v = m_slots[std::size_t(k)];
     SetText(v.label_typ, QString::fromStdString(slot.ls_name));
     if (slot.typ != 0) {

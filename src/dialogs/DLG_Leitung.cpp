@@ -1,30 +1,26 @@
 #include "dialogs/DLG_Leitung.h"
 
-#include "gui/Pictures.h"
-#include "gui/ErrorReport.h"
-#include "gui/Locale.h"
-#include "gui/Prompter.h"
 #include "gui/Controls.h"
+#include "gui/ErrorReport.h"
+#include "gui/FieldRules.h"
+#include "gui/GridControls.h"
+#include "gui/Locale.h"
+#include "gui/Pictures.h"
+#include "gui/Prompter.h"
 #include "gui/RadioTabStop.h"
 #include "model/CableData.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
+#include <QShowEvent>
 
 #include <stdexcept>
 
 namespace z9k::gui {
 namespace {
-
-const QString kErrorTitle = QStringLiteral("Error!");
 
 // The client area; the window manager adds its frame. With the 30 pixel frame the layout
 // was drawn for, the window is 270 pixels high with the cable panel and 150 without it.
@@ -36,83 +32,12 @@ constexpr int kClientHeightKindOnly = 120;
 constexpr int kButtonTopWithCable = 208;
 constexpr int kButtonTopKindOnly = 86; // where the cable panel starts
 
-const QChar kEnter(13);
-const QChar kBell(7);
-const QChar kBackspace(8);
-const QChar kSwallowed(0);
-
-// A field text that is not a number (or a value out of reach): the handler stops and
-// the user is told in an "Error!" box.
+// A field text that is not a number (or a value out of reach): the handler stops, the
+// field keeps its text and the focus, and the error report names the text.
 class InputError : public std::runtime_error {
 public:
     explicit InputError(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
-
-// Hints of the kind pictures, as on the main window's palette.
-const char* const kKindHints[6] = {
-    "This element is used for a horizontal connection including line parameters. ",
-    "This element is used to create a junction.",
-    "This element is used to delete an element.",
-    "This element is used to create a junction.",
-    "This element is used to connect a line. ",
-    "This element is used for a vertical connection without line parameters. ",
-};
-
-// Keys that move the cursor, select or delete, or leave the field: they work as in any
-// edit and are not characters for the filter.
-bool IsNavigationKey(int key) {
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Delete:
-    case Qt::Key_Insert:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Shift, Ctrl and the like pressed on their own.
-bool IsModifierKey(int key) {
-    switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_Mode_switch:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Copy, cut, paste and their undo: a number field takes only typed digits.
-bool IsClipboardOrUndoKey(const QKeyEvent* event) {
-    for (auto k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo,
-                   QKeySequence::Redo}) {
-        if (event->matches(k)) {
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 
@@ -121,18 +46,14 @@ const QString TForm2::kUndefined = QStringLiteral("\u2013");
 template <class F> bool TForm2::Handle(F&& body) {
     bool done = false;
     Guarded(m_prompter, this, [&] {
-        try {
-            body();
-            done = true;
-        } catch (const InputError& e) {
-            m_prompter.error(this, kErrorTitle, MessageOf(e));
-        }
+        body();
+        done = true;
     });
     return done;
 }
 
 TForm2::TForm2(Prompter& prompter, QWidget* parent)
-    : QDialog(parent), m_prompter(prompter), m_beep([] { QApplication::beep(); }) {
+    : QDialog(parent), m_prompter(prompter), m_fieldRules(new FieldRules(this)) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Installation Cable Data "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -154,20 +75,40 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent)
             }
         });
     }
+    using Click = void (TForm2::*)();
+    static constexpr Click imageClicks[6] = {&TForm2::Image_Icon1Click, &TForm2::Image_Icon2Click,
+                                             &TForm2::Image_Icon3Click, &TForm2::Image_Icon4Click,
+                                             &TForm2::Image_Icon5Click, &TForm2::Image_Icon6Click};
+    for (TagPicture* image : m_imageIcons) {
+        connect(image, &TagPicture::clicked, this,
+                [this](int kind) { (this->*imageClicks[kind])(); });
+    }
     connect(m_button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_fieldRules->add(
+        m_editQuerschnitt, [this](QChar& key) { Edit_QuerschnittKeyPress(m_editQuerschnitt, key); },
+        [this] { Edit_QuerschnittExit(); });
+    m_fieldRules->add(
+        m_editDurchmesser, [this](QChar& key) { Edit_QuerschnittKeyPress(m_editDurchmesser, key); },
+        [this] { Edit_DurchmesserExit(); });
+    m_fieldRules->add(
+        m_editLaenge, [this](QChar& key) { Edit_LaengeKeyPress(key); },
+        [this] { Edit_LaengeExit(); });
+    m_fieldRules->add(
+        m_editWiderstand, [this](QChar& key) { Edit_WiderstandKeyPress(key); },
+        [this] { Edit_WiderstandExit(); });
 }
 
 void TForm2::BuildControls() {
     m_panel1 = MakePanel(this, "Panel1", QRect(8, 8, 345, 72));
     const qreal dpr = devicePixelRatioF();
     for (int kind = 0; kind < 6; ++kind) {
-        auto* image = new QLabel(m_panel1);
+        auto* image = new TagPicture(kind, m_panel1);
         image->setObjectName(QStringLiteral("Image_Icon%1").arg(kind + 1));
         image->setPixmap(PalettePicture(kind, dpr));
         image->setGeometry(8 + 56 * kind, 8, 50, 40);
-        image->setToolTip(QString::fromLatin1(kKindHints[kind]));
-        image->installEventFilter(this);
+        image->setToolTip(ToQString(PaletteHint(kind)));
         m_imageIcons[std::size_t(kind)] = image;
 
         auto* radio = new QRadioButton(m_panel1);
@@ -217,7 +158,6 @@ void TForm2::BuildControls() {
         edit->setObjectName(QString::fromLatin1(r.edit));
         edit->setAlignment(Qt::AlignRight);
         edit->setGeometry(128, r.editTop, 57, 22);
-        edit->installEventFilter(this);
         edits[i] = edit;
 
         MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit), QPoint(191, r.unitTop),
@@ -247,7 +187,7 @@ void TForm2::BuildControls() {
 }
 
 void TForm2::setBeep(std::function<void()> beep) {
-    m_beep = std::move(beep);
+    m_fieldRules->setBeep(std::move(beep));
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -263,18 +203,18 @@ void TForm2::showEvent(QShowEvent* event) {
 void TForm2::FormActivate() {
     Handle([&] {
         // Rewriting the fields and choosing the focus are no exits.
-        QScopedValueRollback quiet(m_quietFocus, true);
+        const auto quiet = m_fieldRules->quietFocus();
         m_failedField = nullptr;
         m_editQuerschnitt->setText(Fixed(Datenfeld.querschnitt, 2));
         m_editLaenge->setText(Fixed(Datenfeld.laenge, 2));
         ShowResistanceFromLength();
         ShowDiameterFromCrossSection();
 
-        // Row 0 accepts only kinds 0 and 1.
-        const bool allKinds = Datenfeld.zeile != 0;
-        for (std::size_t k = 2; k < 6; ++k) {
-            m_imageIcons[k]->setVisible(allKinds);
-            m_radioButtons[k]->setVisible(allKinds);
+        // Only the kinds the cell's row accepts are offered.
+        for (int kind = 0; kind < 6; ++kind) {
+            const bool allowed = KindAllowedInRow(Datenfeld.zeile, kind);
+            m_imageIcons[std::size_t(kind)]->setVisible(allowed);
+            m_radioButtons[std::size_t(kind)]->setVisible(allowed);
         }
         if (Datenfeld.typ >= 0 && Datenfeld.typ < 6) {
             SelectKind(Datenfeld.typ);
@@ -453,7 +393,7 @@ void TForm2::ExitEnded(QLineEdit* field, bool done) {
     // "Abort" or the close box), so a click on "Save Cable Data" cannot pass it by.
     m_failedField = field;
     if (isVisible() && field->isVisibleTo(this)) {
-        QScopedValueRollback quiet(m_quietFocus, true);
+        const auto quiet = m_fieldRules->quietFocus();
         field->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -476,55 +416,19 @@ void TForm2::Button1Click() {
     }
 }
 
-bool TForm2::FieldLeft(QLineEdit* field, const QFocusEvent* event) {
-    // An exit is a move to another control of this dialog, and it runs before that
-    // control gets the focus (so a field it rewrites is entered afresh). The dialog
-    // losing the activation (to a message box, a context menu) is no exit.
-    if (m_quietFocus || event->reason() == Qt::ActiveWindowFocusReason ||
-        event->reason() == Qt::PopupFocusReason) {
-        return false;
-    }
-    QWidget* now = QApplication::focusWidget();
-    if (now == nullptr || now == field || now->window() != this) {
-        return false;
-    }
-    if (field == m_editQuerschnitt) {
-        Edit_QuerschnittExit();
-    } else if (field == m_editDurchmesser) {
-        Edit_DurchmesserExit();
-    } else if (field == m_editLaenge) {
-        Edit_LaengeExit();
-    } else {
-        Edit_WiderstandExit();
-    }
-    // A failed exit has given the field the focus back: it must not see this focus-out.
-    return QApplication::focusWidget() == field;
-}
-
 void TForm2::PostFocusNext() {
     // Queued, so the move happens after the key has been handled.
     QMetaObject::invokeMethod(
         this, [this] { focusNextChild(); }, Qt::QueuedConnection);
 }
 
-void TForm2::FilterNumberKey(QChar& key) const {
-    const QChar separator = DecimalSeparatorChar();
-    if (key == QLatin1Char(',') || key == QLatin1Char('.')) {
-        key = separator;
-    }
-    const bool digit = key >= QLatin1Char('0') && key <= QLatin1Char('9');
-    if (!(key == kBackspace || digit || key == separator)) {
-        key = kBell;
-    }
-}
-
 void TForm2::Edit_QuerschnittKeyPress(QLineEdit* Sender, QChar& Key) {
     Handle([&] {
-        if (Key != kEnter) {
+        if (Key != QChar(kEnterKey)) {
             FilterNumberKey(Key);
             return;
         }
-        Key = kSwallowed;
+        Key = QChar(kSwallowedKey);
         const double minimum =
             Sender == m_editDurchmesser ? kMinimumDiameter : kMinimumCrossSection;
         const QString text = Sender->text();
@@ -532,18 +436,18 @@ void TForm2::Edit_QuerschnittKeyPress(QLineEdit* Sender, QChar& Key) {
             PostFocusNext();
         } else {
             Sender->setText(MinimumText());
-            Key = kBell;
+            Key = QChar(kBellKey);
         }
     });
 }
 
 void TForm2::Edit_LaengeKeyPress(QChar& Key) {
     Handle([&] {
-        if (Key != kEnter) {
+        if (Key != QChar(kEnterKey)) {
             FilterNumberKey(Key);
             return;
         }
-        Key = kSwallowed;
+        Key = QChar(kSwallowedKey);
         if (m_editLaenge->text().isEmpty()) {
             m_editLaenge->setText(QStringLiteral("0"));
         }
@@ -553,113 +457,18 @@ void TForm2::Edit_LaengeKeyPress(QChar& Key) {
 
 void TForm2::Edit_WiderstandKeyPress(QChar& Key) {
     Handle([&] {
-        if (Key != kEnter) {
+        if (Key != QChar(kEnterKey)) {
             FilterNumberKey(Key);
             return;
         }
-        Key = kSwallowed;
+        Key = QChar(kSwallowedKey);
         if (m_editWiderstand->text().isEmpty()) {
             m_editWiderstand->setText(QStringLiteral("0"));
-            Key = kBell;
+            Key = QChar(kBellKey);
         } else {
             PostFocusNext();
         }
     });
-}
-
-void TForm2::DispatchKey(QLineEdit* field, QChar& key) {
-    if (field == m_editQuerschnitt || field == m_editDurchmesser) {
-        Edit_QuerschnittKeyPress(field, key);
-    } else if (field == m_editLaenge) {
-        Edit_LaengeKeyPress(key);
-    } else {
-        Edit_WiderstandKeyPress(key);
-    }
-}
-
-bool TForm2::FilterFieldKey(QLineEdit* field, QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        QChar key = kEnter;
-        DispatchKey(field, key);
-        if (key == kBell) {
-            m_beep();
-        }
-        return true; // never inserted
-    }
-    if (IsClipboardOrUndoKey(event)) {
-        m_beep();
-        return true;
-    }
-    if (IsNavigationKey(event->key()) || IsModifierKey(event->key())) {
-        return false;
-    }
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        // The field's other shortcuts (select all, delete a word, ...) are control
-        // characters to the filter.
-        m_beep();
-        return true;
-    }
-    const QString text = event->text();
-    if (text.isEmpty()) {
-        return false; // a modifier or a function key: nothing to insert
-    }
-    QString accepted;
-    bool changed = false;
-    for (const QChar typed : text) {
-        QChar key = typed;
-        DispatchKey(field, key);
-        if (key == kSwallowed) {
-            changed = true;
-        } else if (key == kBell) {
-            m_beep();
-            changed = true;
-        } else {
-            changed = changed || key != typed;
-            accepted += key;
-        }
-    }
-    if (!changed) {
-        return false; // let the field handle the key as it came (backspace included)
-    }
-    if (!accepted.isEmpty()) {
-        field->insert(accepted);
-    }
-    return true;
-}
-
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusOut) {
-        for (QLineEdit* field :
-             {m_editQuerschnitt, m_editDurchmesser, m_editLaenge, m_editWiderstand}) {
-            if (watched != field) {
-                continue;
-            }
-            if (event->type() == QEvent::KeyPress) {
-                return FilterFieldKey(field, static_cast<QKeyEvent*>(event));
-            }
-            return FieldLeft(field, static_cast<QFocusEvent*>(event));
-        }
-    } else if (event->type() == QEvent::MouseButtonPress ||
-               event->type() == QEvent::MouseButtonRelease) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        using Click = void (TForm2::*)();
-        static constexpr Click clicks[6] = {&TForm2::Image_Icon1Click, &TForm2::Image_Icon2Click,
-                                            &TForm2::Image_Icon3Click, &TForm2::Image_Icon4Click,
-                                            &TForm2::Image_Icon5Click, &TForm2::Image_Icon6Click};
-        for (std::size_t k = 0; k < 6; ++k) {
-            QLabel* image = m_imageIcons[k];
-            if (watched != image || mouse->button() != Qt::LeftButton) {
-                continue;
-            }
-            // A click is a press and a release on the same picture.
-            if (event->type() == QEvent::MouseButtonRelease &&
-                image->rect().contains(mouse->position().toPoint())) {
-                (this->*clicks[k])();
-            }
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace z9k::gui

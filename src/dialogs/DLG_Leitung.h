@@ -11,16 +11,15 @@
 #include <functional>
 
 class QFrame;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QFocusEvent;
-class QKeyEvent;
 
 namespace z9k::gui {
 
+class FieldRules;
 class Prompter;
+class TagPicture;
 
 // Created once by the main window and reused. The caller copies a cell into Datenfeld,
 // calls exec() and copies Datenfeld back when the result is QDialog::Accepted ("Save
@@ -34,9 +33,9 @@ public:
 
     z9k::TLeitung Datenfeld;
 
-    // Handlers. Each runs its body guarded: a text that is not a number is reported in an
-    // "Error!" box and ends the handler with Datenfeld as it was; any other failure goes
-    // to the application's error report.
+    // Handlers. Each runs its body guarded: a failure, a text that is not a number among
+    // them, goes to the application's error report and ends the handler with Datenfeld
+    // as it was.
     void FormActivate();
     void RadioButton1Click(QRadioButton* Sender); // shared by the six kind buttons
     void Image_Icon1Click();
@@ -66,17 +65,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     template <class F> bool Handle(F&& body);
 
     void BuildControls();
     void SelectKind(int kind);
-    bool FieldLeft(QLineEdit* field, const QFocusEvent* event);
-    bool FilterFieldKey(QLineEdit* field, QKeyEvent* event);
-    void DispatchKey(QLineEdit* field, QChar& key);
-    void FilterNumberKey(QChar& key) const;
     void ApplyKindLayout(bool cablePanel);
     QString MinimumText() const;
     void PostFocusNext();
@@ -86,10 +80,11 @@ private:
     void ShowDiameterFromCrossSection();
 
     Prompter& m_prompter;
-    std::function<void()> m_beep;
+    // The key and exit rules of the four fields.
+    FieldRules* m_fieldRules;
 
     QFrame* m_panel1 = nullptr;
-    std::array<QLabel*, 6> m_imageIcons{};
+    std::array<TagPicture*, 6> m_imageIcons{};
     std::array<QRadioButton*, 6> m_radioButtons{};
     QFrame* m_panel2 = nullptr;
     QLineEdit* m_editQuerschnitt = nullptr;
@@ -99,9 +94,6 @@ private:
     QPushButton* m_button1 = nullptr;
     QPushButton* m_button2 = nullptr;
 
-    // While the dialog itself moves the focus (opening, sending it back to a field whose
-    // text failed), no exit handler runs.
-    bool m_quietFocus = false;
     // The field whose exit failed last and got the focus back; cleared when it is left
     // successfully and at every opening.
     QLineEdit* m_failedField = nullptr;

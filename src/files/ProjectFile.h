@@ -6,6 +6,7 @@
 #include "model/Network.h"
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,10 @@ class ProjectFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A file larger than this is not a project file (a full network takes about 12 KiB);
+// refusing it keeps a wrong choice in the open dialog from filling the memory.
+inline constexpr std::size_t kMaxProjectFileSize = std::size_t(64) << 20; // 64 MiB
 
 // What the reader tells the window while it reads. Every hook does nothing by default,
 // so the reader runs the same with and without windows.
@@ -76,8 +81,7 @@ std::string DefaultFileName(std::chrono::year_month_day date);
 // The same for today's local date.
 std::string DefaultFileName();
 
-// A path from UTF-8 text (what the window and the command line hand over), and back.
+// A path from UTF-8 text (what the window and the command line hand over).
 std::filesystem::path PathFromUtf8(std::string_view utf8);
-std::string PathToUtf8(const std::filesystem::path& path);
 
 } // namespace z9k

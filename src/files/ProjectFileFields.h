@@ -1,9 +1,12 @@
 // Z9K System Check - what the project file's reader and writer share: the scaled
-// fields and their factors, the 32-bit range of every number text, message helpers.
+// fields, their factors and the record members they hold, the 32-bit range of every
+// number text, message helpers.
 #pragma once
 
 #include "base/Errors.h"
+#include "model/Definitionen.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -32,5 +35,25 @@ inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
 inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
 inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
 inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
+
+// A scaled field and the member of the record it holds.
+template <class Record> struct RecordField {
+    const ScaledField& field;
+    double Record::*member;
+};
+
+// The scaled fields of an entry in the order of the file. A cable entry holds "index",
+// "typ" and these; a speaker entry "index", "typ", these and "ls_name".
+inline constexpr std::array<RecordField<TLeitung>, 3> kCableFields{{
+    {kLaenge, &TLeitung::laenge},
+    {kQuerschnitt, &TLeitung::querschnitt},
+    {kSpezifisch, &TLeitung::spezifisch},
+}};
+inline constexpr std::array<RecordField<TKR_XX>, 4> kSpeakerFields{{
+    {kGain, &TKR_XX::gain},
+    {kLeistungPA, &TKR_XX::leistung_PA},
+    {kLeitsungDSP, &TKR_XX::leitsung_DSP},
+    {kWirkungsgrad, &TKR_XX::wirkungsgrad},
+}};
 
 } // namespace z9k::projectfile

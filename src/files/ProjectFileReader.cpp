@@ -1,6 +1,7 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectFileFields.h"
 #include "files/SafeFile.h"
+#include "model/SystemCheck.h"
 
 #include <pugixml.hpp>
 
@@ -16,20 +17,15 @@ namespace {
 
 using namespace projectfile;
 
-// A file larger than this is not a project file (a full network takes about 12 KiB);
-// refusing it keeps a wrong choice in the open dialog from filling the memory.
-constexpr std::size_t kMaxFileSize = 64u << 20;
-
-// Comments and processing instructions are kept, so that they count as child nodes of
-// an entry. Blank text is dropped, except where it is the only content of an element:
-// a speaker name of blanks reads back as written. A text that is an element's first
-// child is kept as the element's value instead of a node of its own, which saves the
-// parser and the reader much work; the reader counts such a value as the child node it
-// stands for. The document is parsed as a fragment so that text outside the root element
-// reaches the checks of the reader instead of being dropped.
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi |
-    pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_fragment;
+// pugixml's default options, and: comments and processing instructions are kept, so
+// that they count as child nodes of an entry; blank text is dropped, except where it is
+// the only content of an element, so that a speaker name of blanks reads back as
+// written; the declaration is kept and the document parsed as a fragment, so that a
+// misplaced declaration and text outside the root element reach the checks below
+// instead of being dropped.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration |
+                                   pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_ws_pcdata_single | pugi::parse_fragment;
 
 constexpr bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -83,105 +79,16 @@ std::optional<std::int32_t> ParseInt32(const char* p) {
     return std::int32_t(value);
 }
 
-// The fields an entry may hold. A cable entry uses the first five, a speaker entry
-// "index", "typ" and the last five.
-enum Field {
-    Index,
-    Typ,
-    Laenge,
-    Querschnitt,
-    Spezifisch,
-    Gain,
-    LeistungPA,
-    LeitsungDSP,
-    Wirkungsgrad,
-    LsName,
-    FieldCount
-};
-
-constexpr std::array<const char*, FieldCount> kFieldNames = {"index",
-                                                             "typ",
-                                                             kLaenge.element,
-                                                             kQuerschnitt.element,
-                                                             kSpezifisch.element,
-                                                             kGain.element,
-                                                             kLeistungPA.element,
-                                                             kLeitsungDSP.element,
-                                                             kWirkungsgrad.element,
-                                                             "ls_name"};
-
-// Which field an element name stands for, FieldCount for none: a guess from the first
-// letters, then one exact comparison, case included.
-int FieldOf(const char* name) {
-    int guess = FieldCount;
-    switch (name[0]) {
-    case 'i':
-        guess = Index;
-        break;
-    case 't':
-        guess = Typ;
-        break;
-    case 'q':
-        guess = Querschnitt;
-        break;
-    case 's':
-        guess = Spezifisch;
-        break;
-    case 'g':
-        guess = Gain;
-        break;
-    case 'w':
-        guess = Wirkungsgrad;
-        break;
-    case 'l':
-        if (name[1] == 's') {
-            guess = LsName;
-        } else if (name[1] == 'a') {
-            guess = Laenge;
-        } else if (name[1] == 'e' && name[2] == 'i') {
-            guess = name[3] == 's' ? LeistungPA : LeitsungDSP;
-        }
-        break;
-    default:
-        break;
-    }
-    if (guess == FieldCount) {
-        return FieldCount;
-    }
-    const char* expected = kFieldNames[std::size_t(guess)];
-    while (*name != '\0' && *name == *expected) {
-        ++name;
-        ++expected;
-    }
-    return *name == *expected ? guess : FieldCount;
-}
-
-// One entry, looked at in a single pass: its child nodes (blank text aside: elements,
-// texts, comments and processing instructions all count) and the first element of each
-// field name.
-struct EntryNodes {
+// The child nodes of an entry: elements, texts, comments and processing instructions
+// all count, blank text does not.
+int ChildNodeCount(const pugi::xml_node& entry) {
     int count = 0;
-    std::array<std::optional<pugi::xml_node>, FieldCount> fields{};
-};
-
-EntryNodes ScanEntry(const pugi::xml_node& entry) {
-    EntryNodes nodes;
-    if (!IsBlank(entry.value())) {
-        ++nodes.count; // a text that stood first
-    }
     for (pugi::xml_node child = entry.first_child(); child; child = child.next_sibling()) {
-        const pugi::xml_node_type type = child.type();
-        if (type == pugi::node_element) {
-            ++nodes.count;
-            const int field = FieldOf(child.name());
-            if (field != FieldCount && !nodes.fields[std::size_t(field)].has_value()) {
-                nodes.fields[std::size_t(field)] = child;
-            }
-        } else if (type != pugi::node_pcdata || !IsBlank(child.value())) {
-            ++nodes.count;
+        if (!IsBlankText(child)) {
+            ++count;
         }
     }
-    return nodes;
+    return count;
 }
 
 // Where an element stands, for messages: "LEITUNG", cable entry 3 (counted from 1).
@@ -216,15 +123,9 @@ public:
         if (!leitung) {
             return Stop("\"XML\" has no element \"LEITUNG\"");
         }
-        if (!IsBlank(leitung.value())) {
-            return Stop(Describe(Place{"LEITUNG", 1}) + " is a text, not an element");
-        }
         int position = 0;
         for (pugi::xml_node entry = leitung.first_child(); entry; entry = entry.next_sibling()) {
-            if (IsBlankText(entry)) {
-                continue;
-            }
-            if (!ReadCable(entry, Place{"LEITUNG", ++position})) {
+            if (!IsBlankText(entry) && !ReadCable(entry, Place{"LEITUNG", ++position})) {
                 return false;
             }
         }
@@ -233,16 +134,10 @@ public:
         if (!lautsprecher) {
             return Stop("\"XML\" has no element \"LAUTSPRECHER\"");
         }
-        if (!IsBlank(lautsprecher.value())) {
-            return Stop(Describe(Place{"LAUTSPRECHER", 1}) + " is a text, not an element");
-        }
         position = 0;
         for (pugi::xml_node entry = lautsprecher.first_child(); entry;
              entry = entry.next_sibling()) {
-            if (IsBlankText(entry)) {
-                continue;
-            }
-            if (!ReadSpeaker(entry, Place{"LAUTSPRECHER", ++position})) {
+            if (!IsBlankText(entry) && !ReadSpeaker(entry, Place{"LAUTSPRECHER", ++position})) {
                 return false;
             }
         }
@@ -298,88 +193,75 @@ private:
         }
     }
 
-    bool ReadCable(const pugi::xml_node& node, const Place& place) {
-        const EntryNodes entry = ScanEntry(node);
+    bool ReadCable(const pugi::xml_node& entry, const Place& place) {
         if (!HasChildNodes(entry, 5, place)) {
             return false;
         }
-        const pugi::xml_node* e = Take(entry, Index, place);
-        if (e == nullptr) {
+        const std::optional<std::int32_t> i = Number(entry, "index", place);
+        if (!i) {
             return false;
         }
-        const std::int32_t i = Integer(*e, place);
-        if (i < 0 || i >= kCellCount) {
-            return Stop(Describe(place) + " has the index " + std::to_string(i) +
-                        ", outside 0 to 53");
+        if (!IsCellIndex(*i)) {
+            return Stop(Describe(place) + " has the index " + std::to_string(*i) +
+                        ", outside 0 to " + std::to_string(kCellCount - 1));
         }
-        TLeitung& cell = m_model.LeitungsNetz[std::size_t(i)];
+        TLeitung& cell = m_model.cell(*i);
         cell.strom = 0.0;
         cell.widerstand = 0.0;
         cell.spannung = 0.0;
-        if ((e = Take(entry, Typ, place)) == nullptr) {
+        if (!ReadFields(entry, place, cell, kCableFields)) {
             return false;
         }
-        cell.typ = Integer(*e, place);
-        if ((e = Take(entry, Laenge, place)) == nullptr) {
-            return false;
-        }
-        cell.laenge = Integer(*e, place) / kLaenge.factor;
-        if ((e = Take(entry, Querschnitt, place)) == nullptr) {
-            return false;
-        }
-        cell.querschnitt = Integer(*e, place) / kQuerschnitt.factor;
-        if ((e = Take(entry, Spezifisch, place)) == nullptr) {
-            return false;
-        }
-        cell.spezifisch = Integer(*e, place) / kSpezifisch.factor;
-        m_view.ShowCell(i);
+        m_view.ShowCell(*i);
         return true;
     }
 
-    bool ReadSpeaker(const pugi::xml_node& node, const Place& place) {
-        const EntryNodes entry = ScanEntry(node);
+    bool ReadSpeaker(const pugi::xml_node& entry, const Place& place) {
         if (!HasChildNodes(entry, 7, place)) {
             return false;
         }
-        const pugi::xml_node* e = Take(entry, Index, place);
-        if (e == nullptr) {
+        const std::optional<std::int32_t> k = Number(entry, "index", place);
+        if (!k) {
             return false;
         }
-        const std::int32_t k = Integer(*e, place);
-        if (k < 0 || k >= kSlotCount) {
-            return Stop(Describe(place) + " has the index " + std::to_string(k) +
-                        ", outside 0 to 5");
+        if (!IsSlotIndex(*k)) {
+            return Stop(Describe(place) + " has the index " + std::to_string(*k) +
+                        ", outside 0 to " + std::to_string(kSlotCount - 1));
         }
-        TKR_XX& slot = m_model.LautsprecherListe[std::size_t(k)];
-        slot.Spannung = 40.0;
+        TKR_XX& slot = m_model.slot(*k);
+        slot.Spannung = kCcuVoltage;
         slot.Strom = 0.0;
         slot.Leistung = 0.0;
-        if ((e = Take(entry, Typ, place)) == nullptr) {
+        if (!ReadFields(entry, place, slot, kSpeakerFields)) {
             return false;
         }
-        slot.typ = Integer(*e, place);
-        if ((e = Take(entry, Gain, place)) == nullptr) {
+        const pugi::xml_node name = Take(entry, "ls_name", place);
+        if (!name) {
             return false;
         }
-        slot.gain = Integer(*e, place) / kGain.factor;
-        if ((e = Take(entry, LeistungPA, place)) == nullptr) {
-            return false;
-        }
-        slot.leistung_PA = Integer(*e, place) / kLeistungPA.factor;
-        if ((e = Take(entry, LeitsungDSP, place)) == nullptr) {
-            return false;
-        }
-        slot.leitsung_DSP = Integer(*e, place) / kLeitsungDSP.factor;
-        if ((e = Take(entry, Wirkungsgrad, place)) == nullptr) {
-            return false;
-        }
-        slot.wirkungsgrad = Integer(*e, place) / kWirkungsgrad.factor;
-        if ((e = Take(entry, LsName, place)) == nullptr) {
-            return false;
-        }
-        slot.ls_name = Text(*e, place);
-        m_view.ShowSpeaker(k);
+        slot.ls_name = Text(name, place);
+        m_view.ShowSpeaker(*k);
         m_view.HideResults();
+        return true;
+    }
+
+    // "typ" and the scaled fields of an entry into its record, each as soon as it is
+    // read: a missing field stops the load and keeps the fields before it.
+    template <class Record, std::size_t N>
+    bool ReadFields(const pugi::xml_node& entry, const Place& place, Record& record,
+                    const std::array<RecordField<Record>, N>& fields) {
+        const std::optional<std::int32_t> typ = Number(entry, "typ", place);
+        if (!typ) {
+            return false;
+        }
+        record.typ = *typ;
+        for (const RecordField<Record>& f : fields) {
+            const std::optional<std::int32_t> value = Number(entry, f.field.element, place);
+            if (!value) {
+                return false;
+            }
+            record.*f.member = *value / f.field.factor;
+        }
         return true;
     }
 
@@ -387,7 +269,7 @@ private:
     // count: neither the declaration (named "xml") nor a processing instruction is
     // ever taken for an element.
     static pugi::xml_node FindElement(const pugi::xml_node& parent, const char* name) {
-        for (const pugi::xml_node child : parent.children()) {
+        for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
             if (child.type() == pugi::node_element && std::strcmp(child.name(), name) == 0) {
                 return child;
             }
@@ -395,34 +277,46 @@ private:
         return {};
     }
 
-    // The entry's element for a field; nullptr, after stopping, when there is none.
-    const pugi::xml_node* Take(const EntryNodes& entry, Field field, const Place& place) {
-        const std::optional<pugi::xml_node>& found = entry.fields[std::size_t(field)];
-        if (!found.has_value()) {
-            Stop(Describe(place) + " has no element \"" + kFieldNames[std::size_t(field)] + "\"");
-            return nullptr;
+    // The entry's element `name`; an empty node, after stopping, when there is none.
+    pugi::xml_node Take(const pugi::xml_node& entry, const char* name, const Place& place) {
+        const pugi::xml_node element = FindElement(entry, name);
+        if (!element) {
+            Stop(Describe(place) + " has no element \"" + name + "\"");
         }
-        return &*found;
+        return element;
     }
 
-    bool HasChildNodes(const EntryNodes& entry, int expected, const Place& place) {
-        if (entry.count != expected) {
-            return Stop(Describe(place) + " has " + std::to_string(entry.count) +
+    // The number of the entry's element `name`; nothing, after stopping, when there is no
+    // such element. A text that is not a number is an error.
+    std::optional<std::int32_t> Number(const pugi::xml_node& entry, const char* name,
+                                       const Place& place) {
+        const pugi::xml_node element = Take(entry, name, place);
+        if (!element) {
+            return std::nullopt;
+        }
+        return Integer(element, place);
+    }
+
+    bool HasChildNodes(const pugi::xml_node& entry, int expected, const Place& place) {
+        if (entry.type() == pugi::node_pcdata || entry.type() == pugi::node_cdata) {
+            return Stop(Describe(place) + " is a text, not an element");
+        }
+        const int count = ChildNodeCount(entry);
+        if (count != expected) {
+            return Stop(Describe(place) + " has " + std::to_string(count) +
                         " child nodes instead of " + std::to_string(expected));
         }
         return true;
     }
 
-    // The element's text: the value of its single text child, empty without children.
-    // The text of a first child is the element's value (see kParseOptions); a CDATA
-    // section stays a child node.
+    // The element's text: the value of its single text child (a CDATA section is a text
+    // too), empty without children.
     const char* Text(const pugi::xml_node& element, const Place& place) {
-        const char* value = element.value();
         const pugi::xml_node first = element.first_child();
         if (!first) {
-            return value;
+            return "";
         }
-        if (*value != '\0' || first.next_sibling() ||
+        if (first.next_sibling() ||
             (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) {
             throw Error(ElementName(element, place) + " holds more than a single text" +
                         LineOf(element));
@@ -526,7 +420,7 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, Project
     const std::string name = DisplayPath(path);
     std::string bytes;
     try {
-        bytes = ReadFileBytes(path, kMaxFileSize);
+        bytes = ReadFileBytes(path, kMaxProjectFileSize);
     } catch (const std::system_error& e) {
         const std::string reason = e.code() == std::errc::file_too_large
                                        ? "it is larger than 64 MiB, far more than a project "

@@ -207,9 +207,9 @@ std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
         w.Open(2, "DATEN");
         w.Integer(3, "index", i);
         w.Integer(3, "typ", c.typ);
-        w.Scaled(3, kLaenge, c.laenge, owner);
-        w.Scaled(3, kQuerschnitt, c.querschnitt, owner);
-        w.Scaled(3, kSpezifisch, c.spezifisch, owner);
+        for (const RecordField<TLeitung>& f : kCableFields) {
+            w.Scaled(3, f.field, c.*f.member, owner);
+        }
         w.Close(2, "DATEN");
     }
     w.Close(1, "LEITUNG");
@@ -221,10 +221,9 @@ std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
         w.Open(2, "DATEN");
         w.Integer(3, "index", k);
         w.Integer(3, "typ", s.typ);
-        w.Scaled(3, kGain, s.gain, owner);
-        w.Scaled(3, kLeistungPA, s.leistung_PA, owner);
-        w.Scaled(3, kLeitsungDSP, s.leitsung_DSP, owner);
-        w.Scaled(3, kWirkungsgrad, s.wirkungsgrad, owner);
+        for (const RecordField<TKR_XX>& f : kSpeakerFields) {
+            w.Scaled(3, f.field, s.*f.member, owner);
+        }
         w.Text(3, "ls_name", s.ls_name);
         w.Close(2, "DATEN");
     }

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QWidget>
@@ -19,7 +20,9 @@
 
 namespace z9k::gui {
 
-QString GetSpecialFolder() {
+namespace {
+
+QString DocumentsFolder() {
 #ifdef _WIN32
     wchar_t buffer[262] = {};
     if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_COMMON_DOCUMENTS, nullptr, SHGFP_TYPE_CURRENT,
@@ -30,6 +33,17 @@ QString GetSpecialFolder() {
 #else
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 #endif
+}
+
+} // namespace
+
+QString GetSpecialFolder() {
+    const QString documents = DocumentsFolder();
+    // A folder that does not exist would leave the dialog wherever the last one was.
+    if (!documents.isEmpty() && QFileInfo(documents).isDir()) {
+        return documents;
+    }
+    return QDir::homePath();
 }
 
 QImage RenderClientArea(QWidget& window) {

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace z9k::gui {
 
-// The public documents folder shared by all users (the shell's common documents folder
-// on Windows; elsewhere the user's documents folder). Empty when it cannot be
-// determined, and the dialog then opens where the system chooses.
+// The folder the file dialogs start in: the public documents folder shared by all users
+// (the shell's common documents folder on Windows; elsewhere the user's documents
+// folder) when it exists, else the user's home folder. Asked afresh at every call, so
+// every dialog starts there, whatever folder the last one was left in.
 QString GetSpecialFolder();
 
 // The client area of a window as the window shows it: the background, then every

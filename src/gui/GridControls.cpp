@@ -63,7 +63,6 @@ void PaletteSource::mouseMoveEvent(QMouseEvent* event) {
     drag->setMimeData(mime);
     drag->setPixmap(pixmap());
     drag->setHotSpot(m_pressPos);
-    Q_EMIT dragStarting(tag());
     drag->exec(Qt::CopyAction);
 }
 

@@ -44,10 +44,6 @@ class PaletteSource : public TagPicture {
 public:
     using TagPicture::TagPicture;
 
-Q_SIGNALS:
-    // Just before the drag runs; it carries this picture's tag.
-    void dragStarting(int kind);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -19,6 +19,25 @@ std::string_view TileNameForType(std::int32_t kind) {
     }
 }
 
+std::string_view PaletteHint(std::int32_t kind) {
+    switch (kind) {
+    case Leitung_Horizontal:
+        return "This element is used for a horizontal connection including line parameters. ";
+    case Abzweigung_Vertikal:
+        return "This element is used to create a junction.";
+    case Leer:
+        return "This element is used to delete an element.";
+    case Abzweigung_Horizontal:
+        return "This element is used to create a junction.";
+    case Knick_Rechts:
+        return "This element is used to connect a line. ";
+    case Leitung_Vertikal:
+        return "This element is used for a vertical connection without line parameters. ";
+    default:
+        return {};
+    }
+}
+
 std::string CellName(int index) {
     return "cell (row " + std::to_string(CellRow(index)) + ", column " +
            std::to_string(CellColumn(index)) + ")";

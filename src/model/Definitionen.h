@@ -74,4 +74,37 @@ constexpr int CellColumn(int index) {
     return index % kColumns;
 }
 
+// Cell indexes run from 0 to kCellCount - 1, slot indexes from 0 to kSlotCount - 1.
+constexpr bool IsCellIndex(int index) {
+    return index >= 0 && index < kCellCount;
+}
+constexpr bool IsSlotIndex(int slot) {
+    return slot >= 0 && slot < kSlotCount;
+}
+
+// Row 0, the trunk that starts at the CCU, accepts only straight lines and junctions
+// branching downwards; rows 1 to 5 accept every kind.
+constexpr bool KindAllowedInRow(int zeile, std::int32_t kind) {
+    return zeile > 0 || kind == Leitung_Horizontal || kind == Abzweigung_Vertikal;
+}
+constexpr bool KindAllowedInCell(int index, std::int32_t kind) {
+    return KindAllowedInRow(CellRow(index), kind);
+}
+
+// Every kind above Leer (junction to the right, bend, vertical line) leads upwards from
+// its cell into the cell above.
+constexpr bool LeadsUpwards(std::int32_t kind) {
+    return kind > Leer;
+}
+
+// A lead upwards needs a line down into it from the cell above: a straight horizontal
+// line, an empty cell and a bend coming from above have none.
+constexpr bool HasNoLineDownwards(std::int32_t kind) {
+    return kind == Leitung_Horizontal || kind == Leer || kind == Knick_Rechts;
+}
+
+// The hint of each kind's picture, on the main window's palette and in the cable data
+// dialog alike; an empty text for anything outside 0..5.
+std::string_view PaletteHint(std::int32_t kind);
+
 } // namespace z9k

@@ -3,7 +3,7 @@
 namespace z9k {
 
 void PlaceTestSpeaker(Z9KModel& model, int slot, double watts) {
-    TKR_XX& s = model.LautsprecherListe[std::size_t(slot)];
+    TKR_XX& s = model.slot(slot);
     s.typ = 1;
     s.leistung_PA = watts;
     s.leitsung_DSP = 0.0;

@@ -32,7 +32,7 @@ TKR_XX Z9KModel::StartSlot() {
 
 void Z9KModel::ResetCellsAndSlots() {
     for (int i = 0; i < kCellCount; ++i) {
-        LeitungsNetz[std::size_t(i)] = StartCell(i);
+        cell(i) = StartCell(i);
     }
     for (auto& slot : LautsprecherListe) {
         slot = StartSlot();

@@ -31,12 +31,13 @@ public:
     // may store another SoundProfil while Sinus stays selected.
     std::int32_t ContentTypeButton = Sinus;
 
-    TLeitung& cell(int zeile, int spalte) {
-        return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))];
-    }
-    const TLeitung& cell(int zeile, int spalte) const {
-        return LeitungsNetz[std::size_t(CellIndex(zeile, spalte))];
-    }
+    // A cell by its index (0 to 53) or by row and column, a slot by its index (0 to 5).
+    TLeitung& cell(int index) { return LeitungsNetz[std::size_t(index)]; }
+    const TLeitung& cell(int index) const { return LeitungsNetz[std::size_t(index)]; }
+    TLeitung& cell(int zeile, int spalte) { return cell(CellIndex(zeile, spalte)); }
+    const TLeitung& cell(int zeile, int spalte) const { return cell(CellIndex(zeile, spalte)); }
+    TKR_XX& slot(int k) { return LautsprecherListe[std::size_t(k)]; }
+    const TKR_XX& slot(int k) const { return LautsprecherListe[std::size_t(k)]; }
 
     // Resets every cell and slot to the start values. Row and column of the cells,
     // ProjektDatei and the content type are left alone: the content type is the

@@ -1,6 +1,9 @@
 #include "model/SystemCheck.h"
 
+#include "model/NumberFormat.h"
+
 #include <cmath>
+#include <span>
 
 namespace z9k {
 namespace {
@@ -11,6 +14,9 @@ struct Path {
     std::array<int, kColumns + kSlotCount> cells{}; // at most 9 + k cells
     int length = 0;
     bool broken = false; // ended at an empty cell or a lead upwards into no line
+
+    std::span<const int> visited() const { return std::span(cells).first(std::size_t(length)); }
+    void visit(int cell) { cells.at(std::size_t(length++)) = cell; }
 };
 
 Path WalkPath(const Z9KModel& model, int slot) {
@@ -19,16 +25,15 @@ Path WalkPath(const Z9KModel& model, int slot) {
     int c = kColumns - 1;
     for (;;) {
         const int kind = model.cell(r, c).typ;
-        path.cells[std::size_t(path.length++)] = CellIndex(r, c);
-        if (kind > Leer) {
-            // The line leads up; the cell above must have a line towards this one.
+        path.visit(CellIndex(r, c));
+        if (LeadsUpwards(kind)) {
+            // The cell above must have a line towards this one.
             --r;
             if (r < 0) {
                 path.broken = true; // no cell above the trunk
                 return path;
             }
-            const int above = model.cell(r, c).typ;
-            if (above == Leitung_Horizontal || above == Leer || above == Knick_Rechts) {
+            if (HasNoLineDownwards(model.cell(r, c).typ)) {
                 path.broken = true;
                 return path;
             }
@@ -54,12 +59,9 @@ void RequireFinite(double value, int slot) {
 } // namespace
 
 CheckResult RunSystemCheck(Z9KModel& model) {
-    auto& cells = model.LeitungsNetz;
-    auto& slots = model.LautsprecherListe;
-
     // 1. Resistances of every cell, whatever its kind.
     for (int i = 0; i < kCellCount; ++i) {
-        TLeitung& cell = cells[std::size_t(i)];
+        TLeitung& cell = model.cell(i);
         if (cell.querschnitt == 0.0) {
             throw ArithmeticError("Division by zero in the system check: " + CellName(i) +
                                   " has a cable cross section of 0 mm\u00b2.");
@@ -74,13 +76,13 @@ CheckResult RunSystemCheck(Z9KModel& model) {
 
     // 2. Start values.
     std::array<double, kSlotCount> previous{};
-    for (auto& slot : slots) {
+    for (auto& slot : model.LautsprecherListe) {
         slot.Spannung = kCcuVoltage;
     }
 
     std::array<Path, kSlotCount> paths;
     for (int k = 0; k < kSlotCount; ++k) {
-        paths[std::size_t(k)] = WalkPath(model, k);
+        paths[k] = WalkPath(model, k);
     }
 
     // The power of a slot does not change between passes; it is worked out in the first.
@@ -90,47 +92,46 @@ CheckResult RunSystemCheck(Z9KModel& model) {
     double measure = 0.0;
     for (int pass = 0; pass < kPasses; ++pass) {
         // a. No current anywhere yet.
-        for (auto& cell : cells) {
+        for (auto& cell : model.LeitungsNetz) {
             cell.strom = 0.0;
         }
         // b. Power and current of every slot from the voltage of the previous pass.
         for (int k = 0; k < kSlotCount; ++k) {
-            TKR_XX& slot = slots[std::size_t(k)];
+            TKR_XX& slot = model.slot(k);
             if (pass == 0) {
                 if (slot.wirkungsgrad == 0.0) {
                     throw ArithmeticError("Division by zero in the system check: " + SlotName(k) +
                                           " has an efficiency of 0.");
                 }
-                power[std::size_t(k)] =
-                    (slot.leistung_PA * std::pow(10.0, slot.gain / 10.0) * profileFactor +
-                     slot.leitsung_DSP) /
-                    slot.wirkungsgrad;
-                RequireFinite(power[std::size_t(k)], k);
+                power[k] = (slot.leistung_PA * std::pow(10.0, slot.gain / 10.0) * profileFactor +
+                            slot.leitsung_DSP) /
+                           slot.wirkungsgrad;
+                RequireFinite(power[k], k);
             }
-            slot.Leistung = power[std::size_t(k)];
+            slot.Leistung = power[k];
             slot.Strom = slot.Spannung != 0.0 ? slot.Leistung / slot.Spannung : 0.0;
             RequireFinite(slot.Strom, k);
         }
         // c. Every slot starts again from the CCU's voltage.
-        for (auto& slot : slots) {
+        for (auto& slot : model.LautsprecherListe) {
             slot.Spannung = kCcuVoltage;
         }
         // d. Current walks: every cell on a path carries the slot's current.
         for (int k = 0; k < kSlotCount; ++k) {
-            const Path& path = paths[std::size_t(k)];
-            const double current = slots[std::size_t(k)].Strom;
-            for (int n = 0; n < path.length; ++n) {
-                TLeitung& cell = cells[std::size_t(path.cells[std::size_t(n)])];
+            const Path& path = paths[k];
+            const double current = model.slot(k).Strom;
+            for (const int i : path.visited()) {
+                TLeitung& cell = model.cell(i);
                 cell.strom += current;
                 cell.spannung = cell.typ == Leitung_Horizontal ? cell.strom * cell.widerstand : 0.0;
             }
         }
         // e. Voltage walks: each slot loses the drop of every cell on its path.
         for (int k = 0; k < kSlotCount; ++k) {
-            const Path& path = paths[std::size_t(k)];
-            TKR_XX& slot = slots[std::size_t(k)];
-            for (int n = 0; n < path.length; ++n) {
-                slot.Spannung -= cells[std::size_t(path.cells[std::size_t(n)])].spannung;
+            const Path& path = paths[k];
+            TKR_XX& slot = model.slot(k);
+            for (const int i : path.visited()) {
+                slot.Spannung -= model.cell(i).spannung;
             }
             if (path.broken) {
                 slot.Spannung = 0.0;
@@ -140,28 +141,35 @@ CheckResult RunSystemCheck(Z9KModel& model) {
         // f. Convergence measure: the largest change of a slot voltage in this pass.
         measure = 0.0;
         for (int k = 0; k < kSlotCount; ++k) {
-            const double change =
-                std::fabs(slots[std::size_t(k)].Spannung - previous[std::size_t(k)]);
+            const double change = std::fabs(model.slot(k).Spannung - previous[k]);
             if (change > measure) {
                 measure = change;
             }
-            previous[std::size_t(k)] = slots[std::size_t(k)].Spannung;
+            previous[k] = model.slot(k).Spannung;
         }
     }
 
     CheckResult result;
     result.measure = measure;
     result.settled = !(measure > kSettledLimit);
-    result.imax = cells[0].strom;
+    result.imax = model.cell(0).strom;
     result.imaxOk = !(result.imax > kMaxCurrent);
     for (int k = 0; k < kSlotCount; ++k) {
-        const TKR_XX& slot = slots[std::size_t(k)];
-        SlotResult& out = result.slots[std::size_t(k)];
+        const TKR_XX& slot = model.slot(k);
+        SlotResult& out = result.slots[k];
         out.shown = slot.typ > 0;
         out.voltage = slot.Spannung;
         out.ok = slot.Spannung >= kMinVoltage;
     }
     return result;
+}
+
+std::string MaxCurrentText() {
+    return FormatFixed(kMaxCurrent, 1) + " A";
+}
+
+std::string MinVoltageText() {
+    return FormatFixed(kMinVoltage, 1) + " V";
 }
 
 } // namespace z9k

@@ -44,6 +44,10 @@ struct CheckResult {
 // or when a value overflows.
 CheckResult RunSystemCheck(Z9KModel& model);
 
+// The limits as texts name them, with a point: "4.0 A", "32.0 V".
+std::string MaxCurrentText();
+std::string MinVoltageText();
+
 inline constexpr std::string_view kUnstableWarning = "The Z9K system shown could become unstable!";
 
 } // namespace z9k

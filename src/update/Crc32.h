@@ -7,9 +7,8 @@
 namespace z9k {
 
 // Continues a CRC-32 over `size` more bytes, with zlib's convention: start with 0, and
-// Crc32Update(Crc32Update(0, a), b) is the CRC of a followed by b. On x86 processors with
-// carry-less multiplication (PCLMULQDQ) large buffers are folded 64 bytes at a time,
-// several times faster than zlib's table method; elsewhere zlib's crc32 does the work.
+// Crc32Update(Crc32Update(0, a), b) is the CRC of a followed by b. libdeflate does the
+// work, with the fastest method the processor offers.
 std::uint32_t Crc32Update(std::uint32_t crc, const unsigned char* data, std::size_t size);
 
 } // namespace z9k

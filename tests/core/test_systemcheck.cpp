@@ -136,14 +136,14 @@ TEST(SystemCheck, Examples) {
             EXPECT_GT(r.measure, kSettledLimit);
             continue;
         }
-        ASSERT_TRUE(r.settled) << r.measure;
+        EXPECT_TRUE(r.settled) << r.measure;
         EXPECT_EQ(FormatFixed(r.imax, 3), c.shown->imax);
         EXPECT_EQ(!r.imaxOk, c.shown->imaxRed);
         for (int k = 0; k < kSlotCount; ++k) {
             SCOPED_TRACE(k);
             const auto& want = c.shown->slots[std::size_t(k)];
             const SlotResult& got = r.slots[std::size_t(k)];
-            ASSERT_EQ(got.shown, want.has_value());
+            EXPECT_EQ(got.shown, want.has_value());
             if (want) {
                 EXPECT_EQ(FormatFixed(got.voltage, 1), want->first);
                 EXPECT_EQ(!got.ok, want->second);
@@ -218,7 +218,7 @@ TEST(SystemCheck, WalkRulesForEveryKindOfTheCellOnTheLeadUpwards) {
         Z9KModel m = ExampleBranchNetwork();
         m.cell(1, 4).typ = kind;
         const CheckResult r = RunSystemCheck(m);
-        ASSERT_TRUE(r.settled) << r.measure;
+        EXPECT_TRUE(r.settled) << r.measure;
         const bool reaches = kind == Abzweigung_Horizontal || kind == Leitung_Vertikal;
         EXPECT_EQ(FormatFixed(r.imax, 3), reaches ? "1.353" : "0.534");
         EXPECT_EQ(FormatFixed(r.slots[2].voltage, 1), reaches ? "26.4" : "0.0");

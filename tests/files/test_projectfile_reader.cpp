@@ -618,7 +618,7 @@ TEST(ProjectFileReader, FilesThatCannotBeReadNameFileAndReason) {
     // A sparse file: far larger than any project file, without using the disk.
     std::filesystem::path huge = dir / "huge.z9k";
     testing::WriteBytes(huge, "<XML>");
-    std::filesystem::resize_file(huge, (64u << 20) + 1);
+    std::filesystem::resize_file(huge, kMaxProjectFileSize + 1);
 
     const std::pair<std::filesystem::path, const char*> cases[] = {
         {dir / "missing.z9k", "No such file or directory"},

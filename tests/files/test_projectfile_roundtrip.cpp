@@ -79,7 +79,7 @@ TEST(ProjectFileRoundTrip, RandomNetworks) {
 
         Z9KModel loaded;
         loaded.ClearScreen();
-        ASSERT_TRUE(LoadProjectFileFromBuffer(loaded, text, "round-trip.z9k"));
+        EXPECT_TRUE(LoadProjectFileFromBuffer(loaded, text, "round-trip.z9k"));
 
         for (int i = 0; i < kCellCount; ++i) {
             const TLeitung& a = saved.LeitungsNetz[std::size_t(i)];

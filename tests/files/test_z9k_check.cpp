@@ -1,6 +1,7 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
 #include "Process.h"
+#include "base/ProgramInfo.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
@@ -351,7 +352,7 @@ TEST_F(CheckerFiles, DoubleDashEndsTheOptions) {
 TEST_F(CheckerFiles, VersionIsTheProjectsVersion) {
     const RunResult run = RunCheck({"--version"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "z9k-check " Z9K_VERSION "\n");
+    EXPECT_EQ(run.out, "z9k-check " + std::string(kProgramVersion) + "\n");
 }
 
 // "-" reads the names of the files from stdin, one a line, where it stands among the others.

@@ -11,7 +11,16 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // --scale=2 runs the windows at the device scale factor 2.
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--scale=")) {
+            qputenv("QT_SCALE_FACTOR", arg.mid(8));
+        }
+    }
     QApplication app(argc, argv);
+    // The fonts the program loads at start, so layouts are measured as the program shows them.
+    z9k::gui::LoadProgramFonts();
     QApplication::setFont(z9k::gui::ArialPx(11));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 // The program's command line: what it opens, what it prints, what it refuses.
 #include "app/Application.h"
+#include "base/ProgramInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ struct Case {
 };
 
 TEST(CommandLine, Table) {
-    const QString version = QStringLiteral("Z9K System Check " Z9K_VERSION "\n");
+    const QString version = QStringLiteral("Z9K System Check ") +
+                            QString::fromLatin1(z9k::kProgramVersion) + QStringLiteral("\n");
     const Case cases[] = {
         {{}, 0, {}, {}, {}},
         {{"hall.z9k"}, 0, "hall.z9k", {}, {}},

@@ -194,8 +194,9 @@ TEST_P(CableDialogKeys, TypingAndLeavingFields) {
     EXPECT_EQ(beeps, c.beeps);
     ASSERT_EQ(int(prompter.shown.size()), c.errors) << ::testing::PrintToString(prompter.log());
     for (const Shown& s : prompter.shown) {
-        EXPECT_EQ(s.kind, Shown::Error);
-        EXPECT_EQ(s.title, QStringLiteral("Error!"));
+        // the general error report, titled with the program's name
+        EXPECT_EQ(s.kind, Shown::ErrorReport);
+        EXPECT_EQ(s.title, QStringLiteral("Z9K System Check"));
     }
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("999"));
     EXPECT_TRUE(dialog.isVisible());
@@ -479,8 +480,8 @@ TEST_F(CableDialog, AbortEscapeAndCloseBoxReject) {
             EnterField("Edit_Laenge");
             Type(&dialog, "99<Click:RadioButton2>");
             // the dialog's copy has changed
-            ASSERT_EQ(dialog.Datenfeld.laenge, 99.0);
-            ASSERT_EQ(dialog.Datenfeld.typ, Abzweigung_Vertikal);
+            EXPECT_EQ(dialog.Datenfeld.laenge, 99.0);
+            EXPECT_EQ(dialog.Datenfeld.typ, Abzweigung_Vertikal);
             end.leave(dialog);
         });
         EXPECT_EQ(result, QDialog::Rejected);
@@ -504,8 +505,9 @@ TEST_F(CableDialog, PastedTextIsReportedAndNothingIsLost) {
 
         // one box that names the text; the field keeps it and the focus, the dialog stays
         ASSERT_EQ(prompter.log(),
-                  std::vector<std::string>{"error|Error!|\"5 Ohm\" is not a valid number for the "
-                                           "line resistance."});
+                  std::vector<std::string>{
+                      "report|Z9K System Check|\"5 Ohm\" is not a valid number for the "
+                      "line resistance."});
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(FocusName(), QStringLiteral("Edit_Widerstand"));
         EXPECT_EQ(Text("Edit_Widerstand"), QStringLiteral("5 Ohm"));
@@ -591,7 +593,7 @@ TEST_F(CableDialog, ZeroCrossSectionOrSpecificResistance) {
                 EXPECT_EQ(Text(fields[i]), c.after[std::size_t(i)]) << fields[i];
             }
         });
-        ASSERT_EQ(result, QDialog::Accepted);
+        EXPECT_EQ(result, QDialog::Accepted);
         EXPECT_TRUE(prompter.shown.empty()) << ::testing::PrintToString(prompter.log());
         EXPECT_EQ(dialog.Datenfeld.querschnitt, c.querschnitt);
         EXPECT_EQ(dialog.Datenfeld.laenge, c.laenge);

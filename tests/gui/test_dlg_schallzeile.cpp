@@ -118,7 +118,7 @@ TEST_F(SpeakerDialog, EveryCatalogueRow) {
         SCOPED_TRACE(c.row);
         EXPECT_EQ(Row(c.row)->text(), QString::fromLatin1(c.listText));
         ClickRow(c.row);
-        ASSERT_TRUE(Row(c.row)->isChecked());
+        EXPECT_TRUE(Row(c.row)->isChecked());
         TKR_XX expected = slot;
         expected.typ = c.row;
         expected.leistung_PA = c.leistung_PA;
@@ -260,8 +260,8 @@ TEST_F(SpeakerDialog, OnlySaveGivesTheChoiceBack) {
             ClickRow(4);
             Slider()->setFocus(Qt::TabFocusReason);
             QTest::keyClick(Slider(), Qt::Key_Home);
-            ASSERT_EQ(dialog.Lautsprecher.typ, 4); // the dialog's copy has changed
-            ASSERT_EQ(dialog.Lautsprecher.gain, -12.0);
+            EXPECT_EQ(dialog.Lautsprecher.typ, 4); // the dialog's copy has changed
+            EXPECT_EQ(dialog.Lautsprecher.gain, -12.0);
             end.leave(dialog);
         });
         EXPECT_EQ(result, end.result);

@@ -120,6 +120,64 @@ TEST_F(FileCommandsTest, LoadAnsweredNoOrCancelledChangesNothing) {
     EXPECT_TRUE(form->model().ProjektDatei.empty());
 }
 
+// Sets an environment variable for as long as the object lives.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_before(qgetenv(name)) {
+        qputenv(name, value);
+    }
+    ~EnvironmentScope() {
+        if (m_had) {
+            qputenv(m_name, m_before);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_before;
+};
+
+TEST_F(FileCommandsTest, FileDialogsStartInTheDocumentsFolderElseTheHomeFolder) {
+    // A home without a documents folder, and no user-dirs file that names another one.
+    const QString home = QDir(dir.path()).absoluteFilePath(QStringLiteral("home"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    EnvironmentScope homeScope("HOME", home.toLocal8Bit());
+    EnvironmentScope configScope("XDG_CONFIG_HOME",
+                                 (home + QStringLiteral("/.config")).toLocal8Bit());
+
+    const auto startFolders = [&] {
+        QStringList folders;
+        prompter.answers.push_back(true);
+        prompter.files.push_back(QString()); // cancel the open dialog
+        click("Button3");
+        folders << lastRequest().directory;
+        prompter.files.push_back(QString()); // cancel the save dialog
+        click("Button2");
+        folders << lastRequest().directory;
+        prompter.files.push_back(QString()); // cancel the picture dialog
+        click("Button4");
+        folders << lastRequest().directory;
+        return folders.join(QLatin1Char('|')).toStdString();
+    };
+    const auto thrice = [](const QString& folder) {
+        return QStringList({folder, folder, folder}).join(QLatin1Char('|')).toStdString();
+    };
+    // Twice, so the second round shows nothing is carried over from the first.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(startFolders(), thrice(home));
+    }
+    const QString documents = home + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(startFolders(), thrice(documents));
+}
+
 TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {
     // No speaker part: the cells are read, the caption stays.
     const QString partial = path("partial.z9k");

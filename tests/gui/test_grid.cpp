@@ -2,12 +2,15 @@
 
 #include "gui/Pictures.h"
 
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QSignalSpy>
+#include <QDialog>
 #include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
 
 namespace z9k::gui::test {
 namespace {
@@ -80,6 +83,58 @@ TEST_F(GridTest, NothingElseTakesADrop) {
     EXPECT_EQ(form->model().LeitungsNetz[10].typ, 2);
 }
 
+// A drop at a point of the window, routed as the platform routes a real one: to the
+// control under the point that takes drops, or its nearest parent that does.
+bool DropOnWindow(QWidget* window, QPoint at, const QMimeData* mime) {
+    QWindow* handle = window->windowHandle();
+    QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(GridTest, LengthLabelsTakeNoDropAndNoClick) {
+    // The "0 m" label of cell 0 covers the top of the cell's picture.
+    QLabel* length = form->cellView(0).label_laenge;
+    ASSERT_TRUE(length->isVisible());
+    ASSERT_EQ(length->text(), "0 m");
+    const QPoint onLabel = length->geometry().center();
+    const QPoint onPicture = cell(0)->geometry().center();
+    ASSERT_FALSE(length->geometry().contains(onPicture));
+    const auto junction = PaletteDrag(Abzweigung_Vertikal); // row 0 takes it
+
+    EXPECT_FALSE(DropOnWindow(form.get(), onLabel, junction.get()));
+    EXPECT_EQ(form->model().cell(0).typ, Leitung_Horizontal);
+    // The same drop beside the label reaches the cell.
+    EXPECT_TRUE(DropOnWindow(form.get(), onPicture, junction.get()));
+    EXPECT_EQ(form->model().cell(0).typ, Abzweigung_Vertikal);
+
+    // A click on a length label opens nothing; one on the picture opens the cable dialog
+    // (which the timer closes again).
+    form->model().cell(9).typ = Leitung_Horizontal;
+    form->ShowCell(9);
+    ASSERT_TRUE(form->cellView(9).label_laenge->isVisible());
+    int dialogs = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+        }
+    });
+    closer.start();
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                      form->cellView(9).label_laenge->geometry().center());
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs, 0);
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, cell(9)->geometry().center());
+    EXPECT_EQ(dialogs, 1);
+}
+
 TEST_F(GridTest, DropShowsTheTileAndKeepsTheLineData) {
     TLeitung& c = form->model().LeitungsNetz[20];
     ASSERT_TRUE(dropKind(20, 0));
@@ -107,7 +162,6 @@ TEST_F(GridTest, EveryDropHidesTheResults) {
 
 TEST_F(GridTest, PalettePictureStartsADragPastTheThreshold) {
     auto* source = Find<PaletteSource>(form.get(), "Image_Icon5");
-    QSignalSpy started(source, &PaletteSource::dragStarting);
     const int threshold = QApplication::startDragDistance();
     const QPoint press(10, 10);
     QTest::mousePress(source, Qt::LeftButton, {}, press);
@@ -115,13 +169,15 @@ TEST_F(GridTest, PalettePictureStartsADragPastTheThreshold) {
                       source->mapToGlobal(QPointF(press + QPoint(threshold - 1, 0))), Qt::NoButton,
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(source, &small);
-    EXPECT_EQ(started.count(), 0);
+    EXPECT_TRUE(source->findChildren<QDrag*>().isEmpty());
     QMouseEvent far(QEvent::MouseMove, QPointF(press + QPoint(threshold + 2, 0)),
                     source->mapToGlobal(QPointF(press + QPoint(threshold + 2, 0))), Qt::NoButton,
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(source, &far);
-    ASSERT_EQ(started.count(), 1);
-    EXPECT_EQ(started.at(0).at(0).toInt(), 4);
+    // The drag belongs to the picture until the event loop deletes it.
+    const QList<QDrag*> drags = source->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(DraggedKind(drags[0]->mimeData()), std::optional<std::int32_t>(4));
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "MainWindowFixture.h"
 
+#include "base/ProgramInfo.h"
+#include "gui/Locale.h"
 #include "gui/Pictures.h"
 #include "model/Examples.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace z9k::gui::test {
 namespace {
@@ -342,6 +345,44 @@ TEST_F(MainWindowTest, DeleteAllSettings) {
     EXPECT_EQ(form->model().LeitungsNetz, Z9KModel().LeitungsNetz);
 }
 
+// Each window's caption as it is set; the platform gets it unchanged, since the program
+// sets no application display name that Qt would append (the start test reads the title
+// bar of the real program).
+TEST_F(MainWindowTest, EveryWindowAndBoxHasExactlyItsCaption) {
+    const std::pair<const char*, const char*> windows[] = {
+        {"TForm2", "Installation Cable Data "},
+        {"TForm3", "Speaker Model"},
+        {"TDlg_Update_Fenster", "Z9K_RovezaRudud Update Dialog"},
+    };
+    for (const auto& [name, caption] : windows) {
+        SCOPED_TRACE(name);
+        auto* window = form->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(caption));
+    }
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    prompter.answers.push_back(true);
+    click("Button5");
+    EXPECT_EQ(form->windowTitle(), "Z9K System Check ");
+
+    // The real boxes carry the titles they are given.
+    DialogPrompter boxes;
+    QStringList titles;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            titles << box->windowTitle();
+            box->close();
+        }
+    });
+    closer.start();
+    boxes.question(form.get(), QStringLiteral("Question!"), QStringLiteral("?"));
+    boxes.errorReport(form.get(), QStringLiteral("a message"));
+    EXPECT_EQ(titles, QStringList({"Question!", "Z9K System Check"}));
+}
+
 TEST_F(MainWindowTest, ExitQuestion) {
     prompter.answers = {false};
     EXPECT_FALSE(form->close());
@@ -357,8 +398,8 @@ TEST_F(MainWindowTest, WebPages) {
     QTest::mouseClick(control("Image9"), Qt::LeftButton);
     click("Button7");
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], QUrl(QStringLiteral(Z9K_WEBSITE_URL)));
-    EXPECT_EQ(opened[1], QUrl(QStringLiteral(Z9K_HELP_URL)));
+    EXPECT_EQ(opened[0], QUrl(ToQString(kWebsiteUrl)));
+    EXPECT_EQ(opened[1], QUrl(ToQString(kHelpUrl)));
     EXPECT_TRUE(prompter.shown.empty());
 }
 

@@ -172,7 +172,7 @@ TEST_F(UpdateDialogTest, TextStaysUntilACheckReplacesIt) {
         SCOPED_TRACE(c.name);
         publishVersion(kept.toStdString());
         runUpdate();
-        ASSERT_EQ(text(), kept);
+        EXPECT_EQ(text(), kept);
         prompter.shown.clear();
         c.serve();
         runUpdate();

@@ -1,4 +1,6 @@
 // Starts the real program in a real X server (Xvfb) and waits for its main window.
+#include "base/ProgramInfo.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,7 +36,7 @@ private:
     QString m_display;
 };
 
-QString Run(const QString& display, const QString& program, const QStringList& args) {
+QString RunTool(const QString& display, const QString& program, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), display);
@@ -44,25 +46,51 @@ QString Run(const QString& display, const QString& program, const QStringList& a
     return QString::fromLocal8Bit(p.readAllStandardOutput());
 }
 
-// The id of a viewable top-level window with this name and client size, or empty.
+// The id of a viewable top-level window with this name and client size (any size for
+// -1), or empty.
 QString FindWindow(const QString& display, const QString& name, int width, int height) {
-    const QString tree = Run(display, QStringLiteral("xwininfo"),
-                             {QStringLiteral("-root"), QStringLiteral("-tree")});
+    const QString tree = RunTool(display, QStringLiteral("xwininfo"),
+                                 {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QRegularExpression line(
         QString::fromLatin1(R"re((0x[0-9a-f]+) "([^"]*)": .*?(\d+)x(\d+)\+)re"));
     for (const QString& l : tree.split('\n')) {
         const auto m = line.match(l);
-        if (!m.hasMatch() || m.captured(2) != name || m.captured(3).toInt() != width ||
-            m.captured(4).toInt() != height) {
+        if (!m.hasMatch() || m.captured(2) != name ||
+            (width >= 0 && m.captured(3).toInt() != width) ||
+            (height >= 0 && m.captured(4).toInt() != height)) {
             continue;
         }
         const QString info =
-            Run(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
+            RunTool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
         if (info.contains(QStringLiteral("Map State: IsViewable"))) {
             return m.captured(1);
         }
     }
     return {};
+}
+
+// The title a window manager shows: the window's _NET_WM_NAME.
+QString TitleBarText(const QString& display, const QString& window) {
+    const QString out = RunTool(
+        display, QStringLiteral("xprop"),
+        {QStringLiteral("-id"), window, QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+    const qsizetype first = out.indexOf(QLatin1Char('"'));
+    const qsizetype last = out.lastIndexOf(QLatin1Char('"'));
+    if (first < 0 || last <= first) {
+        return QStringLiteral("<no _NET_WM_NAME: %1>").arg(out.trimmed());
+    }
+    return out.mid(first + 1, last - first - 1)
+        .replace(QStringLiteral("\\\""), QStringLiteral("\""));
+}
+
+// Waits up to `seconds` for `found` to give a non-empty text.
+template <class F> QString WaitFor(int seconds, F&& found) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    QString result;
+    while (std::chrono::steady_clock::now() < deadline && (result = found()).isEmpty()) {
+        QThread::msleep(200);
+    }
+    return result;
 }
 
 // Starts the program in a fresh X server and expects the splash (the about window,
@@ -98,6 +126,9 @@ void ExpectMainWindow(const QStringList& args, const QString& title) {
     EXPECT_TRUE(splashSeen);
     EXPECT_FALSE(mainWindow.isEmpty())
         << "no 714 x 661 window titled \"" << title.toStdString() << "\" was mapped";
+    if (!mainWindow.isEmpty()) {
+        EXPECT_EQ(TitleBarText(x.display(), mainWindow), title);
+    }
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();
     program.waitForFinished(5000);
@@ -152,7 +183,8 @@ TEST(ProgramStart, CommandLineAnswers) {
          {}},
         {{QStringLiteral("--version")},
          0,
-         QStringLiteral("Z9K System Check " Z9K_VERSION "\n"),
+         QStringLiteral("Z9K System Check ") + QString::fromLatin1(z9k::kProgramVersion) +
+             QStringLiteral("\n"),
          {}},
         {{QStringLiteral("--bogus")}, 2, {}, QStringLiteral("'bogus'")},
         {{QStringLiteral("--version=3")}, 2, {}, QStringLiteral("'--version'")},
@@ -179,6 +211,61 @@ TEST(ProgramStart, CommandLineAnswers) {
             EXPECT_TRUE(f.err.contains(c.err)) << f.err.toStdString();
         }
     }
+}
+
+TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
+    XServer x;
+    ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), x.display());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(Z9K_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    const QString mainWindow = WaitFor(
+        40, [&] { return FindWindow(x.display(), QStringLiteral("Z9K System Check"), 714, 661); });
+    ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
+    EXPECT_EQ(TitleBarText(x.display(), mainWindow), QStringLiteral("Z9K System Check"));
+
+    // "Delete all Settings " (client 261, 628, 120 x 25) asks a question titled "Question".
+    // A click that arrives while the window is still starting up is lost, so it is
+    // repeated until the box appears; while the box is open, the window takes no click.
+    QString box;
+    for (int attempt = 0; attempt < 10 && box.isEmpty(); ++attempt) {
+        RunTool(x.display(), QStringLiteral("xdotool"),
+                {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
+                 QStringLiteral("321"), QStringLiteral("640"), QStringLiteral("click"),
+                 QStringLiteral("1")});
+        box =
+            WaitFor(3, [&] { return FindWindow(x.display(), QStringLiteral("Question"), -1, -1); });
+    }
+    ASSERT_FALSE(box.isEmpty()) << "no window titled exactly \"Question\" appeared";
+    EXPECT_EQ(TitleBarText(x.display(), box), QStringLiteral("Question"));
+
+    // Yes (the default button): the caption gets its trailing blank, and nothing more.
+    // Return goes to the box once it has the focus; repeated while the box is still open.
+    QString after;
+    for (int attempt = 0; attempt < 5 && after.isEmpty(); ++attempt) {
+        if (FindWindow(x.display(), QStringLiteral("Question"), -1, -1).isEmpty()) {
+            after = TitleBarText(x.display(), mainWindow);
+            break;
+        }
+        RunTool(x.display(), QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), box});
+        RunTool(x.display(), QStringLiteral("xdotool"),
+                {QStringLiteral("key"), QStringLiteral("Return")});
+        after = WaitFor(3, [&] {
+            const QString title = TitleBarText(x.display(), mainWindow);
+            return title == QStringLiteral("Z9K System Check") ? QString() : title;
+        });
+    }
+    EXPECT_EQ(after, QStringLiteral("Z9K System Check "));
+
+    EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished(5000);
 }
 
 } // namespace

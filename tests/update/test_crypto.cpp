@@ -16,14 +16,14 @@ using test::ReadBytes;
 using test::TempDir;
 using test::WriteBytes;
 
-// ---- Crc32Update: the folded CRC must agree with zlib's bit for bit ----
+// ---- Crc32Update: the CRC must agree with zlib's bit for bit ----
 
 TEST(Crc32Update, AgreesWithZlibForEverySizeAndAlignment) {
     const std::string data = test::PatternBytes(5000, 11);
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
     for (std::size_t offset = 0; offset < 16; ++offset) {
         for (std::size_t size = 0; size <= 300; ++size) {
-            ASSERT_EQ(Crc32Update(0, bytes + offset, size), ::crc32(0, bytes + offset, uInt(size)))
+            EXPECT_EQ(Crc32Update(0, bytes + offset, size), ::crc32(0, bytes + offset, uInt(size)))
                 << "offset " << offset << ", size " << size;
         }
     }

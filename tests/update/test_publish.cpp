@@ -42,16 +42,16 @@ TEST(CompleteVersionText, LastLineBringsTheSumToZeroAndIsTheOnlyOneAdded) {
         for (int extra = 0; extra < 256; ++extra) { // every remainder of the sum
             const std::string text = base + std::string(std::size_t(extra), 'a');
             const std::string complete = CompleteVersionText(text);
-            ASSERT_EQ(ByteSum(complete), 0u) << text;
+            EXPECT_EQ(ByteSum(complete), 0u) << text;
             const auto lines = SplitLines(complete);
             const std::string& last = lines.back();
-            ASSERT_EQ(last.rfind("# byte sum: ", 0), 0u) << last;
+            EXPECT_EQ(last.rfind("# byte sum: ", 0), 0u) << last;
             ASSERT_EQ(last.size(), 15u) << last;
             for (char c : last.substr(12)) {
-                ASSERT_TRUE(c > 0x20 && c < 0x7F) << int(c);
+                EXPECT_TRUE(c > 0x20 && c < 0x7F) << int(c);
             }
             const auto original = SplitLines(text);
-            ASSERT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), original) << text;
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), original) << text;
         }
     }
     EXPECT_EQ(CompleteVersionText("Z9K 1V2\r\nNew").substr(0, 14), "Z9K 1V2\r\nNew\r\n");

@@ -3,6 +3,8 @@
 // and exits with 2 (kUsageError); "--" ends the options.
 #pragma once
 
+#include "base/ProgramInfo.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -32,7 +34,7 @@ private:
 // ("z9k-check [--json] [FILE...]"), "-h, --help" and "--version" (the project's version).
 inline void SetUpCommandLine(CLI::App& app, std::string usage) {
     app.formatter(std::make_shared<ToolHelpFormatter>(std::move(usage)));
-    app.set_version_flag("--version", app.get_name() + " " + Z9K_VERSION,
+    app.set_version_flag("--version", app.get_name() + " " + std::string(z9k::kProgramVersion),
                          "Print the version and exit");
 }
 

@@ -41,13 +41,6 @@ constexpr const char* kExitStatus =
     "limits, a network that does not settle or an incomplete load; 2 a file that could\n"
     "not be read or checked, or a command line the checker cannot take.";
 
-// "4.0 A", "32.0 V": the limits as the verdicts name them.
-std::string LimitText(double value, const char* unit) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.1f %s", value, unit);
-    return buf;
-}
-
 // Remembers why a load stopped early; the window shows nothing for it, we do.
 class StopRecorder : public z9k::ProjectFileView {
 public:
@@ -136,20 +129,19 @@ void PrintText(const Outcome& o) {
                     std::string(z9k::kUnstableWarning).c_str(), r.measure);
         return;
     }
-    static const std::string maxCurrent = LimitText(z9k::kMaxCurrent, "A");
-    static const std::string minVoltage = LimitText(z9k::kMinVoltage, "V");
-    std::printf("  %-28s %s (%s %s)\n", z9k::ImaxText(r.imax, ".").c_str(),
-                r.imaxOk ? "within limit" : "OUT OF LIMIT", r.imaxOk ? "at most" : "above",
-                maxCurrent.c_str());
+    const std::string imaxVerdict = r.imaxOk
+                                        ? "within limit (at most " + z9k::MaxCurrentText() + ")"
+                                        : "OUT OF LIMIT (above " + z9k::MaxCurrentText() + ")";
+    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(), imaxVerdict.c_str());
     for (int k = 0; k < z9k::kSlotCount; ++k) {
         const auto& s = r.slots[std::size_t(k)];
         if (!s.shown) {
             continue;
         }
-        std::printf("  slot %d %-20s %-22s %s (%s %s)\n", k,
-                    Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
-                    z9k::UinText(s.voltage, ".").c_str(), s.ok ? "within limit" : "OUT OF LIMIT",
-                    s.ok ? "at least" : "below", minVoltage.c_str());
+        const std::string verdict = s.ok ? "within limit (at least " + z9k::MinVoltageText() + ")"
+                                         : "OUT OF LIMIT (below " + z9k::MinVoltageText() + ")";
+        std::printf("  slot %d %-20s %-22s %s\n", k, Printable(o.model.slot(k).ls_name).c_str(),
+                    z9k::UinText(s.voltage, ".").c_str(), verdict.c_str());
     }
 }
 

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""Checks that every #include "..." of our sources points down through the layers.
+
+The core: base < model < files < update. The GUI above it: gui < {dialogs, the update
+dialog's files in update/, the screenshot export in files/} < app. A file may include
+files of its own layer and of the layers below; the three groups in the middle of the
+GUI do not include each other. The command-line tools z9k-check and z9k-publish sit on
+the core and include nothing of the GUI.
+
+    scripts/check_includes.py [ROOT] [--list]
+
+ROOT is the repository (default: the one this script lies in). Prints every include
+that crosses a layer upwards with its file and line and exits with 1 when there is one;
+--list prints, per folder, the folders its files include.
+"""
+
+import argparse
+import collections
+import pathlib
+import re
+import sys
+
+# The GUI files of the core folders, by name without extension.
+GUI_FILES = {
+    "src/update": {"Dlg_Update", "HttpGet", "U_CheckInternet", "StartInstaller"},
+    "src/files": {"Screenshot"},
+}
+
+# Layer of each group: a group may include groups of a lower rank and itself. Groups of
+# the same rank (the middle of the GUI) may not include each other.
+RANKS = {
+    "base": 0,
+    "model": 1,
+    "files": 2,
+    "update": 3,
+    "core tools": 4,
+    "gui": 10,
+    "dialogs": 11,
+    "update dialog": 11,
+    "screenshot": 11,
+    "app": 12,
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
+
+
+def group_of(relative: pathlib.PurePosixPath):
+    """The layer group of a file (path relative to the root), None outside the layers."""
+    parts = relative.parts
+    if len(parts) >= 3 and parts[0] == "src":
+        folder = parts[1]
+        if folder == "update" and relative.stem in GUI_FILES["src/update"]:
+            return "update dialog"
+        if folder == "files" and relative.stem in GUI_FILES["src/files"]:
+            return "screenshot"
+        return folder if folder in RANKS else None
+    if len(parts) >= 3 and parts[0] == "tools" and parts[1] in ("z9k-check", "z9k-publish"):
+        return "core tools"
+    return None
+
+
+def is_gui(group):
+    return RANKS[group] >= RANKS["gui"]
+
+
+def allowed(source_group, target_group):
+    if source_group == target_group:
+        return True
+    source_rank, target_rank = RANKS[source_group], RANKS[target_group]
+    return target_rank < source_rank
+
+
+def resolve(root, including, name):
+    """The included file relative to the root: beside the including file or below src/."""
+    for base in (including.parent, root / "src"):
+        candidate = base / name
+        if candidate.is_file():
+            return pathlib.PurePosixPath(candidate.resolve().relative_to(root.resolve()).as_posix())
+    return None  # a generated or system header
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("root", nargs="?", default=pathlib.Path(__file__).resolve().parent.parent)
+    parser.add_argument("--list", action="store_true", help="list the included folders per folder")
+    args = parser.parse_args(argv)
+    root = pathlib.Path(args.root)
+
+    files = sorted(
+        p
+        for top in ("src", "tools")
+        if (root / top).is_dir()
+        for p in (root / top).rglob("*")
+        if p.suffix in SOURCE_SUFFIXES and p.is_file()
+    )
+    if not files:
+        print(f"check_includes: no sources under {root}/src", file=sys.stderr)
+        return 2
+
+    uses = collections.defaultdict(set)
+    offences = []
+    for path in files:
+        relative = pathlib.PurePosixPath(path.relative_to(root).as_posix())
+        source_group = group_of(relative)
+        if source_group is None:
+            continue
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for number, line in enumerate(text.splitlines(), start=1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            target = resolve(root, path, match.group(1))
+            target_group = group_of(target) if target else None
+            if target_group is None:
+                continue
+            uses[(str(relative.parent), source_group)].add(target_group)
+            if not allowed(source_group, target_group):
+                offences.append(
+                    f"{relative}:{number}: {line.strip()}\n"
+                    f"    {source_group} ({'GUI' if is_gui(source_group) else 'core'}) "
+                    f"includes {target_group} ({'GUI' if is_gui(target_group) else 'core'}), "
+                    f"a layer above or beside it"
+                )
+
+    if args.list:
+        for folder, group in sorted(uses, key=lambda key: (RANKS[key[1]], key[0])):
+            targets = sorted(uses[(folder, group)], key=lambda g: (RANKS[g], g))
+            print(f"{folder} [{group}] includes: {', '.join(targets)}")
+    for offence in offences:
+        print(offence)
+    if offences:
+        print(f"check_includes: {len(offences)} include(s) cross a layer upwards", file=sys.stderr)
+        return 1
+    print(f"check_includes: {len(files)} files, every include points down the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

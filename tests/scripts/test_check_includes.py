@@ -1,0 +1,90 @@
+#!/usr/bin/env python3
+"""scripts/check_includes.py on small trees: it passes includes that point down the
+layers and names the file, line and layers of every one that does not."""
+
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
+
+# A tree in which every include points down: app over the middle of the GUI over gui over
+# the core, files beside each other by a plain name.
+CLEAN = {
+    "src/base/Errors.h": "",
+    "src/model/Network.h": '#include "base/Errors.h"\n',
+    "src/model/Network.cpp": '#include "Network.h"\n#include <vector>\n',
+    "src/files/ProjectFile.h": '#include "model/Network.h"\n',
+    "src/files/Screenshot.h": '#include "files/ProjectFile.h"\n#include "gui/Locale.h"\n',
+    "src/update/UpdateCheck.h": '#include "files/ProjectFile.h"\n#include "UpdateSettings.h"\n',
+    "src/update/Dlg_Update.h": '#include "update/UpdateCheck.h"\n#include "gui/Locale.h"\n',
+    "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n',
+    "src/dialogs/DLG_Leitung.h": '#include "gui/Locale.h"\n',
+    "src/app/F_Main.h": '#include "dialogs/DLG_Leitung.h"\n#include "update/Dlg_Update.h"\n'
+    '#include "files/Screenshot.h"\n',
+    "tools/z9k-check/main.cpp": '#include "files/ProjectFile.h"\n',
+}
+
+
+def run(tree):
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        for name, text in tree.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text, encoding="utf-8")
+        result = subprocess.run(
+            [sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True, check=False
+        )
+        return result.returncode, result.stdout + result.stderr
+
+
+class CheckIncludes(unittest.TestCase):
+    def test_a_tree_whose_includes_point_down_passes(self):
+        status, output = run(CLEAN)
+        self.assertEqual(status, 0, output)
+
+    def test_every_upward_include_is_named_with_file_and_line(self):
+        cases = [
+            # file, added line, the layers named
+            ("src/base/Errors.h", '#include "model/Network.h"', "base (core) includes model"),
+            ("src/model/Network.cpp", '#include "files/ProjectFile.h"', "model (core) includes files"),
+            ("src/files/ProjectFile.h", '#include "update/UpdateCheck.h"', "files (core) includes update"),
+            ("src/update/UpdateCheck.h", '#include "update/Dlg_Update.h"',
+             "update (core) includes update dialog (GUI)"),
+            ("src/files/ProjectFile.h", '#include "files/Screenshot.h"',
+             "files (core) includes screenshot (GUI)"),
+            ("src/model/Network.h", '#include "gui/Locale.h"', "model (core) includes gui (GUI)"),
+            ("src/gui/Locale.h", '#include "dialogs/DLG_Leitung.h"', "gui (GUI) includes dialogs"),
+            ("src/gui/Locale.h", '#include "update/Dlg_Update.h"', "gui (GUI) includes update dialog"),
+            ("src/gui/Locale.h", '#include "app/F_Main.h"', "gui (GUI) includes app"),
+            ("src/dialogs/DLG_Leitung.h", '#include "app/F_Main.h"', "dialogs (GUI) includes app"),
+            ("src/update/Dlg_Update.h", '#include "app/F_Main.h"', "update dialog (GUI) includes app"),
+            ("src/update/Dlg_Update.h", '#include "dialogs/DLG_Leitung.h"',
+             "update dialog (GUI) includes dialogs"),
+            ("tools/z9k-check/main.cpp", '#include "gui/Locale.h"', "core tools (core) includes gui"),
+        ]
+        for name, line, layers in cases:
+            with self.subTest(file=name, include=line):
+                tree = dict(CLEAN)
+                tree[name] = tree[name] + "\n" + line + "\n"
+                expected_line = len(tree[name].splitlines())
+                status, output = run(tree)
+                self.assertEqual(status, 1, output)
+                self.assertIn(f"{name}:{expected_line}: {line}", output)
+                self.assertIn(layers, output)
+                self.assertIn("1 include(s) cross a layer upwards", output)
+
+    def test_an_include_beside_the_file_is_resolved_there(self):
+        tree = dict(CLEAN)
+        tree["src/model/Check.cpp"] = '#include "Screenshot.h"\n'  # a model file, no such file beside it
+        tree["src/files/Reader.cpp"] = '#include "Screenshot.h"\n'  # files (core) -> screenshot (GUI)
+        status, output = run(tree)
+        self.assertEqual(status, 1, output)
+        self.assertIn("src/files/Reader.cpp:1:", output)
+        self.assertNotIn("src/model/Check.cpp", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
