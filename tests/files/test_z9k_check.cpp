@@ -1,6 +1,7 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
 #include "Process.h"
+#include "base/Errors.h"
 #include "base/ProgramInfo.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
@@ -289,7 +290,7 @@ TEST_F(CheckerFiles, FileNamesBeyondAscii) {
         SCOPED_TRACE(name);
         const std::filesystem::path file = m_dir.path() / PathFromUtf8(name);
         std::filesystem::copy_file(m_dir / "ok.z9k", file);
-        const std::string utf8 = PathToUtf8(file);
+        const std::string utf8 = DisplayPath(file);
 
         const RunResult json = RunCheck({"--json", utf8});
         EXPECT_EQ(json.status, 0) << json.err;

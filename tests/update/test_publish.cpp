@@ -320,12 +320,12 @@ TEST_F(PublishToolTest, FileNamesBeyondAscii) {
     const auto out = m_dir.path() / PathFromUtf8("Ausgabe \xC5\x81\xC3\xB3"
                                                  "d\xC5\xBA");
     std::filesystem::copy_file(m_dir / "MySetup.exe", installer);
-    ASSERT_EQ(Publish({"--version-file", PathToUtf8(m_dir / "notes.txt"), "--out", PathToUtf8(out),
-                       "--setup-name", "Z9K_Setup_1V2", "--secret-key",
-                       PathToUtf8(s_key.secretKeyFile), PathToUtf8(installer)}),
+    ASSERT_EQ(Publish({"--version-file", DisplayPath(m_dir / "notes.txt"), "--out",
+                       DisplayPath(out), "--setup-name", "Z9K_Setup_1V2", "--secret-key",
+                       DisplayPath(s_key.secretKeyFile), DisplayPath(installer)}),
               0)
         << m_err;
-    EXPECT_NE(m_out.find(PathToUtf8(out / "Z9K_Setup_1V2.exe")), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find(DisplayPath(out / "Z9K_Setup_1V2.exe")), std::string::npos) << m_out;
     ASSERT_EQ(RunPrintedSignCommand(), 0);
     UpdateConfig config = BuiltInUpdateConfig();
     config.publicKey = s_key.publicKeyLine;
