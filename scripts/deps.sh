@@ -19,6 +19,12 @@ PACKAGES=(
     hyperfine libxml2-utils
     xvfb xauth x11-utils xdotool
     python3 openssl minisign
+    # the exact operating point is checked against an independent circuit simulator
+    ngspice
+    # the Debian package and its desktop files: CPack's dpkg-shlibdeps, the validators,
+    # the MIME and desktop databases and the look-ups a desktop makes in them
+    dpkg-dev lintian desktop-file-utils appstream shared-mime-info
+    xdg-utils libfile-mimeinfo-perl libglib2.0-bin
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )

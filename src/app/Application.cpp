@@ -109,7 +109,9 @@ std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options option
     dialogs.aboutBox = new TAboutBox(prompter, form1.get());
     dialogs.update = new TDlg_Update_Fenster(prompter, std::move(updateConfig), form1.get());
     dialogs.update->setStartUpdate(
-        [form = form1.get()](const QString& installer) { form->Start_Update(installer); });
+        [form = form1.get()](const QString& installer, const FileDigest& digest) {
+            form->Start_Update(installer, digest);
+        });
     form1->setDialogs(dialogs);
     return form1;
 }

@@ -9,32 +9,44 @@
 #include "gui/Locale.h"
 #include "gui/Pictures.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
 namespace z9k::gui {
 
 TForm1::TForm1(Prompter& prompter, Options options)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       m_prompter(prompter), m_options(std::move(options)) {
+    if (!m_options.beep) {
+        m_options.beep = [] { QApplication::beep(); };
+    }
     if (!m_options.openUrl) {
         m_options.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
     setObjectName(QStringLiteral("TForm1"));
-    setFixedSize(714, 661);
     SetColours(this, kFormColour);
     setFont(ArialPx(11));
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setFixedSize(kClientWidth, kClientHeight);
+    SetColours(m_client, kFormColour);
+    setCentralWidget(m_client);
 
     m_timer1.setInterval(10);
     m_timer1.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this, [this] { command([this] { Timer1Timer(); }); });
 
     FormCreate();
+    createMenus();
+    // The menu bar lies above the client area: the window is as high as both.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (m_options.splash) {
         // Invisible until the splash has run, so the first paint does not flash the window.
         setWindowOpacity(0.0);
@@ -54,16 +66,18 @@ void TForm1::FormCreate() {
     m_model.ProfilPegel = 0.0;
     createGrid();
     createSlots();
+    createExactMarkers();
+    createGridCursor();
 }
 
 void TForm1::createDesignControls() {
-    auto* title =
-        MakeLabel(this, "Label2", QStringLiteral("Z9K System Check"), {8, 12}, ArialPx(32, true));
+    auto* title = MakeLabel(m_client, "Label2", QStringLiteral("Z9K System Check"), {8, 12},
+                            ArialPx(32, true));
     title->setFixedSize(288, 37);
     title->setAlignment(Qt::AlignCenter);
     SetTextColour(title, kBrand);
 
-    auto* logo = new TagPicture(0, this);
+    auto* logo = new TagPicture(0, m_client);
     logo->setObjectName(QStringLiteral("Image9"));
     logo->setGeometry(494, 8, 212, 46);
     logo->setScaledContents(true);
@@ -72,7 +86,7 @@ void TForm1::createDesignControls() {
     logo->setCursor(Qt::PointingHandCursor);
     connect(logo, &TagPicture::clicked, this, [this] { command([this] { Image9Click(); }); });
 
-    QFrame* panel2 = MakePanel(this, "Panel2", {8, 60, 698, 45});
+    QFrame* panel2 = MakePanel(m_client, "Panel2", {8, 60, 698, 45});
     panel2->setFont(ArialPx(13));
     MakeLabel(panel2, "Label3", QStringLiteral("Content Type:"), {6, 2}, ArialPx(13, true));
     struct ContentButton {
@@ -111,26 +125,27 @@ void TForm1::createDesignControls() {
         m_contentButtons[std::size_t(tag)] = radio;
     }
 
-    auto* ccu = new QLabel(this);
+    auto* ccu = new QLabel(m_client);
     ccu->setObjectName(QStringLiteral("Image1"));
     ccu->setGeometry(8, 111, 100, 80);
     ccu->setPixmap(Picture(QStringLiteral("ccu"), devicePixelRatioF()));
 
-    m_label1 = MakeLabel(this, "Label1", QStringLiteral("I(max) = 0,000 A"), {16, 171}, font());
+    m_label1 = MakeLabel(m_client, "Label1", QStringLiteral("I(max) = 0,000 A"), {16, 171}, font());
     m_label1->setToolTip(QStringLiteral("This is the maximum current at a CCU output. "));
     m_label1->hide();
 
     for (int k = 0; k < kSlotCount; ++k) {
-        auto* speaker = new TagPicture(k, this);
+        auto* speaker = new TagPicture(k, m_client);
         speaker->setObjectName(QStringLiteral("Image%1").arg(k + 2));
         speaker->setGeometry(546, 111 + 80 * k, 70, 80);
         speaker->setPixmap(Picture(QStringLiteral("speaker"), devicePixelRatioF()));
         speaker->setToolTip(QStringLiteral("Setup your device"));
         connect(speaker, &TagPicture::clicked, this,
                 [this](int slot) { command([this, slot] { Image2Click(slot); }); });
+        m_slots[std::size_t(k)].picture = speaker;
     }
 
-    QFrame* palette1 = MakePanel(this, "Panel1", {8, 210, 65, 295});
+    QFrame* palette1 = MakePanel(m_client, "Panel1", {8, 210, 65, 295});
     struct PaletteEntry {
         const char* name;
         int top;
@@ -148,26 +163,27 @@ void TForm1::createDesignControls() {
         picture->setToolTip(ToQString(PaletteHint(kind)));
     }
 
-    MakeLabel(this, "Label4",
+    MakeLabel(m_client, "Label4",
               QStringLiteral("The Z9K-Line network is being calculated for a single CCU output!"),
               {8, 577}, ArialPx(13, true));
-    auto* version =
-        MakeLabel(this, "Label_Version", ToQString(kVersionText), {622, 577}, ArialPx(11, true));
+    auto* version = MakeLabel(m_client, "Label_Version", ToQString(kVersionText), {622, 577},
+                              ArialPx(11, true));
     SetTextColour(version, QColor(128, 128, 128));
 
-    MakeButton(this, "Button1", QStringLiteral("Start Z9K System Check"), {8, 597, 703, 25}, {});
-    MakeButton(this, "Button2", QStringLiteral("Save"), {8, 628, 120, 25},
+    MakeButton(m_client, "Button1", QStringLiteral("Start Z9K System Check"), {8, 597, 703, 25},
+               {});
+    MakeButton(m_client, "Button2", QStringLiteral("Save"), {8, 628, 120, 25},
                QStringLiteral("All settings will be saved in a file. "));
-    MakeButton(this, "Button3", QStringLiteral("Load"), {135, 628, 120, 25},
+    MakeButton(m_client, "Button3", QStringLiteral("Load"), {135, 628, 120, 25},
                QStringLiteral(
                    "A file is loaded into the program. All current settings will be deleted! "));
-    MakeButton(this, "Button5", QStringLiteral("Delete all Settings "), {261, 628, 120, 25},
+    MakeButton(m_client, "Button5", QStringLiteral("Delete all Settings "), {261, 628, 120, 25},
                QStringLiteral("All settings will be deleted! "));
-    MakeButton(this, "Button4", QStringLiteral("Screenshot to File"), {387, 628, 120, 25},
+    MakeButton(m_client, "Button4", QStringLiteral("Screenshot to File"), {387, 628, 120, 25},
                QStringLiteral("The user interface is saved as a PNG file. "));
-    MakeButton(this, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
+    MakeButton(m_client, "Button7", QStringLiteral("Online Help!"), {550, 628, 75, 25},
                QStringLiteral("The web page with the online help will be opened in the browser! "));
-    MakeButton(this, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
+    MakeButton(m_client, "Button6", QStringLiteral("Update?"), {635, 628, 75, 25},
                QStringLiteral("Searching for a new update! "));
 
     const std::pair<const char*, void (TForm1::*)()> commands[] = {
@@ -188,7 +204,7 @@ void TForm1::createGrid() {
     for (int i = 0; i < kCellCount; ++i) {
         const int zeile = CellRow(i);
         const int spalte = CellColumn(i);
-        auto* picture = new CellPicture(i, &TForm1::Image1DragOver, this);
+        auto* picture = new CellPicture(i, &TForm1::Image1DragOver, m_client);
         picture->setObjectName(QStringLiteral("Cell%1").arg(i));
         picture->setGeometry(108 + 50 * spalte, 111 + 80 * zeile, 50, 80);
         connect(picture, &CellPicture::clicked, this,
@@ -197,7 +213,7 @@ void TForm1::createGrid() {
             command([this, cell, kind] { Image1DragDrop(cell, kind); });
         });
 
-        auto* length = new QLabel(QStringLiteral("0 m"), this);
+        auto* length = new QLabel(QStringLiteral("0 m"), m_client);
         length->setObjectName(QStringLiteral("Laenge%1").arg(i));
         length->setGeometry(108 + 50 * spalte, 118 + 80 * zeile, 50, length->sizeHint().height());
         length->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -214,15 +230,15 @@ void TForm1::createSlots() {
     bold.setBold(true);
     for (int k = 0; k < kSlotCount; ++k) {
         SlotView& v = m_slots[std::size_t(k)];
-        v.label_typ = MakeLabel(this, "", QString::fromLatin1(kWithoutSpeaker.data()),
+        v.label_typ = MakeLabel(m_client, "", QString::fromLatin1(kWithoutSpeaker.data()),
                                 {608, 116 + 80 * k}, bold);
         v.label_typ->setObjectName(QStringLiteral("label_typ%1").arg(k));
-        v.label_Uin =
-            MakeLabel(this, "", QStringLiteral("U(in,min) = 40,0 V"), {608, 136 + 80 * k}, font());
+        v.label_Uin = MakeLabel(m_client, "", QStringLiteral("U(in,min) = 40,0 V"),
+                                {608, 136 + 80 * k}, font());
         v.label_Uin->setObjectName(QStringLiteral("label_Uin%1").arg(k));
         v.label_Uin->hide();
-        v.label_gain =
-            MakeLabel(this, "", QStringLiteral("a(audio) = 0,0 dB"), {608, 156 + 80 * k}, font());
+        v.label_gain = MakeLabel(m_client, "", QStringLiteral("a(audio) = 0,0 dB"),
+                                 {608, 156 + 80 * k}, font());
         v.label_gain->setObjectName(QStringLiteral("label_gain%1").arg(k));
         v.label_gain->hide();
     }

@@ -13,8 +13,10 @@
 namespace z9k::gui {
 
 void TForm1::RadioGroup1Click(int tag) {
-    HideResults();
-    m_model.SelectContentTypeButton(tag);
+    step(QStringLiteral("Content Type"), [&] {
+        HideResults();
+        m_model.SelectContentTypeButton(tag);
+    });
 }
 
 // "Start Z9K System Check": the calculation may throw an arithmetic error, which the
@@ -27,15 +29,18 @@ void TForm1::Button1Click() {
         return;
     }
     applyResult(result);
+    applyExact(result, ExactOperatingPoint(m_model));
 }
 
 void TForm1::Button5Click() {
-    if (!m_prompter.question(this, QStringLiteral("Question"),
-                             QStringLiteral("Do you want to delete all data?"))) {
+    if (!askDiscard(QStringLiteral("Question"),
+                    QStringLiteral("Do you want to delete all data?"))) {
         return;
     }
-    ClearScreen();
-    setWindowTitle(kApplicationTitle + QLatin1Char(' '));
+    step(QStringLiteral("Delete all Settings"), [this] {
+        ClearScreen();
+        setWindowTitle(kApplicationTitle + QLatin1Char(' '));
+    });
 }
 
 void TForm1::Image9Click() {
@@ -51,9 +56,15 @@ bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
 }
 
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
-    m_model.cell(cell).typ = kind;
-    HideResults();
-    ShowCell(cell);
+    const QString text = QStringLiteral("Place %1 at row %2, column %3")
+                             .arg(QString::fromLatin1(ElementName(kind).data()))
+                             .arg(CellRow(cell))
+                             .arg(CellColumn(cell));
+    step(text, [&] {
+        m_model.cell(cell).typ = kind;
+        HideResults();
+        ShowCell(cell);
+    });
 }
 
 // A cell click edits a copy of the cell in the cable data dialog; only OK writes it back.
@@ -63,9 +74,11 @@ void TForm1::Image1Click(int cell) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    HideResults();
-    m_model.cell(cell) = dialog.Datenfeld;
-    ShowCell(cell);
+    step(QStringLiteral("Cable Data"), [&] {
+        HideResults();
+        m_model.cell(cell) = dialog.Datenfeld;
+        ShowCell(cell);
+    });
 }
 
 // A speaker click edits a copy of the slot in the speaker model dialog.
@@ -75,9 +88,11 @@ void TForm1::Image2Click(int slot) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    m_model.slot(slot) = dialog.Lautsprecher;
-    HideResults();
-    ShowSpeaker(slot);
+    step(QStringLiteral("Speaker Model"), [&] {
+        m_model.slot(slot) = dialog.Lautsprecher;
+        HideResults();
+        ShowSpeaker(slot);
+    });
 }
 
 // The close question; false keeps the window open.
@@ -85,8 +100,8 @@ bool TForm1::FormClose() {
     if (F_Update) {
         return FormCloseUpdate();
     }
-    return m_prompter.question(
-        this, QStringLiteral("Question!"),
+    return askDiscard(
+        QStringLiteral("Question!"),
         QStringLiteral("Do you want to exit the program? All settings will be lost! "));
 }
 

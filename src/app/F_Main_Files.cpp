@@ -4,6 +4,7 @@
 #include "files/Screenshot.h"
 
 #include <QFileInfo>
+#include <QUndoStack>
 
 namespace z9k::gui {
 namespace {
@@ -34,6 +35,10 @@ void TForm1::setProjectCaption(const QString& path) {
 }
 
 void TForm1::Button2Click() {
+    saveProject();
+}
+
+bool TForm1::saveProject() {
     FileRequest request;
     request.save = true;
     request.filters = kProjectFilters;
@@ -46,17 +51,19 @@ void TForm1::Button2Click() {
     }
     const QString path = m_prompter.chooseFile(this, request);
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     m_model.ProjektDatei = path.toStdString();
     SaveProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei));
     setProjectCaption(path);
+    addRecentFile(path);
+    // The file holds the network as it is now; what the undo steps lead to does not.
+    m_undo->setClean();
+    return true;
 }
 
 void TForm1::Button3Click() {
-    if (!m_prompter.question(
-            this, QStringLiteral("Question"),
-            QStringLiteral("Do you want to load the data? This will delete the current data!"))) {
+    if (!askLoad()) {
         return;
     }
     FileRequest request;
@@ -69,32 +76,56 @@ void TForm1::Button3Click() {
     if (path.isEmpty()) {
         return;
     }
-    loadProjectFile(path);
+    loadAsStep(path);
 }
 
-void TForm1::loadProjectFile(const QString& path) {
+bool TForm1::askLoad() {
+    return askDiscard(
+        QStringLiteral("Question"),
+        QStringLiteral("Do you want to load the data? This will delete the current data!"));
+}
+
+void TForm1::loadAsStep(const QString& path) {
+    bool loaded = false;
+    step(QStringLiteral("Load"), [&] { loaded = loadProjectFile(path); });
+    if (loaded) {
+        m_undo->setClean();
+    }
+}
+
+// True when the whole file was read; the network then is the file's.
+bool TForm1::loadProjectFile(const QString& path) {
     ClearScreen();
     m_model.ProjektDatei = path.toStdString();
     WindowView view(*this);
-    if (LoadProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei), &view)) {
-        setProjectCaption(path);
+    if (!LoadProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei), &view)) {
+        return false;
     }
+    setProjectCaption(path);
+    addRecentFile(path);
+    return true;
 }
 
 void TForm1::openProjectFile(const QString& path) {
     command([&] {
-        try {
-            // Absolute, so that "Save" later proposes the same file whatever folder its
-            // dialog starts in.
-            loadProjectFile(QFileInfo(path).absoluteFilePath());
-        } catch (...) {
-            // Nothing of the file stays: not the entries read before the error, not its
-            // content type, not its name.
-            m_model = Z9KModel();
-            ClearScreen();
-            ShowContentTypeButton();
-            setWindowTitle(kApplicationTitle);
-            throw;
+        bool loaded = false;
+        step(QStringLiteral("Load"), [&] {
+            try {
+                // Absolute, so that "Save" later proposes the same file whatever folder
+                // its dialog starts in.
+                loaded = loadProjectFile(QFileInfo(path).absoluteFilePath());
+            } catch (...) {
+                // Nothing of the file stays: not the entries read before the error, not
+                // its content type, not its name.
+                m_model = Z9KModel();
+                ClearScreen();
+                ShowContentTypeButton();
+                setWindowTitle(kApplicationTitle);
+                throw;
+            }
+        });
+        if (loaded) {
+            m_undo->setClean();
         }
     });
 }
@@ -123,7 +154,7 @@ void TForm1::Button4Click() {
     if (path.isEmpty()) {
         return;
     }
-    WritePng(RenderClientArea(*this), path);
+    WritePng(RenderClientArea(*m_client), path);
 }
 
 } // namespace z9k::gui

@@ -11,6 +11,22 @@ bool DialogPrompter::question(QWidget* parent, const QString& title, const QStri
     return box.exec() == QMessageBox::Yes;
 }
 
+DiscardAnswer DialogPrompter::questionWithSave(QWidget* parent, const QString& title,
+                                               const QString& text, const QString& informative) {
+    QMessageBox box(QMessageBox::Question, title, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Save, parent);
+    box.setInformativeText(informative);
+    box.setDefaultButton(QMessageBox::Yes);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return DiscardAnswer::Yes;
+    case QMessageBox::Save:
+        return DiscardAnswer::Save;
+    default:
+        return DiscardAnswer::No;
+    }
+}
+
 void DialogPrompter::error(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok, parent).exec();
 }

@@ -21,12 +21,19 @@ struct FileRequest {
     QString defaultSuffix;
 };
 
+// The answer to a question that would discard unsaved changes.
+enum class DiscardAnswer { Yes, No, Save };
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
 
     // Yes/No with a question icon; true for Yes.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // The same question with an informative line below its text and a "Save" button
+    // beside Yes and No.
+    virtual DiscardAnswer questionWithSave(QWidget* parent, const QString& title,
+                                           const QString& text, const QString& informative) = 0;
     // Boxes with an OK button and the icon of their kind.
     virtual void error(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
@@ -42,6 +49,8 @@ public:
 class DialogPrompter : public Prompter {
 public:
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    DiscardAnswer questionWithSave(QWidget* parent, const QString& title, const QString& text,
+                                   const QString& informative) override;
     void error(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;
     void information(QWidget* parent, const QString& title, const QString& text) override;

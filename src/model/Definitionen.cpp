@@ -47,4 +47,23 @@ std::string SlotName(int slot) {
     return "loudspeaker slot " + std::to_string(slot);
 }
 
+std::string_view ElementName(std::int32_t kind) {
+    switch (kind) {
+    case Leitung_Horizontal:
+        return "Straight Line";
+    case Abzweigung_Vertikal:
+        return "Junction";
+    case Leer:
+        return "Empty Cell";
+    case Abzweigung_Horizontal:
+        return "Right Junction";
+    case Knick_Rechts:
+        return "Bend";
+    case Leitung_Vertikal:
+        return "Vertical Line";
+    default:
+        return "Element";
+    }
+}
+
 } // namespace z9k

@@ -64,6 +64,10 @@ std::string_view TileNameForType(std::int32_t kind);
 std::string CellName(int index);
 std::string SlotName(int slot);
 
+// The name of an element kind as the palette offers it: "Straight Line", "Junction",
+// "Empty Cell", "Right Junction", "Bend", "Vertical Line"; "Element" for anything else.
+std::string_view ElementName(std::int32_t kind);
+
 constexpr int CellIndex(int zeile, int spalte) {
     return zeile * kColumns + spalte;
 }

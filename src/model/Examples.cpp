@@ -54,4 +54,22 @@ Z9KModel ExampleDenseNetwork() {
     return m;
 }
 
+Z9KModel ExampleBlackButExactlyLow() {
+    Z9KModel m;
+    for (int c = 0; c < kColumns; ++c) {
+        m.cell(2, c).typ = Leitung_Horizontal;
+    }
+    m.cell(2, 0).laenge = 34;
+    m.cell(2, 1).typ = Abzweigung_Vertikal;
+    m.cell(2, 2).laenge = 40;
+    m.cell(3, 1).typ = Knick_Rechts;
+    for (int c = 2; c < kColumns; ++c) {
+        m.cell(3, c).typ = Leitung_Horizontal;
+    }
+    PlaceTestSpeaker(m, 2, 108);
+    m.LautsprecherListe[2].typ = 0;
+    PlaceTestSpeaker(m, 3, 10);
+    return m;
+}
+
 } // namespace z9k

@@ -19,4 +19,9 @@ Z9KModel ExampleBranchNetwork();
 // heaviest network the grid allows, for the benchmark.
 Z9KModel ExampleDenseNetwork();
 
+// Rows 2 and 3 end at the left edge and share cell (2, 0) of 34 m; slot 2 draws 108 W
+// without a speaker (as a project file may hold it), slot 3 has a 10 W speaker. The eighth
+// pass shows slot 3 at a black 32.1 V; the exact voltage is 31.917 V.
+Z9KModel ExampleBlackButExactlyLow();
+
 } // namespace z9k

@@ -60,6 +60,8 @@ public:
 
     static TLeitung StartCell(int index);
     static TKR_XX StartSlot();
+
+    friend bool operator==(const Z9KModel&, const Z9KModel&) = default;
 };
 
 } // namespace z9k

@@ -172,4 +172,9 @@ std::string MinVoltageText() {
     return FormatFixed(kMinVoltage, 1) + " V";
 }
 
+SlotPath WalkSlotPath(const Z9KModel& model, int slot) {
+    const Path path = WalkPath(model, slot);
+    return SlotPath{path.cells, path.length, path.broken};
+}
+
 } // namespace z9k

@@ -48,6 +48,15 @@ CheckResult RunSystemCheck(Z9KModel& model);
 std::string MaxCurrentText();
 std::string MinVoltageText();
 
+// The cells a slot's current and voltage walks visit, in order, and how they end. The
+// path depends only on the kinds of the cells.
+struct SlotPath {
+    std::array<int, kColumns + kSlotCount> cells{}; // at most 9 + k cells
+    int length = 0;
+    bool broken = false; // ended at an empty cell or a lead upwards into no line
+};
+SlotPath WalkSlotPath(const Z9KModel& model, int slot);
+
 inline constexpr std::string_view kUnstableWarning = "The Z9K system shown could become unstable!";
 
 } // namespace z9k

@@ -1,9 +1,9 @@
 #include "update/Dlg_Update.h"
 
+#include "base/Errors.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
-#include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateFolder.h"
@@ -44,18 +44,6 @@ QString DecodeText(const std::string& text) {
     return decoded;
 }
 
-// Sets a flag for as long as it lives.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& m_flag;
-};
-
 } // namespace
 
 // Every box of the dialog goes through here. A box takes the activation away from the
@@ -66,6 +54,10 @@ public:
 
     bool question(QWidget* parent, const QString& title, const QString& text) override {
         return box([&] { return inner().question(parent, title, text); });
+    }
+    DiscardAnswer questionWithSave(QWidget* parent, const QString& title, const QString& text,
+                                   const QString& informative) override {
+        return box([&] { return inner().questionWithSave(parent, title, text, informative); });
     }
     void error(QWidget* parent, const QString& title, const QString& text) override {
         box([&] { inner().error(parent, title, text); });
@@ -87,17 +79,23 @@ private:
     Prompter& inner() { return m_dialog.m_prompter; }
 
     template <class F> std::invoke_result_t<F> box(F&& show) {
-        m_dialog.m_inOwnBox = true;
+        using State = TDlg_Update_Fenster::State;
+        const bool inHandler = m_dialog.m_state == State::Working;
+        m_dialog.m_state = inHandler ? State::WorkingBox : State::Box;
         struct Closed {
             TDlg_Update_Fenster& dialog;
+            bool inHandler;
             ~Closed() {
-                dialog.m_inOwnBox = false;
-                // Still inactive: the window system gives the activation back later.
-                if (dialog.isVisible() && !dialog.isActiveWindow()) {
-                    dialog.m_skipNextActivation = true;
+                if (inHandler) {
+                    dialog.m_state = State::Working;
+                } else if (dialog.isVisible() && !dialog.isActiveWindow()) {
+                    // Still inactive: the window system gives the activation back later.
+                    dialog.m_state = State::BoxClosed;
+                } else {
+                    dialog.m_state = State::Idle;
                 }
             }
-        } closed{m_dialog};
+        } closed{m_dialog, inHandler};
         return std::forward<F>(show)();
     }
 
@@ -155,8 +153,9 @@ TDlg_Update_Fenster::~TDlg_Update_Fenster() = default;
 // behind every error box it shows.
 bool TDlg_Update_Fenster::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate) {
-        const bool fromOwnBox = m_inOwnBox || std::exchange(m_skipNextActivation, false);
-        if (!fromOwnBox) {
+        if (m_state == State::BoxClosed) {
+            m_state = State::Idle; // the box's activation: not a new one
+        } else if (m_state == State::Idle) {
             // Posted: the check runs requests and boxes, which must not run inside the
             // delivery of the activation.
             QMetaObject::invokeMethod(
@@ -173,7 +172,7 @@ bool TDlg_Update_Fenster::event(QEvent* event) {
 }
 
 void TDlg_Update_Fenster::showEvent(QShowEvent* event) {
-    m_skipNextActivation = false;
+    m_state = State::Idle;
     QDialog::showEvent(event);
 }
 
@@ -186,8 +185,25 @@ void TDlg_Update_Fenster::reject() {
     QDialog::reject();
 }
 
+void TDlg_Update_Fenster::done(int result) {
+    QDialog::done(result);
+    dropFolder();
+}
+
 void TDlg_Update_Fenster::closeDialog() {
     done(QDialog::Rejected);
+}
+
+// The folder of this update, made at its first use.
+const fs::path& TDlg_Update_Fenster::folder() {
+    if (m_folder.empty()) {
+        m_folder = CreateUpdateFolder();
+    }
+    return m_folder;
+}
+
+void TDlg_Update_Fenster::dropFolder() {
+    RemoveUpdateFolder(std::exchange(m_folder, {}));
 }
 
 void TDlg_Update_Fenster::showText(const std::string& text) {
@@ -203,13 +219,24 @@ void TDlg_Update_Fenster::setDownloadView(bool downloading) {
     m_buttonUpdate->setVisible(!downloading);
 }
 
-// Creates the file empty and fetches the address into it. A file that cannot be created
-// throws FileError; an address that does not decode counts as a failed request.
-GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, bool showProgress) {
+// Creates the file and fetches the address into it, at most `maxBytes`. A file that
+// cannot be created throws FileError; an address that does not decode counts as a
+// failed request. Whatever the request does not finish is removed again.
+GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint64 maxBytes,
+                                     bool showProgress) {
     RawFile out;
     if (const int err = out.create(file); err != 0) {
         ThrowFileError("create", file, err);
     }
+    struct RemoveUnlessDone {
+        const fs::path& file;
+        GetStatus status = GetStatus::Failed;
+        ~RemoveUnlessDone() {
+            if (status != GetStatus::Done) {
+                RemoveQuietly(file);
+            }
+        }
+    } partial{file};
     QUrl url;
     try {
         url = QUrl(QString::fromUtf8(address(m_config)), QUrl::StrictMode);
@@ -232,37 +259,62 @@ GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, bool
             }
         };
     }
-    const GetResult got = m_http.get(url, out, progress);
+    const GetResult got = m_http.get(url, out, maxBytes, progress);
     m_lastRequestFailure = got.reason;
     if (const int err = out.close(); err != 0 && got.status == GetStatus::Done) {
         m_lastRequestFailure = QString::fromUtf8(FileErrorText("write", file, err));
         return GetStatus::Failed;
     }
+    partial.status = got.status;
     return got.status;
 }
 
+namespace {
+
+// The dialog is Working for as long as it lives, then Idle again.
+template <class State> class WorkingScope {
+public:
+    explicit WorkingScope(State& state) : m_state(state) { m_state = State::Working; }
+    ~WorkingScope() {
+        if (m_state == State::Working) {
+            m_state = State::Idle;
+        }
+    }
+    WorkingScope(const WorkingScope&) = delete;
+    WorkingScope& operator=(const WorkingScope&) = delete;
+
+private:
+    State& m_state;
+};
+
+} // namespace
+
 void TDlg_Update_Fenster::FormActivate() {
-    if (UpdateCheckDone || m_handlerRunning) {
+    if (UpdateCheckDone || (m_state != State::Idle && m_state != State::BoxClosed)) {
         return;
     }
-    FlagScope running(m_handlerRunning);
+    WorkingScope running(m_state);
     m_buttonUpdate->hide();
-    const fs::path folder = UpdateTempFolder();
-    const fs::path htm = folder / kVersionHtmName;
-    const GetStatus got = fetch(&VersionUrl, htm, false);
+    const fs::path& dir = folder();
+    const fs::path htm = dir / kVersionHtmName;
+    const fs::path sig = dir / kVersionSigName;
+    GetStatus got = fetch(&VersionUrl, htm, qint64(kMaxVersionFileSize), false);
+    if (got == GetStatus::Done) {
+        // A signature that does not come makes the check discard the version file.
+        if (fetch(&VersionSignatureUrl, sig, qint64(kMaxSignatureFileSize), false) ==
+            GetStatus::Cancelled) {
+            got = GetStatus::Cancelled;
+        }
+    }
     if (got == GetStatus::Cancelled) {
-        RemoveQuietly(htm);
         closeDialog();
         return;
     }
     const bool failed = got == GetStatus::Failed;
-    if (failed) {
-        RemoveQuietly(htm);
-    }
 
     VersionCheckResult result;
     try {
-        result = ProcessVersionFile(m_config, folder);
+        result = ProcessVersionFile(m_config, dir);
     } catch (const VersionTextError& e) {
         // The text is on view before its version line is read.
         showText(e.text());
@@ -287,7 +339,10 @@ void TDlg_Update_Fenster::FormActivate() {
         closeDialog();
         break;
     case VersionCheckOutcome::NoVersionFile:
+        break;
+    case VersionCheckOutcome::SignatureInvalid:
     case VersionCheckOutcome::Discarded:
+        m_lastRequestFailure = QString::fromStdString(result.reason);
         break;
     }
     if (failed) {
@@ -297,13 +352,13 @@ void TDlg_Update_Fenster::FormActivate() {
 }
 
 void TDlg_Update_Fenster::Button_UpdateClick() {
-    if (m_handlerRunning) {
+    if (m_state != State::Idle && m_state != State::BoxClosed) {
         return;
     }
-    FlagScope running(m_handlerRunning);
-    const fs::path folder = UpdateTempFolder();
-    const fs::path package = folder / kPackageName;
-    const fs::path signature = folder / kSignatureName;
+    WorkingScope running(m_state);
+    const fs::path& dir = folder();
+    const fs::path package = dir / kPackageName;
+    const fs::path signature = dir / kSignatureName;
 
     GetStatus gotPackage = GetStatus::Failed;
     GetStatus gotSignature = GetStatus::Failed;
@@ -313,37 +368,34 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
             TDlg_Update_Fenster& dialog;
             ~Restore() { dialog.setDownloadView(false); }
         } restore{*this};
-        gotPackage = fetch(&SetupUrl, package, true);
+        gotPackage = fetch(&SetupUrl, package, m_maxPackageSize, true);
         if (gotPackage == GetStatus::Done) {
-            gotSignature = fetch(&SignatureUrl, signature, true);
+            gotSignature = fetch(&SignatureUrl, signature, qint64(kMaxSignatureFileSize), true);
         }
     }
     if (gotPackage == GetStatus::Cancelled || gotSignature == GetStatus::Cancelled) {
-        // Abort: the update is given up, and with it what was downloaded for it.
-        RemoveQuietly(package);
-        RemoveQuietly(signature);
+        // Abort: the update is given up, and with it its folder.
         closeDialog();
         return;
     }
     if (gotPackage == GetStatus::Failed) {
-        // The partial package stays; the next attempt overwrites it.
         m_boxes->error(
             this, QStringLiteral("Error!"),
             QStringLiteral(
                 "The update cannot be loaded because there is no connection to the Internet."));
         return;
     }
-    if (gotSignature == GetStatus::Failed) {
-        // No signature: the verification below refuses the installer.
-        RemoveQuietly(signature);
-    }
 
-    const PackageResult result = ProcessUpdatePackage(m_config, folder, signature);
+    const PackageResult result =
+        ProcessUpdatePackage(m_config, dir, signature, {ServerMajor, ServerMinor});
     if (result.outcome == PackageOutcome::Verified) {
+        // The folder now holds the installer alone and goes with it to the main window.
+        m_folder.clear();
         if (m_startUpdate) {
-            m_startUpdate(PathText(result.installer));
+            m_startUpdate(PathText(result.installer), result.digest);
         }
     } else {
+        m_lastRequestFailure = QString::fromStdString(result.reason);
         m_boxes->error(
             this, QStringLiteral("Error!"),
             QStringLiteral("File signature is invalid! The update process will be aborted!"));

@@ -4,7 +4,9 @@
 
 #include "gui/Prompter.h"
 #include "update/HttpGet.h"
+#include "update/Minisign.h"
 #include "update/UpdateConfig.h"
+#include "update/UpdatePackage.h"
 
 #include <QDialog>
 
@@ -23,15 +25,17 @@ namespace z9k::gui {
 class TDlg_Update_Fenster : public QDialog {
     Q_OBJECT
 public:
-    // Hands a verified installer (its full path) to the main window.
-    using StartUpdate = std::function<void(const QString&)>;
+    // Hands a verified installer (its full path and its digest) to the main window.
+    using StartUpdate = std::function<void(const QString&, const FileDigest&)>;
 
     TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config, QWidget* parent = nullptr);
     ~TDlg_Update_Fenster() override;
 
     void setStartUpdate(StartUpdate startUpdate) { m_startUpdate = std::move(startUpdate); }
-    // A download larger than this fails (1 GiB unless a test sets less).
-    void setMaxDownloadSize(qint64 bytes) { m_http.setMaxBodySize(bytes); }
+    // A package larger than this fails (1 GiB unless a test sets less).
+    void setMaxDownloadSize(qint64 bytes) { m_maxPackageSize = bytes; }
+    // Trusts these certificate authorities too (the tests' own TLS server).
+    void trustAlso(const QList<QSslCertificate>& authorities) { m_http.trustAlso(authorities); }
 
     // The version check has run in this opening; the "Update?" command clears it.
     bool UpdateCheckDone = false;
@@ -43,6 +47,8 @@ public:
     bool busy() const { return m_http.running(); }
     // Why the last request failed (diagnostics; never shown): empty after a success.
     const QString& lastRequestFailure() const { return m_lastRequestFailure; }
+    // The folder of the update in progress; empty when none is.
+    const std::filesystem::path& updateFolder() const { return m_folder; }
 
     // The version check; does nothing when it has run in this opening.
     void FormActivate();
@@ -52,6 +58,8 @@ public:
     // Abort, Escape and the close box: a running request is cancelled and the dialog
     // closes once it has ended.
     void reject() override;
+    // Every way the dialog closes; without a hand-over the update's folder goes with it.
+    void done(int result) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -59,7 +67,10 @@ protected:
 
 private:
     using Address = std::string (*)(const UpdateConfig&);
-    GetStatus fetch(Address address, const std::filesystem::path& file, bool showProgress);
+    GetStatus fetch(Address address, const std::filesystem::path& file, qint64 maxBytes,
+                    bool showProgress);
+    const std::filesystem::path& folder();
+    void dropFolder();
     void closeDialog();
     void setDownloadView(bool downloading);
     void showText(const std::string& text);
@@ -75,12 +86,28 @@ private:
     QPushButton* m_cancelBtn = nullptr;
     QProgressBar* m_progress = nullptr;
     QString m_lastRequestFailure;
-    // The version check or the download is running (with a request or a message box).
-    bool m_handlerRunning = false;
-    // One of the dialog's own boxes is open, or has closed and the dialog has not had
-    // the activation back yet: that activation is not a new one.
-    bool m_inOwnBox = false;
-    bool m_skipNextActivation = false;
+    qint64 m_maxPackageSize = kMaxPackageSize;
+    std::filesystem::path m_folder; // this update's own folder, made by the version check
+
+    // What the dialog is doing, for what an activation and a click may start. The check
+    // runs when the dialog becomes active, but not when it gets the activation back from
+    // one of its own boxes (that would repeat a failed check behind every error box), and
+    // no handler starts while another one waits for its request.
+    //
+    //   Idle       nothing runs; an activation starts the check, a click the download
+    //   Working    the check or the download runs; activations and clicks do nothing
+    //   WorkingBox a box of the running handler is open           (Working -> WorkingBox)
+    //   Box        a box outside a handler is open: the error report  (Idle -> Box)
+    //   BoxClosed  a Box has closed, the dialog is not active yet: the activation that
+    //              comes next is the box's, not a new one
+    //
+    //   Idle/BoxClosed -> Working       a handler starts; -> Idle when it ends
+    //   Working -> WorkingBox -> Working  around each box of the handler
+    //   Idle -> Box -> Idle               the box closes with the dialog active again
+    //   Idle -> Box -> BoxClosed -> Idle  ... or not: the next activation is consumed
+    //   any -> Idle                       the dialog is shown again
+    enum class State { Idle, Working, WorkingBox, Box, BoxClosed };
+    State m_state = State::Idle;
 };
 
 } // namespace z9k::gui

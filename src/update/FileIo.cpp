@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #ifdef _WIN32
+#define NOMINMAX // std::min below, not the macro
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -79,14 +81,36 @@ int RawFile::openRead(const std::filesystem::path& file) {
     return m_error;
 }
 
+int RawFile::openReadNoFollow(const std::filesystem::path& file) {
+    close();
+#ifdef _WIN32
+    // A reparse point (a link) is refused before the file is opened.
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        m_error = ELOOP;
+        return m_error;
+    }
+    m_fd = ::_wopen(file.c_str(), _O_RDONLY | _O_BINARY);
+#else
+    do {
+        m_fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    } while (m_fd < 0 && errno == EINTR);
+#endif
+    m_error = m_fd < 0 ? errno : 0;
+    return m_error;
+}
+
 int RawFile::create(const std::filesystem::path& file) {
     close();
 #ifdef _WIN32
-    m_fd =
-        ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    ::DeleteFileW(file.c_str());
+    // _O_CREAT | _O_EXCL is CreateFileW's CREATE_NEW.
+    m_fd = ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 #else
+    // Something that cannot be removed (a folder, say) makes the exclusive create fail.
+    (void)::unlink(file.c_str());
     do {
-        m_fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        m_fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     } while (m_fd < 0 && errno == EINTR);
 #endif
     m_error = m_fd < 0 ? errno : 0;

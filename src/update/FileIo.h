@@ -25,7 +25,13 @@ public:
     RawFile& operator=(RawFile&& other) noexcept;
 
     int openRead(const std::filesystem::path& file);
-    // Creates the file, replacing any file of that name.
+    // Opens for reading, but fails (ELOOP) when the name is a symbolic link.
+    int openReadNoFollow(const std::filesystem::path& file);
+    // Creates the file, replacing any file of that name: the entry itself is removed
+    // first (a symbolic link, never what it points to), then the file is created
+    // exclusively without following links (O_CREAT | O_EXCL | O_NOFOLLOW; CREATE_NEW on
+    // Windows). Whatever is planted in its place in between makes it fail (EEXIST) rather
+    // than be written through.
     int create(const std::filesystem::path& file);
 
     bool isOpen() const { return m_fd >= 0; }

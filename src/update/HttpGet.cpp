@@ -7,6 +7,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 
 #include <array>
 #include <system_error>
@@ -22,7 +23,14 @@ public:
     bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
 };
 
-QString Megabytes(qint64 bytes) {
+bool IsHttps(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+QString Size(qint64 bytes) {
+    if (bytes < 1024 * 1024) {
+        return QString::number(double(bytes) / 1024.0, 'f', 1) + QStringLiteral(" KiB");
+    }
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MiB");
 }
 
@@ -30,7 +38,11 @@ QString Megabytes(qint64 bytes) {
 
 HttpGet::HttpGet(QObject* parent) : QObject(parent) {
     m_manager.setCookieJar(new NoCookies(&m_manager));
-    m_manager.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+void HttpGet::trustAlso(const QList<QSslCertificate>& authorities) {
+    m_extraAuthorities += authorities;
 }
 
 HttpGet::~HttpGet() {
@@ -44,15 +56,25 @@ void HttpGet::cancel() {
     }
 }
 
-GetResult HttpGet::get(const QUrl& url, RawFile& out, const Progress& progress) {
+GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
+                       const Progress& progress) {
     if (m_reply) {
         return {GetStatus::Failed, QStringLiteral("another request is running")};
+    }
+    if (!IsHttps(url)) {
+        return {GetStatus::Failed, QStringLiteral("only https:// addresses are fetched, not ") +
+                                       url.toDisplayString()};
     }
     QNetworkRequest request(url);
     request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    if (!m_extraAuthorities.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_extraAuthorities);
+        request.setSslConfiguration(tls);
+    }
     request.setMaximumRedirectsAllowed(kMaxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -82,8 +104,8 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, const Progress& progress) 
                 break;
             }
             received += got;
-            if (received > m_maxBodySize) {
-                fail(QStringLiteral("the answer is larger than ") + Megabytes(m_maxBodySize));
+            if (received > maxBodySize) {
+                fail(QStringLiteral("the answer is larger than ") + Size(maxBodySize));
                 break;
             }
             if (!out.writeAll(buffer.data(), std::size_t(got))) {
@@ -99,9 +121,17 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, const Progress& progress) 
 
     QEventLoop loop;
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        if (const qint64 length = announced(); length > m_maxBodySize) {
-            fail(QStringLiteral("the answer announces ") + Megabytes(length) +
-                 QStringLiteral(", more than ") + Megabytes(m_maxBodySize));
+        if (const qint64 length = announced(); length > maxBodySize) {
+            fail(QStringLiteral("the answer announces ") + Size(length) +
+                 QStringLiteral(", more than ") + Size(maxBodySize));
+        }
+    });
+    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
+        if (IsHttps(target)) {
+            Q_EMIT reply->redirectAllowed();
+        } else {
+            fail(QStringLiteral("a redirect to ") + target.toDisplayString() +
+                 QStringLiteral(" is not followed: only https:// addresses are fetched"));
         }
     });
     connect(reply, &QNetworkReply::readyRead, reply, drain);

@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 
@@ -31,14 +32,15 @@ struct GetResult {
     QString reason; // Failed: what went wrong, for diagnostics
 };
 
-// Requests carry Accept "text/html, */*" and User-Agent "Mozilla/3.0 (compatible; Indy
-// Library)". Redirects are followed only to addresses at least as safe as the one before
-// (never from https to http), at most kMaxRedirects of them. Cookies are neither sent
-// nor stored. TLS errors are never ignored.
+// Only https:// addresses are fetched: any other address, and a redirect to one, fails
+// the request before anything is sent to it. Requests carry Accept "text/html, */*" and
+// User-Agent "Mozilla/3.0 (compatible; Indy Library)". At most kMaxRedirects redirects
+// are followed. Cookies are neither sent nor stored. TLS errors are never ignored; the
+// certificates are checked against the system's authorities, and against those a
+// test adds with trustAlso (there is no setting or variable for it).
 class HttpGet : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kDefaultMaxBodySize = qint64(1) << 30; // 1 GiB
     static constexpr int kMaxRedirects = 10;
     // A transfer that brings no byte for this long has stalled and fails.
     static constexpr int kStallTimeoutMs = 60000;
@@ -49,15 +51,15 @@ public:
     explicit HttpGet(QObject* parent = nullptr);
     ~HttpGet() override;
 
-    // A body larger than this fails the request.
-    void setMaxBodySize(qint64 bytes) { m_maxBodySize = bytes; }
-    qint64 maxBodySize() const { return m_maxBodySize; }
+    // Fetches `url` and writes the body into `out` as it arrives; a body larger than
+    // `maxBodySize` (announced or received) stops the transfer at once and fails. Runs
+    // Qt's event loop until the request has ended, so the windows stay responsive;
+    // callers must expect any of their own handlers to run meanwhile. A request that is
+    // running already makes a second one fail at once.
+    GetResult get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress = {});
 
-    // Fetches `url` and writes the body into `out` as it arrives. Runs Qt's event loop
-    // until the request has ended, so the windows stay responsive; callers must expect
-    // any of their own handlers to run meanwhile. A request that is running already
-    // makes a second one fail at once.
-    GetResult get(const QUrl& url, RawFile& out, const Progress& progress = {});
+    // Trusts these certificate authorities too, for the tests' own TLS server.
+    void trustAlso(const QList<QSslCertificate>& authorities);
 
     bool running() const { return m_reply != nullptr; }
     // Ends the running request; its get() returns Cancelled. Nothing when none runs.
@@ -67,7 +69,7 @@ private:
     QNetworkAccessManager m_manager;
     QPointer<QNetworkReply> m_reply;
     bool m_cancelled = false;
-    qint64 m_maxBodySize = kDefaultMaxBodySize;
+    QList<QSslCertificate> m_extraAuthorities;
 };
 
 } // namespace z9k::gui

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::string_view kUntrustedPrefix = "untrusted comment: ";
 constexpr std::string_view kTrustedPrefix = "trusted comment: ";
-constexpr std::size_t kMaxSignatureFileSize = 16 * 1024;
 constexpr std::size_t kPublicKeyBytes = 2 + 8 + 32;
 constexpr std::size_t kSignatureBytes = 2 + 8 + 64;
 
@@ -171,20 +171,27 @@ MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file) {
     return ParseMinisignSignature(text);
 }
 
-std::string TrustedCommentFileName(std::string_view trustedComment) {
-    constexpr std::string_view kField = "file:";
-    while (true) {
-        const std::size_t tab = trustedComment.find('\t');
-        const std::string_view field = trustedComment.substr(0, tab);
-        if (StartsWith(field, kField)) {
-            return std::string(field.substr(kField.size()));
+namespace {
+
+// BLAKE2b of what is left to read of `in` (the open `file`), as long as `out` is.
+void HashWholeFile(RawFile& in, const std::filesystem::path& file, std::span<unsigned char> out) {
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, out.size());
+    std::array<unsigned char, kFileBlockSize> buffer;
+    for (;;) {
+        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
+        if (got < 0) {
+            ThrowFileError("read", file, in.error());
         }
-        if (tab == std::string_view::npos) {
-            return {};
+        if (got == 0) {
+            break;
         }
-        trustedComment.remove_prefix(tab + 1);
+        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
     }
+    crypto_generichash_final(&state, out.data(), out.size());
 }
+
+} // namespace
 
 void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
                              const std::filesystem::path& file) {
@@ -201,22 +208,9 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
     if (const int err = in.openRead(file); err != 0) {
         ThrowFileError("open", file, err);
     }
-    crypto_generichash_state state;
-    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", file, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
-    }
-    in.close();
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash;
-    crypto_generichash_final(&state, hash.data(), hash.size());
+    HashWholeFile(in, file, hash);
+    in.close();
     if (crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
                                     publicKey.key.data()) != 0) {
         throw MinisignError("The signature does not match the file \"" + DisplayPath(file) + "\"");
@@ -232,8 +226,7 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
 
 SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
                                         const std::filesystem::path& signatureFile,
-                                        const std::filesystem::path& file,
-                                        std::string_view expectedFileName) {
+                                        const std::filesystem::path& file) {
     SignatureVerdict verdict;
     if (Trim(publicKeyText).empty()) {
         verdict.reason = "No public key of the maker is built in, so every update is refused";
@@ -254,12 +247,7 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     try {
         const MinisignSignature signature = ReadMinisignSignatureFile(signatureFile);
         VerifyMinisignSignature(key, signature, file);
-        const std::string named = TrustedCommentFileName(signature.trustedComment);
-        if (named != expectedFileName) {
-            verdict.reason = "The signature is for the file \"" + named + "\", not for \"" +
-                             std::string(expectedFileName) + "\"";
-            return verdict;
-        }
+        verdict.trustedComment = signature.trustedComment;
     } catch (const MinisignError& e) {
         verdict.reason = e.what();
         return verdict;
@@ -269,6 +257,20 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     }
     verdict.valid = true;
     return verdict;
+}
+
+FileDigest DigestOfFile(const std::filesystem::path& file) {
+    InitSodium();
+    RawFile in;
+    if (const int err = in.openReadNoFollow(file); err != 0) {
+        ThrowFileError("open", file, err);
+    }
+    if (!in.isRegularFile()) {
+        throw FileError(file, "\"" + DisplayPath(file) + "\" is not a regular file");
+    }
+    FileDigest digest{};
+    HashWholeFile(in, file, digest);
+    return digest;
 }
 
 } // namespace z9k

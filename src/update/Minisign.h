@@ -55,13 +55,12 @@ MinisignPublicKey ParseMinisignPublicKey(std::string_view text);
 // are refused here.
 MinisignSignature ParseMinisignSignature(std::string_view text);
 
-// Reads and parses a .minisig file (at most 16 KiB). Throws MinisignError, also for a
-// file that is missing or cannot be read.
-MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file);
+// The largest .minisig file that is read (and downloaded).
+inline constexpr std::size_t kMaxSignatureFileSize = 16 * 1024;
 
-// The value of the "file:" field of a trusted comment (fields are separated by tabs, as
-// minisign writes them: "timestamp:<n>\tfile:<name>\thashed"); empty when there is none.
-std::string TrustedCommentFileName(std::string_view trustedComment);
+// Reads and parses a .minisig file (at most kMaxSignatureFileSize). Throws MinisignError,
+// also for a file that is missing or cannot be read.
+MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file);
 
 // Checks the signature of `file`: the key ids match, the file's BLAKE2b-512 hash carries
 // a valid signature and the trusted comment carries a valid global signature. Throws
@@ -72,15 +71,23 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
 // The verdict on a downloaded file and its signature file.
 struct SignatureVerdict {
     bool valid = false;
-    std::string reason; // why it is not valid; empty when valid
+    std::string reason;         // why it is not valid; empty when valid
+    std::string trustedComment; // valid: the signed trusted comment, for the caller to read
 };
 
 // Everything in one call, for the update: the public key text (empty: no key, every
-// file refused), the signature file (may be missing), the file, and the name the trusted
-// comment's "file:" field must give, byte for byte. Never throws (except bad_alloc).
+// file refused), the signature file (may be missing) and the file. What the trusted
+// comment must say is the caller's to check. Never throws (except bad_alloc).
 SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
                                         const std::filesystem::path& signatureFile,
-                                        const std::filesystem::path& file,
-                                        std::string_view expectedFileName);
+                                        const std::filesystem::path& file);
+
+// A digest of a file's content (BLAKE2b-256), to tell later whether it has changed.
+using FileDigest = std::array<std::uint8_t, 32>;
+
+// The digest of a regular file, opened without following a symbolic link. Throws
+// FileError when it cannot be opened (a link included), is not a regular file or cannot
+// be read.
+FileDigest DigestOfFile(const std::filesystem::path& file);
 
 } // namespace z9k

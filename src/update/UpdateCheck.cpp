@@ -2,6 +2,7 @@
 
 #include "files/SafeFile.h"
 #include "update/FileIo.h"
+#include "update/Minisign.h"
 #include "update/U_Crypto.h"
 
 #include <array>
@@ -32,17 +33,100 @@ std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
     return std::uint8_t(value & 0xFF);
 }
 
-// The decoded version file; a version file is small, but the download cap bounds it.
+// The decoded version file, no larger than the file that was checked.
 std::string ReadWholeFile(const std::filesystem::path& file) {
-    constexpr std::size_t kLargestVersionFile = std::size_t(1) << 30;
     try {
-        return ReadFileBytes(file, kLargestVersionFile);
+        return ReadFileBytes(file, kMaxVersionFileSize);
     } catch (const std::system_error& e) {
         ThrowFileError("read", file, e.code().value());
     }
 }
 
+// A number of a release statement's version: 1 to 3 digits, at most 255.
+bool StatementNumber(std::string_view digits, std::uint8_t& value) {
+    if (digits.empty() || digits.size() > 3) {
+        return false;
+    }
+    unsigned n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        n = n * 10 + unsigned(c - '0');
+    }
+    if (n > 255) {
+        return false;
+    }
+    value = std::uint8_t(n);
+    return true;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::uintmax_t SizeOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
 } // namespace
+
+std::string VersionText(ServerVersion version) {
+    return std::to_string(version.major) + "V" + std::to_string(version.minor);
+}
+
+std::string ReleaseStatementText(const ReleaseStatement& statement) {
+    std::string text =
+        "product:" + statement.product + " version:" + VersionText(statement.version);
+    if (!statement.file.empty()) {
+        text += " file:" + statement.file;
+    }
+    return text;
+}
+
+bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement,
+                           std::string& why) {
+    std::vector<std::string_view> fields;
+    for (std::string_view rest = comment;;) {
+        const std::size_t blank = rest.find(' ');
+        fields.push_back(rest.substr(0, blank));
+        if (blank == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(blank + 1);
+    }
+    const auto refuse = [&](const std::string& reason) {
+        why = "The signature's trusted comment " + QuotedText(comment) +
+              " is not a release statement: " + reason;
+        return false;
+    };
+    if (fields.size() < 2 || fields.size() > 3 || !StartsWith(fields[0], "product:") ||
+        !StartsWith(fields[1], "version:") ||
+        (fields.size() == 3 && !StartsWith(fields[2], "file:"))) {
+        return refuse("it must be \"product:<name> version:<NvM>[ file:<name>.exe]\"");
+    }
+    ReleaseStatement read;
+    read.product = std::string(fields[0].substr(8));
+    const std::string_view version = fields[1].substr(8);
+    const std::size_t v = version.find('V');
+    if (v == std::string_view::npos || !StatementNumber(version.substr(0, v), read.version.major) ||
+        !StatementNumber(version.substr(v + 1), read.version.minor)) {
+        return refuse("the version must be <major>V<minor> with numbers from 0 to 255");
+    }
+    if (fields.size() == 3) {
+        read.file = std::string(fields[2].substr(5));
+        if (read.file.empty()) {
+            return refuse("the file is empty");
+        }
+    }
+    if (read.product.empty()) {
+        return refuse("the product is empty");
+    }
+    statement = std::move(read);
+    return true;
+}
 
 ServerVersion ParseVersionLine(std::string_view firstLine) {
     std::string_view rest = firstLine;
@@ -101,35 +185,91 @@ VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
                                       const std::filesystem::path& folder) {
     const std::filesystem::path htm = folder / kVersionHtmName;
     const std::filesystem::path txt = folder / kVersionTxtName;
+    const std::filesystem::path sig = folder / kVersionSigName;
     VersionCheckResult result;
     std::error_code ec;
     if (!std::filesystem::exists(htm, ec)) {
+        RemoveQuietly(sig);
         return result;
     }
+    const auto step = [&](std::string check, bool passed, std::string detail) {
+        result.steps.push_back({std::move(check), passed, std::move(detail)});
+        return passed;
+    };
+    const auto refuse = [&](VersionCheckOutcome outcome, std::string reason) {
+        result.outcome = outcome;
+        result.reason = std::move(reason);
+        RemoveQuietly(txt);
+        RemoveQuietly(htm);
+        RemoveQuietly(sig);
+        return result;
+    };
+
+    const std::uintmax_t size = SizeOf(htm);
+    if (!step("version file size", size <= kMaxVersionFileSize,
+              std::to_string(size) + " bytes, at most " + std::to_string(kMaxVersionFileSize))) {
+        return refuse(VersionCheckOutcome::Discarded, "The version file is larger than " +
+                                                          std::to_string(kMaxVersionFileSize) +
+                                                          " bytes");
+    }
+    // Nothing of the file is decoded before the maker's signature is verified.
+    const SignatureVerdict verdict = CheckDetachedSignature(config.publicKey, sig, htm);
+    if (!step("version file signature", verdict.valid,
+              verdict.valid ? "made with the maker's key" : verdict.reason)) {
+        return refuse(VersionCheckOutcome::SignatureInvalid, verdict.reason);
+    }
+    ReleaseStatement statement;
+    std::string why;
+    bool fits = ParseReleaseStatement(verdict.trustedComment, statement, why);
+    if (fits && statement.product != kProgramName) {
+        fits = false;
+        why = "The version file is signed for the product " + QuotedText(statement.product) +
+              ", not for " + std::string(kProgramName);
+    }
+    if (fits && !statement.file.empty()) {
+        fits = false;
+        why = "The version file's signature names a file (" + QuotedText(statement.file) +
+              "): it is an installer's signature";
+    }
+    if (!step("version file statement", fits, fits ? QuotedText(verdict.trustedComment) : why)) {
+        return refuse(VersionCheckOutcome::SignatureInvalid, why);
+    }
+
     // The result code is not needed: a file that was not decoded fails the byte sum.
     XorFileWithKey(config.fileKey, htm, txt);
-    if (FileByteSum(txt) == 0) {
-        const std::vector<std::string> lines = SplitLines(ReadWholeFile(txt));
-        result.text = ShownVersionText(lines);
-        if (lines.size() < 2) {
-            throw VersionTextError(
-                "The version file has no version line: it holds " + std::to_string(lines.size()) +
-                    (lines.size() == 1 ? " line" : " lines") + " and its last line is never read",
-                result.text);
-        }
-        try {
-            result.server = ParseVersionLine(lines.front());
-        } catch (const ConversionError& e) {
-            throw VersionTextError(e.what(), result.text);
-        }
-        result.outcome = IsNewerVersion(result.server, config.programMajor, config.programMinor)
-                             ? VersionCheckOutcome::Newer
-                             : VersionCheckOutcome::NotNewer;
-    } else {
-        result.outcome = VersionCheckOutcome::Discarded;
+    if (!step("version file byte sum", FileByteSum(txt) == 0, "")) {
+        return refuse(VersionCheckOutcome::Discarded,
+                      "The decoded version file's bytes do not add up to 0");
     }
+    const std::vector<std::string> lines = SplitLines(ReadWholeFile(txt));
+    result.text = ShownVersionText(lines);
+    if (lines.size() < 2) {
+        throw VersionTextError(
+            "The version file has no version line: it holds " + std::to_string(lines.size()) +
+                (lines.size() == 1 ? " line" : " lines") + " and its last line is never read",
+            result.text);
+    }
+    try {
+        result.server = ParseVersionLine(lines.front());
+    } catch (const ConversionError& e) {
+        throw VersionTextError(e.what(), result.text);
+    }
+    if (!step("version line", result.server == statement.version,
+              QuotedText(lines.front()) + " gives " + VersionText(result.server) +
+                  ", the signature " + VersionText(statement.version))) {
+        const std::string reason = "The version line gives " + VersionText(result.server) +
+                                   ", but the signature is for " + VersionText(statement.version);
+        result.text.clear();
+        return refuse(VersionCheckOutcome::SignatureInvalid, reason);
+    }
+    const bool newer = IsNewerVersion(result.server, config.programMajor, config.programMinor);
+    step("newer than the program", newer,
+         VersionText(result.server) + " against the program's " +
+             VersionText({config.programMajor, config.programMinor}));
+    result.outcome = newer ? VersionCheckOutcome::Newer : VersionCheckOutcome::NotNewer;
     RemoveQuietly(txt);
     RemoveQuietly(htm);
+    RemoveQuietly(sig);
     return result;
 }
 

@@ -1,15 +1,18 @@
 // Z9K System Check - the version check of the online update, on the version file that
 // the update dialog has downloaded.
 //
-// The dialog's part: build the path folder / kVersionHtmName (folder from
-// UpdateTempFolder()), create that file empty, decode VersionUrl(config) and fetch it into
-// the file. When that fails it deletes the file and shows "Error: Server not found!!".
-// Otherwise it calls ProcessVersionFile and shows what comes back:
+// The dialog's part: in the update folder of this run (CreateUpdateFolder()), fetch
+// VersionUrl(config) into folder / kVersionHtmName (at most kMaxVersionFileSize bytes).
+// When that fails it deletes the file and shows "Error: Server not found!!". Otherwise it
+// fetches VersionSignatureUrl(config) into folder / kVersionSigName (a failure there is
+// not reported by itself: the missing signature discards the file), calls
+// ProcessVersionFile and shows what comes back:
 //
 //   try {
 //       const VersionCheckResult r = ProcessVersionFile(config, folder);
 //       switch (r.outcome) ...           // Newer: text + button; NotNewer: text, close;
-//                                        // NoVersionFile / Discarded: nothing changes
+//                                        // NoVersionFile / Discarded /
+//                                        // SignatureInvalid: nothing changes
 //   } catch (const VersionTextError& e) {
 //       show e.text() in the text box;   // the text is loaded before the version line
 //       throw;                           // is read; then the general error report
@@ -30,6 +33,11 @@ namespace z9k {
 // Names of the temporary files, inside the update folder.
 inline constexpr std::string_view kVersionHtmName = "Z9K_RovezaRudud_Version.htm";
 inline constexpr std::string_view kVersionTxtName = "Z9K_RovezaRudud_Version.txt";
+// Where the dialog puts the version file's detached signature.
+inline constexpr std::string_view kVersionSigName = "Z9K_RovezaRudud_Version.minisig";
+
+// The largest version file that is downloaded and read.
+inline constexpr std::size_t kMaxVersionFileSize = 64 * 1024;
 
 // A version read from a version file's first line: the low 8 bits of each number.
 struct ServerVersion {
@@ -45,6 +53,27 @@ struct ServerVersion {
 // after the minor number) with a value below 2^31; the low 8 bits are kept, so 257V256
 // gives (1, 0). Throws ConversionError quoting the part and the line.
 ServerVersion ParseVersionLine(std::string_view firstLine);
+
+// The version as the maker writes it: "<major>V<minor>", "1V2".
+std::string VersionText(ServerVersion version);
+
+// What the maker's key signs, in a signature's trusted comment (the maker's key signs
+// nothing else): for the version file "product:<ProgramName> version:<NvM>", for the
+// installer the same followed by " file:<SetupName>.exe".
+struct ReleaseStatement {
+    std::string product;
+    ServerVersion version;
+    std::string file; // empty in the version file's statement
+    friend bool operator==(const ReleaseStatement&, const ReleaseStatement&) = default;
+};
+
+std::string ReleaseStatementText(const ReleaseStatement& statement);
+
+// Reads a trusted comment as a release statement: exactly the fields product, version
+// and (optionally) file, in this order, separated by single blanks, the version as
+// digits "V" digits with numbers from 0 to 255. Anything else (minisign's own
+// "timestamp:...\tfile:..." comment, say) gives false and says why in `why`.
+bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement, std::string& why);
 
 // Whether the server's version is newer than the program's own: greater major, or the
 // same major and a greater minor.
@@ -71,26 +100,41 @@ private:
 };
 
 enum class VersionCheckOutcome {
-    NoVersionFile, // no ".htm" file: nothing was downloaded
-    Discarded,     // the decoded file is missing or its bytes do not add up to 0 (mod 256)
-    NotNewer,      // "A new program version is not available."
-    Newer,         // "A new program version is available."
+    NoVersionFile,    // no ".htm" file: nothing was downloaded
+    SignatureInvalid, // no valid signature of the maker, or its statement does not fit
+                      // the file; treated like a bad byte sum
+    Discarded,        // the decoded file is missing or its bytes do not add up to 0 (mod 256)
+    NotNewer,         // "A new program version is not available."
+    Newer,            // "A new program version is available."
+};
+
+// One check of a verification and its verdict, in the order the checks ran; what
+// z9k-publish's "verify" prints.
+struct CheckStep {
+    std::string check; // "version file signature"
+    bool passed = false;
+    std::string detail; // what was found, or why it failed
 };
 
 struct VersionCheckResult {
     VersionCheckOutcome outcome = VersionCheckOutcome::NoVersionFile;
     // NotNewer and Newer: the text to show, every line of the file but the last, in the
-    // file's 8-bit encoding, lines joined with "\n".
+    // file's 8-bit encoding, lines joined with "\n". Shown as plain text, never as HTML.
     std::string text;
-    ServerVersion server; // NotNewer and Newer: the version read
+    ServerVersion server; // NotNewer and Newer: the version read (and signed)
+    std::string reason;   // SignatureInvalid, Discarded: why
+    std::vector<CheckStep> steps;
 };
 
-// Decodes folder/kVersionHtmName into folder/kVersionTxtName with config.fileKey, tests
-// the byte sum, reads the text and its version line and compares the version with
-// config.programMajor/programMinor. Afterwards it deletes the ".txt" file and then the
-// ".htm" file, except when the version line cannot be read: then it throws
-// VersionTextError and both files stay. A decoded file that cannot be read throws
-// FileError (files stay as well).
+// Checks and reads folder/kVersionHtmName, in this order: at most kMaxVersionFileSize
+// bytes; its detached signature folder/kVersionSigName verifies with config.publicKey
+// and carries the statement "product:<kProgramName> version:<NvM>" (before anything of
+// the file is decoded or shown); decoded into folder/kVersionTxtName with
+// config.fileKey, its bytes add up to 0; its version line reads, and gives the signed
+// version; then the version is compared with config.programMajor/programMinor.
+// Afterwards it deletes the ".txt" file, the ".htm" file and the signature, except when
+// the version line cannot be read: then it throws VersionTextError and the files stay.
+// A decoded file that cannot be read throws FileError (files stay as well).
 VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
                                       const std::filesystem::path& folder);
 

@@ -40,6 +40,10 @@ std::string VersionUrl(const UpdateConfig& config) {
     return DecodeUpdateUrl(config, config.versionUrlText);
 }
 
+std::string VersionSignatureUrl(const UpdateConfig& config) {
+    return VersionUrl(config) + ".minisig";
+}
+
 std::string SetupUrl(const UpdateConfig& config) {
     return DecodeUpdateUrl(config, config.setupUrlText);
 }

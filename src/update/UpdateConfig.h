@@ -13,6 +13,9 @@
 
 namespace z9k {
 
+// The program that every version file and package must name.
+inline constexpr std::string_view kProgramName = "Z9K_RovezaRudud";
+
 struct UpdateConfig {
     std::string urlKey;            // UpdateUrlKey: decodes the two addresses
     std::string fileKey;           // UpdateFileKey: the key of every file the server delivers
@@ -36,9 +39,10 @@ UpdateConfig BuiltInUpdateConfig();
 // match: an address that does not decode cleanly is never requested.
 std::string DecodeUpdateUrl(const UpdateConfig& config, std::string_view encoded);
 
-// The plain addresses: the version file, the package and the package's detached
-// signature (the package address followed by ".minisig"). They throw as DecodeUpdateUrl.
+// The plain addresses: the version file and its detached signature (the address followed
+// by ".minisig"), the package and its detached signature. They throw as DecodeUpdateUrl.
 std::string VersionUrl(const UpdateConfig& config);
+std::string VersionSignatureUrl(const UpdateConfig& config);
 std::string SetupUrl(const UpdateConfig& config);
 std::string SignatureUrl(const UpdateConfig& config);
 

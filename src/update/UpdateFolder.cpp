@@ -6,30 +6,65 @@
 #include <cerrno>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <random>
 #else
-#include <fcntl.h>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 #endif
 
 namespace z9k {
-
-#ifdef _WIN32
-
 namespace {
 
-[[noreturn]] void ThrowWindowsError(const char* what, DWORD code) {
-    throw FileError({}, std::string("Cannot find the temporary folder (") + what +
-                            "): " + std::system_category().message(int(code)));
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// The one folder of older versions: the prefix without its last "-".
+std::string OldFolderName() {
+    const std::string prefix = UpdateFolderPrefix();
+    return prefix.substr(0, prefix.size() - 1);
+}
+
+bool IsUpdateFolderName(const std::string& name) {
+    const std::string prefix = UpdateFolderPrefix();
+    return (StartsWith(name, prefix) && name.size() == prefix.size() + 6) ||
+           name == OldFolderName();
+}
+
+std::string NameOf(const std::filesystem::path& p) {
+    const std::u8string u8 = p.filename().u8string();
+    return std::string(u8.begin(), u8.end());
+}
+
+// A real folder of this user, not a link; examined without following links.
+bool IsOwnFolder(const std::filesystem::path& p) {
+#ifdef _WIN32
+    // In the user's own temporary folder every entry is the user's.
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() == std::filesystem::file_type::directory;
+#else
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+#endif
 }
 
 } // namespace
 
-std::filesystem::path UpdateTempFolder() {
+#ifdef _WIN32
+
+std::string UpdateFolderPrefix() {
+    // The user's temporary folder is the user's own.
+    return "z9k-update-";
+}
+
+std::filesystem::path TemporaryFolder() {
     std::wstring shortForm(MAX_PATH + 1, L'\0');
     DWORD n = ::GetTempPathW(DWORD(shortForm.size()), shortForm.data());
     if (n > shortForm.size()) {
@@ -37,97 +72,104 @@ std::filesystem::path UpdateTempFolder() {
         n = ::GetTempPathW(DWORD(shortForm.size()), shortForm.data());
     }
     if (n == 0 || n > shortForm.size()) {
-        ThrowWindowsError("GetTempPathW", ::GetLastError());
+        throw FileError({}, "Cannot find the temporary folder: " +
+                                std::system_category().message(int(::GetLastError())));
     }
     shortForm.resize(n);
     DWORD m = ::GetLongPathNameW(shortForm.c_str(), nullptr, 0);
-    if (m == 0) {
-        ThrowWindowsError("GetLongPathNameW", ::GetLastError());
-    }
     std::wstring longForm(m, L'\0');
-    m = ::GetLongPathNameW(shortForm.c_str(), longForm.data(), m);
-    if (m == 0 || m >= longForm.size()) {
-        ThrowWindowsError("GetLongPathNameW", ::GetLastError());
+    if (m == 0 || (m = ::GetLongPathNameW(shortForm.c_str(), longForm.data(), m)) == 0 ||
+        m >= longForm.size()) {
+        throw FileError({}, "Cannot find the temporary folder: " +
+                                std::system_category().message(int(::GetLastError())));
     }
     longForm.resize(m);
     return std::filesystem::path(longForm);
 }
 
+std::filesystem::path CreatePrivateFolder(const std::filesystem::path& base,
+                                          std::string_view prefix) {
+    static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name(prefix);
+        for (int i = 0; i < 6; ++i) {
+            name += kChars[random() % (sizeof kChars - 1)];
+        }
+        const std::filesystem::path folder = base / name;
+        // The folder inherits the rights of the user's own temporary folder.
+        if (::CreateDirectoryW(folder.c_str(), nullptr)) {
+            return folder;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+            break;
+        }
+    }
+    throw FileError(base, "Cannot create a folder for the update in \"" + DisplayPath(base) +
+                              "\": " + std::system_category().message(int(::GetLastError())));
+}
+
 #else
 
-namespace {
-
-[[noreturn]] void Refuse(const std::filesystem::path& folder, const std::string& reason) {
-    throw FileError(folder,
-                    "The update folder \"" + DisplayPath(folder) + "\" is not used: " + reason);
+std::string UpdateFolderPrefix() {
+    return "z9k-update-" + std::to_string(::geteuid()) + "-";
 }
 
-// Closes the descriptor whatever happens.
-struct FdGuard {
-    int fd;
-    ~FdGuard() { ::close(fd); }
-};
-
-} // namespace
-
-std::filesystem::path PrivateUpdateFolder(const std::filesystem::path& base) {
-    const uid_t user = ::geteuid();
-    const std::filesystem::path folder = base / ("z9k-update-" + std::to_string(user));
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        ThrowFileError("create the update folder", folder, errno);
-    }
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) {
-        ThrowFileError("examine the update folder", folder, errno);
-    }
-    if (S_ISLNK(st.st_mode)) {
-        Refuse(folder, "it is a symbolic link");
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        Refuse(folder, "it is not a folder");
-    }
-    // From here on the open folder itself is examined and changed, so that nothing can
-    // be swapped in between the test and the change.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        ThrowFileError("open the update folder", folder, errno);
-    }
-    FdGuard guard{fd};
-    if (::fstat(fd, &st) != 0) {
-        ThrowFileError("examine the update folder", folder, errno);
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        Refuse(folder, "it is not a folder");
-    }
-    if (st.st_uid != user) {
-        Refuse(folder, "it belongs to user " + std::to_string(st.st_uid) + ", not to user " +
-                           std::to_string(user));
-    }
-    const mode_t mode = st.st_mode & 07777;
-    if (mode != 0700 && ::fchmod(fd, 0700) != 0) {
-        const int err = errno;
-        if ((mode & 022) != 0) {
-            Refuse(folder, "other users may write to it and its rights cannot be changed (" +
-                               std::generic_category().message(err) + ")");
-        }
-        if ((mode & 0700) != 0700) {
-            Refuse(folder, "its owner may not read, write and enter it, and its rights cannot "
-                           "be changed (" +
-                               std::generic_category().message(err) + ")");
-        }
-    }
-    return folder;
-}
-
-std::filesystem::path UpdateTempFolder() {
+std::filesystem::path TemporaryFolder() {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) {
         throw FileError({}, "Cannot find the temporary folder: " + ec.message());
     }
-    return PrivateUpdateFolder(base);
+    return base;
+}
+
+std::filesystem::path CreatePrivateFolder(const std::filesystem::path& base,
+                                          std::string_view prefix) {
+    std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
+    // mkdtemp makes a new folder with mode 0700, or fails.
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ThrowFileError("create a folder for the update in", base, errno);
+    }
+    return std::filesystem::path(pattern);
 }
 
 #endif
+
+void RemoveLeftoverUpdateFolders(const std::filesystem::path& base) {
+    std::vector<std::filesystem::path> leftovers;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (IsUpdateFolderName(NameOf(it->path()))) {
+            leftovers.push_back(it->path());
+        }
+    }
+    for (const std::filesystem::path& folder : leftovers) {
+        if (IsOwnFolder(folder)) {
+            std::filesystem::remove_all(folder, ec);
+        }
+    }
+}
+
+std::filesystem::path CreateUpdateFolder(const std::filesystem::path& base) {
+    RemoveLeftoverUpdateFolders(base);
+    return CreatePrivateFolder(base, UpdateFolderPrefix());
+}
+
+std::filesystem::path CreateUpdateFolder() {
+    return CreateUpdateFolder(TemporaryFolder());
+}
+
+void RemoveUpdateFolder(const std::filesystem::path& folder) {
+    if (folder.empty() || !IsUpdateFolderName(NameOf(folder))) {
+        return;
+    }
+    if (!IsOwnFolder(folder)) {
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
 
 } // namespace z9k

@@ -4,6 +4,7 @@
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
+#include "update/UpdateCheck.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,13 +51,36 @@ std::string Hex(std::uint32_t value, int digits) {
 }
 
 bool ValidSetupName(const UpdateHeader& header) {
-    if (header.SetupNameLength == 0 || header.SetupNameLength > kSetupNameField) {
+    return header.SetupNameLength <= kSetupNameField && SetupNameProblem(header.SetupName).empty();
+}
+
+// The signed release statement of an installer: this program, the announced version,
+// newer than the program's own, and the installer's own name.
+bool CheckPackageStatement(std::string_view comment, const std::string& installerName,
+                           ServerVersion announced, const UpdateConfig& config,
+                           ReleaseStatement& statement, std::string& why) {
+    if (!ParseReleaseStatement(comment, statement, why)) {
         return false;
     }
-    return std::none_of(header.SetupName.begin(), header.SetupName.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return c == '\\' || c == '/' || c == ':' || u < 0x20 || u == 0x7F;
-    });
+    if (statement.product != kProgramName) {
+        why = "The installer is signed for the product " + QuotedText(statement.product) +
+              ", not for " + std::string(kProgramName);
+    } else if (statement.file.empty()) {
+        why = "The installer's signature names no file: it is a version file's signature";
+    } else if (statement.file != installerName) {
+        why = "The installer's signature is for the file " + QuotedText(statement.file) +
+              ", not for " + QuotedText(installerName);
+    } else if (statement.version != announced) {
+        why = "The installer is signed as version " + VersionText(statement.version) +
+              ", but the version file announced " + VersionText(announced);
+    } else if (!IsNewerVersion(statement.version, config.programMajor, config.programMinor)) {
+        why = "The installer is signed as version " + VersionText(statement.version) +
+              ", which is not newer than the program's " +
+              VersionText({config.programMajor, config.programMinor});
+    } else {
+        return true;
+    }
+    return false;
 }
 
 void OpenForReading(RawFile& file, const std::filesystem::path& name) {
@@ -103,6 +127,28 @@ void CopyRest(RawFile& in, const std::filesystem::path& inName,
 }
 
 } // namespace
+
+std::string SetupNameProblem(std::string_view name) {
+    if (name.empty()) {
+        return "it is empty";
+    }
+    if (name.size() > kSetupNameField) {
+        return "it has " + std::to_string(name.size()) + " characters; at most 30 are allowed";
+    }
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u > 0x7E) {
+            return "it may hold only printable ASCII characters";
+        }
+        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
+            return "it holds \"" + std::string(1, c) + "\"; none of \\ / : * ? \" < > | is allowed";
+        }
+    }
+    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.') {
+        return "it must not start with a blank or end in a blank or a dot";
+    }
+    return {};
+}
 
 UpdateHeader ParseUpdateHeader(std::span<const std::uint8_t, kUpdateHeaderSize> bytes) {
     UpdateHeader h;
@@ -160,18 +206,26 @@ std::string HeaderCheckText(HeaderCheck check, const UpdateHeader& header,
                std::to_string(header.ProgramNameLength) + ")";
     case HeaderCheck::SetupName:
         return "The installer name (length byte " + std::to_string(header.SetupNameLength) +
-               ") is not a plain file name of 1 to 30 characters";
+               ") is not a set-up name: " +
+               (header.SetupNameLength > kSetupNameField
+                    ? std::string("it is longer than 30 characters")
+                    : SetupNameProblem(header.SetupName));
     }
     return {};
 }
 
 PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesystem::path& folder,
-                                   const std::filesystem::path& signatureFile) {
+                                   const std::filesystem::path& signatureFile,
+                                   ServerVersion announced) {
     const std::filesystem::path package = folder / kPackageName;
     const std::filesystem::path headerXxx = folder / kHeaderXxxName;
     const std::filesystem::path headerDat = folder / kHeaderDatName;
     const std::filesystem::path updateXxx = folder / kUpdateXxxName;
     PackageResult result;
+    const auto step = [&](std::string check, bool passed, std::string detail) {
+        result.steps.push_back({std::move(check), passed, std::move(detail)});
+        return passed;
+    };
 
     {
         RawFile in;
@@ -212,27 +266,43 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
     }
 
     const HeaderCheck check = CheckUpdateHeader(result.header, config);
-    if (check != HeaderCheck::Valid) {
+    if (!step("package header", check == HeaderCheck::Valid,
+              check == HeaderCheck::Valid
+                  ? "installer " + QuotedText(result.header.SetupName + ".exe")
+                  : HeaderCheckText(check, result.header, config))) {
         result.outcome = PackageOutcome::HeaderInvalid;
         result.reason = HeaderCheckText(check, result.header, config);
     } else {
         const std::string installerName = result.header.SetupName + ".exe";
         const std::filesystem::path installer = folder / std::filesystem::path(installerName);
+        const auto refuse = [&](PackageOutcome outcome, std::string reason) {
+            RemoveQuietly(installer);
+            result.outcome = outcome;
+            result.reason = std::move(reason);
+        };
         XorFileWithKey(config.fileKey, updateXxx, installer);
         const std::uint32_t crc = FileCrc32(installer);
-        if (crc != result.header.SetupCrc32) {
-            RemoveQuietly(installer);
-            result.outcome = PackageOutcome::CrcMismatch;
-            result.reason = "The installer's CRC-32 is " + Hex(crc, 8) + " instead of " +
-                            Hex(result.header.SetupCrc32, 8);
+        if (!step("installer CRC-32", crc == result.header.SetupCrc32,
+                  Hex(crc, 8) + ", the header says " + Hex(result.header.SetupCrc32, 8))) {
+            refuse(PackageOutcome::CrcMismatch, "The installer's CRC-32 is " + Hex(crc, 8) +
+                                                    " instead of " +
+                                                    Hex(result.header.SetupCrc32, 8));
         } else {
             const SignatureVerdict verdict =
-                CheckDetachedSignature(config.publicKey, signatureFile, installer, installerName);
-            if (!verdict.valid) {
-                RemoveQuietly(installer);
-                result.outcome = PackageOutcome::SignatureInvalid;
-                result.reason = verdict.reason;
+                CheckDetachedSignature(config.publicKey, signatureFile, installer);
+            ReleaseStatement statement;
+            std::string why;
+            if (!step("installer signature", verdict.valid,
+                      verdict.valid ? "made with the maker's key" : verdict.reason)) {
+                refuse(PackageOutcome::SignatureInvalid, verdict.reason);
+            } else if (const bool fits =
+                           CheckPackageStatement(verdict.trustedComment, installerName, announced,
+                                                 config, statement, why);
+                       !step("release statement", fits,
+                             fits ? QuotedText(verdict.trustedComment) : why)) {
+                refuse(PackageOutcome::StatementInvalid, why);
             } else {
+                result.digest = DigestOfFile(installer);
                 result.outcome = PackageOutcome::Verified;
                 result.installer = installer;
             }

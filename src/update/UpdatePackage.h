@@ -4,14 +4,17 @@
 // The package as delivered: the 63-byte UpdateHeader, then the installer, each encoded on
 // its own with XorFileWithKey and the file key (the key starts again at byte 63).
 //
-// The dialog's part ("Install Update"): create folder / kPackageName empty (folder from
-// UpdateTempFolder()), decode SetupUrl(config) and fetch it into that file; on failure
-// show "The update cannot be loaded because there is no connection to the Internet." and
-// stop. Then fetch SignatureUrl(config) into folder / kSignatureName; a failure there
-// is not reported by itself: the missing signature fails the verification. Then:
+// The dialog's part ("Install Update"): in the update folder of this run, fetch
+// SetupUrl(config) into folder / kPackageName (at most kMaxPackageSize bytes); on failure
+// remove the partial file, show "The update cannot be loaded because there is no
+// connection to the Internet." and stop. Then fetch SignatureUrl(config) into folder /
+// kSignatureName (at most kMaxSignatureFileSize); a failure there is not reported by
+// itself: the missing signature fails the verification. Then, with the version that the
+// verified version file announced:
 //
-//   const PackageResult r = ProcessUpdatePackage(config, folder, folder / kSignatureName);
-//   if (r.outcome == PackageOutcome::Verified)  -> Start_Update(r.installer)
+//   const PackageResult r = ProcessUpdatePackage(config, folder, folder / kSignatureName,
+//                                                announced);
+//   if (r.outcome == PackageOutcome::Verified)  -> Start_Update(r.installer, r.digest)
 //   else                                        -> "File signature is invalid! The update
 //                                                   process will be aborted!"
 //
@@ -19,6 +22,8 @@
 // handed over and the dialog stays open.
 #pragma once
 
+#include "update/Minisign.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
 
 #include <array>
@@ -27,6 +32,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace z9k {
 
@@ -38,8 +44,8 @@ inline constexpr std::string_view kUpdateXxxName = "_Update.xxx";
 // Where the dialog puts the package's detached signature.
 inline constexpr std::string_view kSignatureName = "Z9K_RovezaRudud_Setup.minisig";
 
-// The program that every package must name.
-inline constexpr std::string_view kProgramName = "Z9K_RovezaRudud";
+// The largest package that is downloaded.
+inline constexpr std::int64_t kMaxPackageSize = std::int64_t(1) << 30;
 
 inline constexpr std::size_t kUpdateHeaderSize = 63;
 inline constexpr std::size_t kProgramNameField = 20; // characters after the length byte
@@ -70,8 +76,14 @@ enum class HeaderCheck {
     HeaderMark,  // not the configured HeaderMark
     TrailerMark, // not the configured TrailerMark
     ProgramName, // not length 15 and "Z9K_RovezaRudud", byte for byte
-    SetupName,   // empty, longer than 30, or holding "\", "/", ":" or a control character
+    SetupName,   // not a set-up name by SetupNameProblem
 };
+
+// Why `name` cannot be an installer's name without ".exe"; empty when it can: 1 to 30
+// printable ASCII characters, none of \ / : * ? " < > |, not starting with a blank and not
+// ending in a blank or a dot. The same rule for the program's header test and for
+// z9k-publish, so that a name the program reads is one that every platform can create.
+std::string SetupNameProblem(std::string_view name);
 
 HeaderCheck CheckUpdateHeader(const UpdateHeader& header, const UpdateConfig& config);
 
@@ -84,29 +96,34 @@ enum class PackageOutcome {
     HeaderInvalid,    // a header test failed; no installer was written
     CrcMismatch,      // the decoded installer's CRC-32 is not SetupCrc32; it was deleted
     SignatureInvalid, // signature missing or not valid (or no public key); it was deleted
+    StatementInvalid, // the signed release statement is missing or does not fit; deleted
 };
 
 struct PackageResult {
     PackageOutcome outcome = PackageOutcome::HeaderInvalid;
     UpdateHeader header;
     std::filesystem::path installer; // Verified: folder / (SetupName + ".exe")
+    FileDigest digest{};             // Verified: the installer's digest, checked again at start
     std::string reason;              // what failed, for diagnostics; empty when Verified
+    std::vector<CheckStep> steps;
 };
 
 // Verifies folder / kPackageName, in this order: splits it into kHeaderXxxName (first 63
 // bytes) and kUpdateXxxName (the rest), decodes the header into kHeaderDatName and tests
 // it; decodes the installer into folder / (SetupName + ".exe"), compares its CRC-32 with
-// SetupCrc32 and checks its detached minisign signature (`signatureFile`, which may be
-// missing) against config.publicKey: a prehashed signature of the maker's key whose
-// trusted comment names the file SetupName + ".exe". A failed CRC or signature deletes
-// the installer. Then it deletes the package, kHeaderDatName, kHeaderXxxName,
-// kUpdateXxxName and the signature file, in this order.
+// SetupCrc32, checks its detached minisign signature (`signatureFile`, which may be
+// missing) against config.publicKey (a prehashed signature of the maker's key) and the
+// release statement signed with it: product kProgramName, the version `announced` by the
+// verified version file, newer than config's own, and the file SetupName + ".exe". A
+// failed CRC, signature or statement deletes the installer. Then it deletes the package,
+// kHeaderDatName, kHeaderXxxName, kUpdateXxxName and the signature file, in this order.
 //
 // Throws FileError when the package is shorter than 63 bytes or a file operation fails
 // (a temporary file that cannot be created, opened or read, an installer that cannot be
 // read for its CRC): the files are then left as they are and every file it opened is
 // closed again.
 PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesystem::path& folder,
-                                   const std::filesystem::path& signatureFile);
+                                   const std::filesystem::path& signatureFile,
+                                   ServerVersion announced);
 
 } // namespace z9k

@@ -3,6 +3,7 @@
 #include "base/Errors.h"
 #include "update/FileIo.h"
 #include "update/U_Crypto.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePackage.h"
 
 #include <algorithm>
@@ -101,26 +102,8 @@ void Commit(const std::filesystem::path& temporary, const std::filesystem::path&
 } // namespace
 
 void CheckSetupName(std::string_view name) {
-    const std::string shown = "The set-up name \"" + std::string(name) + "\" ";
-    if (name.empty()) {
-        throw PublishError("The set-up name is empty");
-    }
-    if (name.size() > kSetupNameField) {
-        throw PublishError(shown + "has " + std::to_string(name.size()) +
-                           " characters; at most 30 are allowed");
-    }
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E) {
-            throw PublishError("The set-up name may hold only printable ASCII characters");
-        }
-        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-            throw PublishError(shown + "holds \"" + std::string(1, c) +
-                               "\"; none of \\ / : * ? \" < > | is allowed");
-        }
-    }
-    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.') {
-        throw PublishError(shown + "must not start with a blank or end in a blank or a dot");
+    if (const std::string problem = SetupNameProblem(name); !problem.empty()) {
+        throw PublishError("The set-up name " + QuotedText(name) + " cannot be used: " + problem);
     }
 }
 
@@ -242,6 +225,91 @@ void WriteUpdatePackage(const UpdateConfig& config, const std::filesystem::path&
         ThrowFileError("write", package.path, err);
     }
     Commit(package.path, destination);
+}
+
+std::string VersionStatement(ServerVersion version) {
+    return ReleaseStatementText({std::string(kProgramName), version, {}});
+}
+
+std::string InstallerStatement(ServerVersion version, std::string_view setupName) {
+    return ReleaseStatementText(
+        {std::string(kProgramName), version, std::string(setupName) + ".exe"});
+}
+
+SetVerdict VerifyPublishedSet(const UpdateConfig& config, const PublishedSet& set) {
+    SetVerdict verdict;
+    const auto fail = [&](std::string check, std::string detail) {
+        verdict.steps.push_back({std::move(check), false, detail});
+        verdict.reason = std::move(detail);
+        return verdict;
+    };
+    const std::filesystem::path folder = CreatePrivateFolder(TemporaryFolder(), "z9k-verify-");
+    struct Cleanup {
+        std::filesystem::path folder;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(folder, ec);
+        }
+    } cleanup{folder};
+
+    // The files under the names the program gives them, as its downloads would leave them.
+    const struct {
+        const std::filesystem::path& from;
+        std::string_view to;
+    } files[] = {{set.versionFile, kVersionHtmName},
+                 {set.versionSignature, kVersionSigName},
+                 {set.package, kPackageName},
+                 {set.packageSignature, kSignatureName}};
+    for (const auto& f : files) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(f.from, ec)) {
+            verdict.steps.push_back({"file " + DisplayPath(f.from), false, "missing"});
+            continue;
+        }
+        std::filesystem::copy_file(f.from, folder / f.to, ec);
+        if (ec) {
+            ThrowFileError("copy", f.from, ec.value());
+        }
+        verdict.steps.push_back({"file " + DisplayPath(f.from), true,
+                                 std::to_string(std::filesystem::file_size(f.from)) + " bytes"});
+    }
+
+    VersionCheckResult version;
+    try {
+        version = ProcessVersionFile(config, folder);
+    } catch (const VersionTextError& e) {
+        return fail("version line", e.what());
+    } catch (const FileError& e) {
+        return fail("version file", e.what());
+    }
+    verdict.steps.insert(verdict.steps.end(), version.steps.begin(), version.steps.end());
+    switch (version.outcome) {
+    case VersionCheckOutcome::NoVersionFile:
+        verdict.reason = "There is no version file";
+        return verdict;
+    case VersionCheckOutcome::SignatureInvalid:
+    case VersionCheckOutcome::Discarded:
+        verdict.reason = version.reason;
+        return verdict;
+    case VersionCheckOutcome::NotNewer:
+        verdict.reason = "The version file offers no newer version: the program would not offer "
+                         "the update";
+        return verdict;
+    case VersionCheckOutcome::Newer:
+        break;
+    }
+    PackageResult package;
+    try {
+        package = ProcessUpdatePackage(config, folder, folder / kSignatureName, version.server);
+    } catch (const FileError& e) {
+        return fail("package", e.what());
+    }
+    verdict.steps.insert(verdict.steps.end(), package.steps.begin(), package.steps.end());
+    verdict.version = version.server;
+    verdict.installerName = package.header.SetupName + ".exe";
+    verdict.wouldInstall = package.outcome == PackageOutcome::Verified;
+    verdict.reason = package.reason;
+    return verdict;
 }
 
 } // namespace z9k

@@ -4,11 +4,13 @@
 
 #include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
+#include "update/UpdatePackage.h"
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace z9k {
 
@@ -18,10 +20,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Throws PublishError unless `name` can be an installer's name without ".exe": 1 to 30
-// printable ASCII characters, none of \ / : * ? " < > |, not starting with a blank and not
-// ending in a blank or a dot (the program itself refuses only the first three characters
-// and control characters; the others make names that Windows cannot create).
+// Throws PublishError unless `name` can be an installer's name without ".exe", by the
+// program's own rule (SetupNameProblem).
 void CheckSetupName(std::string_view name);
 
 // The set-up name for an installer file: its file name without a final ".exe" (in any
@@ -50,5 +50,34 @@ void WriteVersionFile(const UpdateConfig& config, std::string_view text,
 // set-up name, FileError when a file cannot be read or written.
 void WriteUpdatePackage(const UpdateConfig& config, const std::filesystem::path& installer,
                         std::string_view setupName, const std::filesystem::path& destination);
+
+// The trusted comments the maker signs (ReleaseStatement): the version file's
+// "product:Z9K_RovezaRudud version:1V2" and the installer's, which adds
+// " file:<setupName>.exe".
+std::string VersionStatement(ServerVersion version);
+std::string InstallerStatement(ServerVersion version, std::string_view setupName);
+
+// A published update: the version file, the package and their detached signatures.
+struct PublishedSet {
+    std::filesystem::path versionFile;
+    std::filesystem::path versionSignature;
+    std::filesystem::path package;
+    std::filesystem::path packageSignature;
+};
+
+struct SetVerdict {
+    bool wouldInstall = false;
+    std::vector<CheckStep> steps; // every check that ran, in order
+    std::string reason;           // why the program would refuse; empty when it would install
+    ServerVersion version;        // wouldInstall: the version offered
+    std::string installerName;    // wouldInstall: the installer's file name
+};
+
+// Checks a published set exactly as the program does: copies the files that exist into
+// a private folder of its own under the names the program's downloads give them, runs
+// ProcessVersionFile and, when that offers a newer version, ProcessUpdatePackage with the
+// announced version. A missing file is a failed step, and the program's own check then
+// says what it makes of the gap. Throws FileError only when a file cannot be copied.
+SetVerdict VerifyPublishedSet(const UpdateConfig& config, const PublishedSet& set);
 
 } // namespace z9k

@@ -199,8 +199,8 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), files.size());
 
-    const std::vector<std::string> keys = {"file", "complete", "settled", "measure",
-                                           "imax", "imax_ok",  "slots",   "error"};
+    const std::vector<std::string> keys = {"file",    "complete", "settled", "measure", "imax",
+                                           "imax_ok", "slots",    "error",   "exact"};
     const std::vector<std::string> slotKeys = {"index",   "typ",   "name", "voltage",
                                                "current", "power", "ok"};
     for (std::size_t n = 0; n < files.size(); ++n) {

@@ -16,9 +16,10 @@
 namespace z9k::gui::test {
 
 struct Shown {
-    enum Kind { Question, Error, Warning, Information, ErrorReport, File } kind;
+    enum Kind { Question, Error, Warning, Information, ErrorReport, File, QuestionWithSave } kind;
     QString title;
     QString text;
+    QString informative; // for QuestionWithSave
     FileRequest request; // for File
 };
 
@@ -27,14 +28,15 @@ struct Shown {
 // test instead of hanging, and answers No / Cancel.
 class ScriptedPrompter : public Prompter {
 public:
-    std::deque<bool> answers;  // for question()
-    std::deque<QString> files; // for chooseFile(); empty string = Cancel
+    std::deque<bool> answers;              // for question()
+    std::deque<QString> files;             // for chooseFile(); empty string = Cancel
+    std::deque<DiscardAnswer> saveAnswers; // for questionWithSave()
     std::vector<Shown> shown;
     // Runs while a box is "open", e.g. to look at the window behind it.
     std::function<void(const Shown&)> onShow;
 
     bool question(QWidget*, const QString& title, const QString& text) override {
-        record({Shown::Question, title, text, {}});
+        record({Shown::Question, title, text, {}, {}});
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << title.toStdString() << ": "
                           << text.toStdString();
@@ -44,20 +46,32 @@ public:
         answers.pop_front();
         return a;
     }
+    DiscardAnswer questionWithSave(QWidget*, const QString& title, const QString& text,
+                                   const QString& informative) override {
+        record({Shown::QuestionWithSave, title, text, informative, {}});
+        if (saveAnswers.empty()) {
+            ADD_FAILURE() << "unexpected question with Save: " << title.toStdString() << ": "
+                          << text.toStdString();
+            return DiscardAnswer::No;
+        }
+        const DiscardAnswer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
     void error(QWidget*, const QString& title, const QString& text) override {
-        record({Shown::Error, title, text, {}});
+        record({Shown::Error, title, text, {}, {}});
     }
     void warning(QWidget*, const QString& title, const QString& text) override {
-        record({Shown::Warning, title, text, {}});
+        record({Shown::Warning, title, text, {}, {}});
     }
     void information(QWidget*, const QString& title, const QString& text) override {
-        record({Shown::Information, title, text, {}});
+        record({Shown::Information, title, text, {}, {}});
     }
     void errorReport(QWidget*, const QString& message) override {
-        record({Shown::ErrorReport, kApplicationTitle, message, {}});
+        record({Shown::ErrorReport, kApplicationTitle, message, {}, {}});
     }
     QString chooseFile(QWidget*, const FileRequest& request) override {
-        record({Shown::File, request.title, {}, request});
+        record({Shown::File, request.title, {}, {}, request});
         if (files.empty()) {
             ADD_FAILURE() << "unexpected file dialog: " << request.title.toStdString();
             return {};
@@ -69,12 +83,16 @@ public:
 
     // The boxes shown so far, as "kind|title|text" lines, for compact assertions.
     std::vector<std::string> log() const {
-        static const char* names[] = {"question",    "error",  "warning",
-                                      "information", "report", "file"};
+        static const char* names[] = {"question", "error", "warning",      "information",
+                                      "report",   "file",  "question+save"};
         std::vector<std::string> out;
         for (const Shown& s : shown) {
-            out.push_back(std::string(names[s.kind]) + "|" + s.title.toStdString() + "|" +
-                          s.text.toStdString());
+            std::string line = std::string(names[s.kind]) + "|" + s.title.toStdString() + "|" +
+                               s.text.toStdString();
+            if (s.kind == Shown::QuestionWithSave) {
+                line += "|" + s.informative.toStdString();
+            }
+            out.push_back(line);
         }
         return out;
     }

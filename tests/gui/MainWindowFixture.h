@@ -3,9 +3,9 @@
 #pragma once
 
 #include "GuiTestSupport.h"
+#include "app/Application.h"
 #include "app/F_Main.h"
 #include "gui/GridControls.h"
-#include "app/Application.h"
 
 #include <QLabel>
 #include <QLocale>

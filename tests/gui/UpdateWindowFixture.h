@@ -5,8 +5,8 @@
 
 #include "GuiTestSupport.h"
 #include "UpdateTestSupport.h"
-#include "app/F_Main.h"
 #include "app/Application.h"
+#include "app/F_Main.h"
 #include "update/Dlg_Update.h"
 #include "update/UpdateFolder.h"
 
@@ -28,8 +28,8 @@
 
 namespace z9k::gui::test {
 
-// Points TMPDIR, and with it UpdateTempFolder(), at a fresh folder for as long as it
-// lives, so that tests running side by side do not share the update folder.
+// Points TMPDIR, and with it the folder in which each update makes its own, at a fresh
+// folder for as long as it lives, so that tests running side by side do not meet.
 class TempFolderScope {
 public:
     TempFolderScope()
@@ -45,6 +45,8 @@ public:
     }
     TempFolderScope(const TempFolderScope&) = delete;
     TempFolderScope& operator=(const TempFolderScope&) = delete;
+
+    const std::filesystem::path& path() const { return m_dir.path(); }
 
 private:
     z9k::test::TempDir m_dir; // made before TMPDIR changes
@@ -122,6 +124,7 @@ protected:
         form = CreateWindows(prompter, std::move(options), std::move(config));
         dialog = form->findChild<TDlg_Update_Fenster*>();
         ASSERT_NE(dialog, nullptr);
+        dialog->trustAlso(trusted);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -200,8 +203,31 @@ protected:
         }));
     }
 
+    // The update's entries in the temporary folder (the tests' own folders live there too).
+    std::vector<std::string> tempEntries() const {
+        std::vector<std::string> names = FileNames(tempFolder.path());
+        std::erase_if(names, [](const std::string& n) { return n.rfind("z9k-update", 0) != 0; });
+        return names;
+    }
+    // The files of the one update folder there; empty when there is none.
+    std::vector<std::string> updateFiles() const {
+        const std::filesystem::path folder = onlyUpdateFolder();
+        return folder.empty() ? std::vector<std::string>{} : FileNames(folder);
+    }
+    std::filesystem::path onlyUpdateFolder() const {
+        std::filesystem::path found;
+        for (const std::string& name : tempEntries()) {
+            if (name.rfind(UpdateFolderPrefix(), 0) == 0) {
+                EXPECT_TRUE(found.empty()) << "more than one update folder";
+                found = tempFolder.path() / name;
+            }
+        }
+        return found;
+    }
+
     ScriptedPrompter prompter;
     TempFolderScope tempFolder;
+    QList<QSslCertificate> trusted; // authorities the dialog trusts too
     std::unique_ptr<TForm1> form;
     TDlg_Update_Fenster* dialog = nullptr;
     bool online = true;

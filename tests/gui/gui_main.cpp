@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -23,5 +25,14 @@ int main(int argc, char** argv) {
     z9k::gui::LoadProgramFonts();
     QApplication::setFont(z9k::gui::ArialPx(11));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The program's settings (the recent files) go to a throwaway folder, never the user's.
+    QTemporaryDir settings;
+    if (!settings.isValid()) {
+        return 2;
+    }
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, settings.path());
+        QSettings::setPath(format, QSettings::SystemScope, settings.path());
+    }
     return RUN_ALL_TESTS();
 }

@@ -12,9 +12,11 @@ protected:
     void SetUp() override {
         about = std::make_unique<TAboutBox>(prompter);
         about->Pro_Version = QStringLiteral("1V1 - 06.03.2023");
-        about->show(); // opening runs FormActivate
+        about->show(); // opening runs FormActivate, which starts the timer
+        // The test drives the ticks itself: the timer stops before any event is processed,
+        // so none can tick while the window is being exposed.
+        about->timer1().stop();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(about.get()));
-        about->timer1().stop(); // the test drives the ticks itself
     }
     void tickTo(int count) {
         while (about->FCount < count) {

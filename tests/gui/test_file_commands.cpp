@@ -36,8 +36,13 @@ protected:
         prompter.files.push_back(file);
         click("Button2");
     }
+    // "Load" answered Yes: its question asks for "Save" as well when the network has changes.
     void load(const QString& file) {
-        prompter.answers.push_back(true);
+        if (form->hasUnsavedChanges()) {
+            prompter.saveAnswers.push_back(DiscardAnswer::Yes);
+        } else {
+            prompter.answers.push_back(true);
+        }
         prompter.files.push_back(file);
         click("Button3");
     }
@@ -88,8 +93,10 @@ TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameNetworkAndCaption) {
     EXPECT_FALSE(r.save);
     EXPECT_EQ(r.title, "Load Z9K System Check Data");
     EXPECT_EQ(r.directory, GetSpecialFolder());
+    // "Delete all Settings" left changes that are not saved.
     EXPECT_EQ(prompter.log()[prompter.log().size() - 2],
-              "question|Question|Do you want to load the data? This will delete the current data!");
+              "question+save|Question|Do you want to load the data? This will delete the current "
+              "data!|The network has changes that are not saved.");
     for (int i = 0; i < kCellCount; ++i) {
         EXPECT_EQ(form->model().LeitungsNetz[std::size_t(i)].typ,
                   saved.LeitungsNetz[std::size_t(i)].typ);

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QDialog>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
@@ -101,9 +102,11 @@ TEST_F(GridTest, LengthLabelsTakeNoDropAndNoClick) {
     QLabel* length = form->cellView(0).label_laenge;
     ASSERT_TRUE(length->isVisible());
     ASSERT_EQ(length->text(), "0 m");
-    const QPoint onLabel = length->geometry().center();
-    const QPoint onPicture = cell(0)->geometry().center();
-    ASSERT_FALSE(length->geometry().contains(onPicture));
+    // Points of the window: the client area lies below the menu bar.
+    const auto inWindow = [&](QWidget* w) { return w->mapTo(form.get(), w->rect().center()); };
+    const QPoint onLabel = inWindow(length);
+    const QPoint onPicture = inWindow(cell(0));
+    ASSERT_FALSE(length->geometry().contains(cell(0)->geometry().center()));
     const auto junction = PaletteDrag(Abzweigung_Vertikal); // row 0 takes it
 
     EXPECT_FALSE(DropOnWindow(form.get(), onLabel, junction.get()));
@@ -128,10 +131,10 @@ TEST_F(GridTest, LengthLabelsTakeNoDropAndNoClick) {
     });
     closer.start();
     QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
-                      form->cellView(9).label_laenge->geometry().center());
+                      inWindow(form->cellView(9).label_laenge));
     QTest::qWait(50);
     EXPECT_EQ(dialogs, 0);
-    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, cell(9)->geometry().center());
+    QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, inWindow(cell(9)));
     EXPECT_EQ(dialogs, 1);
 }
 

@@ -6,6 +6,7 @@
 #include "model/Examples.h"
 
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QTimer>
 
 namespace z9k::gui::test {
@@ -18,7 +19,11 @@ bool ShowsTile(const TForm1& form, int cell, int kind) {
 
 TEST_F(MainWindowTest, StartState) {
     EXPECT_EQ(form->windowTitle(), "Z9K System Check");
-    EXPECT_EQ(form->size(), QSize(714, 661));
+    // The client area keeps its size; the menu bar lies above it.
+    EXPECT_EQ(form->clientArea()->size(), QSize(714, 661));
+    EXPECT_EQ(form->clientArea()->pos(), QPoint(0, form->menuBar()->height()));
+    EXPECT_EQ(form->size(), QSize(714, 661 + form->menuBar()->height()));
+    EXPECT_GT(form->menuBar()->height(), 0);
     EXPECT_EQ(form->minimumSize(), form->maximumSize()); // fixed size
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(form->palette().color(QPalette::Window), QColor(240, 240, 240));
@@ -175,9 +180,10 @@ TEST_F(MainWindowTest, ControlsCreatedAtStartLieOnTop) {
         EXPECT_EQ(form->slotView(k).label_gain->pos(), QPoint(608, 156 + 80 * k));
     }
     // Column 8 covers the left edge of the speaker pictures.
-    EXPECT_EQ(form->childAt(550, 150), form->cellView(8).ICON);
-    EXPECT_EQ(form->childAt(560, 150), control("Image2"));
-    const QObjectList& order = form->children();
+    QWidget* client = form->clientArea();
+    EXPECT_EQ(client->childAt(550, 150), form->cellView(8).ICON);
+    EXPECT_EQ(client->childAt(560, 150), control("Image2"));
+    const QObjectList& order = client->children();
     EXPECT_GT(order.indexOf(form->cellView(0).label_laenge), order.indexOf(form->cellView(0).ICON));
 }
 
@@ -329,7 +335,7 @@ TEST_F(MainWindowTest, DeleteAllSettings) {
     form->model().cell(2, 2).typ = 0;
     form->model().cell(2, 2).laenge = 30;
     form->ShowCell(20);
-    prompter.answers = {true};
+    prompter.saveAnswers = {DiscardAnswer::Yes}; // the content type is a change not saved
     click("Button5");
     EXPECT_EQ(form->windowTitle(), "Z9K System Check ");
     EXPECT_EQ(form->model().ProjektDatei, "/tmp/hall.z9k");

@@ -1,6 +1,7 @@
-// The update dialog and the main window's part of the update, without a network: the
-// dialog fetches its files from file:// addresses.
+// The update dialog and the main window's part of the update, with the files served by
+// the tests' TLS server on 127.0.0.1 and signed by a throwaway minisign key.
 #include "DialogTestSupport.h"
+#include "UpdateTestServer.h"
 #include "UpdateWindowFixture.h"
 
 #include "gui/Locale.h"
@@ -11,6 +12,8 @@
 
 #include <QUrl>
 
+#include <memory>
+
 namespace z9k::gui::test {
 namespace {
 
@@ -18,30 +21,44 @@ using z9k::test::WriteBytes;
 
 class UpdateDialogTest : public UpdateWindowTest {
 protected:
+    static void SetUpTestSuite() {
+        s_certificates = std::make_unique<TestCertificates>();
+        if (!z9k::test::MinisignProgram().empty()) {
+            s_key = z9k::test::MakeMinisignKey(s_keys.path(), "maker");
+        }
+    }
+    static void TearDownTestSuite() { s_certificates.reset(); }
+
     void SetUp() override {
-        m_config = z9k::test::TestConfig();
-        m_config.versionUrlText = EncodeKeyedHex(m_config.urlKey, FileUrl("version.htm"));
-        m_config.setupUrlText = EncodeKeyedHex(m_config.urlKey, FileUrl("setup.htm"));
+        if (z9k::test::MinisignProgram().empty()) {
+            GTEST_FAIL() << z9k::test::kMinisignMissing;
+        }
+        m_files = std::make_unique<UpdateTestServer>(*s_certificates, m_server.path(),
+                                                     m_work / "requests.log");
+        trusted = s_certificates->authority();
+        m_config = z9k::test::TestConfig(s_key.publicKeyLine);
+        m_config.versionUrlText =
+            EncodeKeyedHex(m_config.urlKey, m_files->url("files/version.htm"));
+        m_config.setupUrlText = EncodeKeyedHex(m_config.urlKey, m_files->url("files/setup.htm"));
         makeWindows(m_config);
     }
 
-    std::string FileUrl(const char* name) const {
-        return QUrl::fromLocalFile(QString::fromStdString((m_server / name).string()))
-            .toString()
-            .toStdString();
-    }
-
-    // A version file as the maker's tool writes it.
+    // A version file as the maker's tool writes it, signed with its version.
     void publishVersion(const std::string& text) {
         WriteVersionFile(m_config, text, m_server / "version.htm");
+        sign(CheckVersionText(text));
     }
-    // A version file of any content, `plain` being the decoded text.
-    void publishRawVersion(const std::string& plain) {
+    // A version file of any content, `plain` being the decoded text, signed as `signedAs`.
+    void publishRawVersion(const std::string& plain, ServerVersion signedAs = {1, 2}) {
         WriteBytes(m_server / "version.htm", z9k::test::XorBytes(plain, m_config.fileKey));
+        sign(signedAs);
+    }
+    void sign(ServerVersion version) {
+        ASSERT_TRUE(z9k::test::SignWithMinisign(s_key, m_server / "version.htm",
+                                                m_server / "version.htm.minisig",
+                                                VersionStatement(version)));
     }
     void removeVersion() { std::filesystem::remove(m_server / "version.htm"); }
-
-    std::vector<std::string> updateFolder() const { return FileNames(UpdateTempFolder()); }
 
     void sendActivation() {
         QEvent deactivate(QEvent::WindowDeactivate);
@@ -50,7 +67,12 @@ protected:
         QApplication::sendEvent(dialog, &activate);
     }
 
+    static inline std::unique_ptr<TestCertificates> s_certificates;
+    static inline z9k::test::TempDir s_keys;
+    static inline z9k::test::MinisignKeyPair s_key;
     z9k::test::TempDir m_server;
+    z9k::test::TempDir m_work;
+    std::unique_ptr<UpdateTestServer> m_files;
     UpdateConfig m_config;
 };
 
@@ -128,7 +150,7 @@ TEST_F(UpdateDialogTest, UpdateCommand) {
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(text(), c.checked ? "Z9K_RovezaRudud 1V1\nThe same version" : "");
         EXPECT_TRUE(dialog->UpdateCheckDone);
-        EXPECT_TRUE(updateFolder().empty());
+        EXPECT_TRUE(tempEntries().empty());
     }
 }
 
@@ -180,7 +202,7 @@ TEST_F(UpdateDialogTest, TextStaysUntilACheckReplacesIt) {
         EXPECT_EQ(prompter.log().size(), 1u); // the question only
         EXPECT_TRUE(installButton()->isHidden());
         EXPECT_TRUE(dialog->UpdateCheckDone);
-        EXPECT_TRUE(updateFolder().empty());
+        EXPECT_TRUE(tempEntries().empty());
     }
 }
 
@@ -199,7 +221,7 @@ TEST_F(UpdateDialogTest, FailedCheckRunsAgainAtANewActivationButNotBehindItsErro
             return;
         }
         ++reports;
-        filesAtReport = updateFolder();
+        filesAtReport = updateFiles();
         EXPECT_FALSE(dialog->UpdateCheckDone);
         EXPECT_EQ(text(), "Z9K_RovezaRudud 1V2 - 06.03.2023\nNotes");
         EXPECT_NE(s.text.indexOf(QStringLiteral("is not a valid version number")), -1)
@@ -223,9 +245,12 @@ TEST_F(UpdateDialogTest, FailedCheckRunsAgainAtANewActivationButNotBehindItsErro
     clickUpdate();
     prompter.onShow = nullptr;
     EXPECT_EQ(reports, 2);
-    // The files stay for the next check to overwrite.
-    EXPECT_EQ(filesAtReport, (std::vector<std::string>{std::string(kVersionHtmName),
-                                                       std::string(kVersionTxtName)}));
+    // The files stay for the next check to overwrite, until the dialog closes: then the
+    // update's folder goes.
+    EXPECT_EQ(filesAtReport,
+              (std::vector<std::string>{std::string(kVersionHtmName), std::string(kVersionSigName),
+                                        std::string(kVersionTxtName)}));
+    EXPECT_TRUE(tempEntries().empty());
 }
 
 TEST_F(UpdateDialogTest, FailedPackageDownloadKeepsTheDialogOpenAndCanBeRepeated) {
@@ -237,7 +262,7 @@ TEST_F(UpdateDialogTest, FailedPackageDownloadKeepsTheDialogOpenAndCanBeRepeated
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(installButton()->isVisible());
         EXPECT_TRUE(progressBar()->isHidden());
-        EXPECT_EQ(updateFolder(), std::vector<std::string>{std::string(kPackageName)});
+        EXPECT_TRUE(updateFiles().empty()); // the partial package is removed
         ++attempts;
         QTest::mouseClick(installButton(), Qt::LeftButton);
         clickIfShown("CancelBtn");
@@ -246,13 +271,54 @@ TEST_F(UpdateDialogTest, FailedPackageDownloadKeepsTheDialogOpenAndCanBeRepeated
     EXPECT_EQ(count(Shown::Error, kNoConnection), 2);
     EXPECT_TRUE(started.empty());
     EXPECT_FALSE(form->F_Update);
+    EXPECT_TRUE(tempEntries().empty());
+}
+
+// The notes are text: tags are shown as they are, never rendered.
+TEST_F(UpdateDialogTest, ReleaseNotesAreShownAsPlainText) {
+    publishVersion("Z9K_RovezaRudud 1V2\n<b>Bold</b> <a href=\"https://evil.invalid\">x</a>");
+    runUpdate();
+    EXPECT_EQ(text(), "Z9K_RovezaRudud 1V2\n<b>Bold</b> <a href=\"https://evil.invalid\">x</a>");
+}
+
+// A version file whose signature is missing or does not fit is not read: like a bad byte
+// sum, nothing is shown and no update is offered.
+TEST_F(UpdateDialogTest, VersionFileWithoutAValidSignatureIsIgnored) {
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+    };
+    const Case cases[] = {
+        {"no signature",
+         [this] {
+             publishVersion("Z9K_RovezaRudud 1V2\nNotes");
+             std::filesystem::remove(m_server / "version.htm.minisig");
+         }},
+        {"signed as another version",
+         [this] {
+             WriteVersionFile(m_config, "Z9K_RovezaRudud 9V9\nNotes", m_server / "version.htm");
+             sign({1, 2});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve();
+        richEdit()->setPlainText(QStringLiteral("earlier text"));
+        prompter.shown.clear();
+        runUpdate();
+        EXPECT_EQ(prompter.shown.size(), 1u); // the question only
+        EXPECT_EQ(text(), "earlier text");
+        EXPECT_TRUE(installButton()->isHidden());
+        EXPECT_TRUE(dialog->UpdateCheckDone);
+        EXPECT_TRUE(tempEntries().empty());
+    }
 }
 
 TEST_F(UpdateDialogTest, CloseStartsTheHandedOverInstallerWithoutAsking) {
     z9k::test::TempDir dir;
     const QString installer = QString::fromStdString((dir / "Z9K_Setup.exe").string());
     WriteBytes(dir / "Z9K_Setup.exe", "#!/bin/sh\n");
-    form->Start_Update(installer);
+    form->Start_Update(installer, DigestOfFile(dir / "Z9K_Setup.exe"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(started, std::vector<QString>{installer});
     EXPECT_TRUE(prompter.shown.empty());
@@ -261,7 +327,7 @@ TEST_F(UpdateDialogTest, CloseStartsTheHandedOverInstallerWithoutAsking) {
 }
 
 TEST_F(UpdateDialogTest, MissingInstallerAtCloseDropsTheUpdate) {
-    form->Start_Update(QStringLiteral("/nonexistent/Z9K_Setup.exe"));
+    form->Start_Update(QStringLiteral("/nonexistent/Z9K_Setup.exe"), {});
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(prompter.log(),
               std::vector<std::string>{"error|Error!|The update file was not found! "});
@@ -276,6 +342,52 @@ TEST_F(UpdateDialogTest, MissingInstallerAtCloseDropsTheUpdate) {
     prompter.answers = {true};
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(started.empty());
+}
+
+// Whatever sits at the installer's path when the window closes is started only when it is
+// the file that was verified; otherwise the error report says so, nothing is started, the
+// update is dropped with its folder and the next close is an ordinary one.
+TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> swap;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"content changed",
+         [](const std::filesystem::path& f) { WriteBytes(f, "#!/bin/sh\necho other\n"); },
+         "its content has changed"},
+        {"a link to a copy",
+         [](const std::filesystem::path& f) {
+             WriteBytes(f.parent_path() / "copy", z9k::test::ReadBytes(f));
+             std::filesystem::remove(f);
+             std::filesystem::create_symlink(f.parent_path() / "copy", f);
+         },
+         "Too many levels of symbolic links"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.shown.clear();
+        const std::filesystem::path folder = CreateUpdateFolder();
+        const std::filesystem::path installer = folder / "Z9K_Setup.exe";
+        WriteBytes(installer, "#!/bin/sh\necho verified\n");
+        const FileDigest verified = DigestOfFile(installer);
+        c.swap(installer);
+        form->Start_Update(QString::fromStdString(installer.string()), verified);
+        EXPECT_TRUE(form->isVisible());
+        ASSERT_EQ(count(Shown::ErrorReport), 1);
+        EXPECT_NE(prompter.shown.back().text.indexOf(QStringLiteral("is not started")), -1)
+            << prompter.shown.back().text.toStdString();
+        EXPECT_NE(prompter.shown.back().text.indexOf(QString::fromLatin1(c.reason)), -1)
+            << prompter.shown.back().text.toStdString();
+        EXPECT_TRUE(started.empty());
+        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(z9k::test::Exists(folder));
+    }
+    prompter.answers = {false};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompter.log().back(),
+              "question|Question!|Do you want to exit the program? All settings will be lost! ");
 }
 
 } // namespace

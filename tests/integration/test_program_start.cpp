@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -47,8 +48,10 @@ QString RunTool(const QString& display, const QString& program, const QStringLis
 }
 
 // The id of a viewable top-level window with this name and client size (any size for
-// -1), or empty.
-QString FindWindow(const QString& display, const QString& name, int width, int height) {
+// -1), or empty. The height may be up to `taller` pixels more (a menu bar above a client
+// area).
+QString FindWindow(const QString& display, const QString& name, int width, int height,
+                   int taller = 0) {
     const QString tree = RunTool(display, QStringLiteral("xwininfo"),
                                  {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QRegularExpression line(
@@ -57,7 +60,8 @@ QString FindWindow(const QString& display, const QString& name, int width, int h
         const auto m = line.match(l);
         if (!m.hasMatch() || m.captured(2) != name ||
             (width >= 0 && m.captured(3).toInt() != width) ||
-            (height >= 0 && m.captured(4).toInt() != height)) {
+            (height >= 0 &&
+             (m.captured(4).toInt() < height || m.captured(4).toInt() > height + taller))) {
             continue;
         }
         const QString info =
@@ -94,7 +98,8 @@ template <class F> QString WaitFor(int seconds, F&& found) {
 }
 
 // Starts the program in a fresh X server and expects the splash (the about window,
-// 441 x 204), then a mapped 714 x 661 window with this title.
+// 441 x 204), then a mapped window with this title: the client area of 714 x 661 and the
+// menu bar above it.
 void ExpectMainWindow(const QStringList& args, const QString& title) {
     XServer x;
     ASSERT_FALSE(x.display().isEmpty()) << "Xvfb did not start";
@@ -103,6 +108,10 @@ void ExpectMainWindow(const QStringList& args, const QString& title) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DISPLAY"), x.display());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The program's settings (its recent files) go to a throwaway folder.
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(Z9K_PROGRAM), args);
     ASSERT_TRUE(program.waitForStarted(10000));
@@ -119,13 +128,13 @@ void ExpectMainWindow(const QStringList& args, const QString& title) {
             !FindWindow(x.display(), QStringLiteral("Z9K System Check"), 441, 204).isEmpty();
         // The main window is mapped, still transparent, for a moment before the splash too.
         if (splashSeen) {
-            mainWindow = FindWindow(x.display(), title, 714, 661);
+            mainWindow = FindWindow(x.display(), title, 714, 661, 40);
         }
         QThread::msleep(200);
     }
     EXPECT_TRUE(splashSeen);
-    EXPECT_FALSE(mainWindow.isEmpty())
-        << "no 714 x 661 window titled \"" << title.toStdString() << "\" was mapped";
+    EXPECT_FALSE(mainWindow.isEmpty()) << "no 714 x 661 (and a menu bar) window titled \""
+                                       << title.toStdString() << "\" was mapped";
     if (!mainWindow.isEmpty()) {
         EXPECT_EQ(TitleBarText(x.display(), mainWindow), title);
     }
@@ -225,10 +234,20 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
     program.start(QStringLiteral(Z9K_PROGRAM), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
-    const QString mainWindow = WaitFor(
-        40, [&] { return FindWindow(x.display(), QStringLiteral("Z9K System Check"), 714, 661); });
+    const QString mainWindow = WaitFor(40, [&] {
+        return FindWindow(x.display(), QStringLiteral("Z9K System Check"), 714, 661, 40);
+    });
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
     EXPECT_EQ(TitleBarText(x.display(), mainWindow), QStringLiteral("Z9K System Check"));
+    // The client area lies below the menu bar, at the bottom of the window.
+    const QRegularExpression heightLine(QStringLiteral("Height: (\\d+)"));
+    const int windowHeight = heightLine
+                                 .match(RunTool(x.display(), QStringLiteral("xwininfo"),
+                                                {QStringLiteral("-id"), mainWindow}))
+                                 .captured(1)
+                                 .toInt();
+    ASSERT_GE(windowHeight, 661);
+    const int clientTop = windowHeight - 661;
 
     // "Delete all Settings " (client 261, 628, 120 x 25) asks a question titled "Question".
     // A click that arrives while the window is still starting up is lost, so it is
@@ -237,7 +256,7 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
     for (int attempt = 0; attempt < 10 && box.isEmpty(); ++attempt) {
         RunTool(x.display(), QStringLiteral("xdotool"),
                 {QStringLiteral("mousemove"), QStringLiteral("--window"), mainWindow,
-                 QStringLiteral("321"), QStringLiteral("640"), QStringLiteral("click"),
+                 QStringLiteral("321"), QString::number(640 + clientTop), QStringLiteral("click"),
                  QStringLiteral("1")});
         box =
             WaitFor(3, [&] { return FindWindow(x.display(), QStringLiteral("Question"), -1, -1); });

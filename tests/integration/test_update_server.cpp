@@ -1,9 +1,13 @@
-// The online update against real HTTP servers on 127.0.0.1: Python's file server with
-// files that z9k-publish made and minisign signed, and a small server of our own for
-// redirected, logged, slow, endless and TLS answers. The installer is a shell script,
+// The online update against a real TLS server on 127.0.0.1 with a certificate from a
+// throwaway authority that only these tests make the dialog trust: files that z9k-publish
+// made and minisign signed with their release statements, and answers that are
+// redirected, logged, slow, endless or too large. The installer is a shell script,
 // started for real.
+#include "UpdateTestServer.h"
 #include "UpdateWindowFixture.h"
 
+#include "update/FileIo.h"
+#include "update/HttpGet.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
@@ -12,9 +16,9 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpServer>
+
+#include <sys/stat.h>
 
 namespace z9k::gui::test {
 namespace {
@@ -25,43 +29,6 @@ using z9k::test::ReadBytes;
 using z9k::test::WriteBytes;
 
 const std::string kSetupName = "Z9K_Setup_1V2";
-
-// A Python server that names its port in its first line of output.
-class ServerProcess {
-public:
-    explicit ServerProcess(const QStringList& arguments) {
-        m_process.setStandardErrorFile(QProcess::nullDevice());
-        m_process.start(QStringLiteral("python3"), QStringList{QStringLiteral("-u")} + arguments);
-        if (!m_process.waitForStarted(10000)) {
-            return;
-        }
-        QByteArray firstLine;
-        while (!firstLine.contains('\n') && m_process.waitForReadyRead(10000)) {
-            firstLine += m_process.readAllStandardOutput();
-        }
-        const auto match = QRegularExpression(QStringLiteral("port (\\d+)"))
-                               .match(QString::fromLocal8Bit(firstLine));
-        if (match.hasMatch()) {
-            m_port = match.captured(1).toInt();
-        }
-    }
-    ~ServerProcess() {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-    ServerProcess(const ServerProcess&) = delete;
-    ServerProcess& operator=(const ServerProcess&) = delete;
-
-    int port() const { return m_port; }
-    std::string url(const std::string& path, bool https = false) const {
-        return (https ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) + "/" +
-               path;
-    }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 // A port on which nothing listens.
 int ClosedPort() {
@@ -84,58 +51,49 @@ std::string Hex(std::string_view bytes) {
 
 class UpdateServerTest : public UpdateWindowTest {
 protected:
+    static void SetUpTestSuite() {
+        s_certificates = std::make_unique<TestCertificates>();
+        s_untrusted = std::make_unique<TestCertificates>();
+    }
+    static void TearDownTestSuite() {
+        s_certificates.reset();
+        s_untrusted.reset();
+    }
+
     void SetUp() override {
         if (z9k::test::MinisignProgram().empty()) {
             GTEST_FAIL() << z9k::test::kMinisignMissing;
         }
         m_key = z9k::test::MakeMinisignKey(m_work.path(), "maker");
-        m_files = std::make_unique<ServerProcess>(
-            QStringList{QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                        QStringLiteral("--directory"), QString::fromStdString(m_served.path())});
-        ASSERT_NE(m_files->port(), 0) << "python3 -m http.server did not start";
+        m_server = std::make_unique<UpdateTestServer>(*s_certificates, m_served.path(), log());
+        ASSERT_NE(m_server->port(), 0);
+        trusted = s_certificates->authority();
         m_config = z9k::test::TestConfig(m_key.publicKeyLine);
-        m_versionUrl = m_files->url(std::string(kVersionHtmName));
-        m_setupUrl = m_files->url(std::string(kPackageName));
+        m_versionUrl = m_server->url("files/" + std::string(kVersionHtmName));
+        m_setupUrl = m_server->url("files/" + std::string(kPackageName));
     }
 
-    // Our own server, on demand; `tls` makes an HTTPS server with a certificate that
-    // nobody trusts.
-    ServerProcess& ownServer(bool tls = false) {
-        auto& server = tls ? m_tlsServer : m_ownServer;
-        if (!server) {
-            QStringList args{QStringLiteral(Z9K_TEST_SERVER_SCRIPT),
-                             QString::fromStdString(m_served.path()),
-                             QString::fromStdString((m_work / "requests.log").string())};
-            if (tls) {
-                const std::string cert = (m_work / "cert.pem").string();
-                const std::string key = (m_work / "key.pem").string();
-                EXPECT_EQ(
-                    z9k::test::RunProgram({"openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
-                                           "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
-                                           "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1"}),
-                    0);
-                args << QString::fromStdString(cert) << QString::fromStdString(key);
-            }
-            server = std::make_unique<ServerProcess>(args);
-            EXPECT_NE(server->port(), 0) << "the test server did not start";
-        }
-        return *server;
-    }
+    fs::path log() const { return m_work / "requests.log"; }
 
-    // The paths and headers of the requests our own server has seen.
+    // The paths and headers of the requests the server has seen.
     std::vector<QJsonObject> requests() {
         std::vector<QJsonObject> out;
-        const fs::path log = m_work / "requests.log";
-        if (!Exists(log)) {
+        if (!Exists(log())) {
             return out;
         }
-        for (const QByteArray& line : QByteArray::fromStdString(ReadBytes(log)).split('\n')) {
+        for (const QByteArray& line : QByteArray::fromStdString(ReadBytes(log())).split('\n')) {
             if (!line.isEmpty()) {
                 out.push_back(QJsonDocument::fromJson(line).object());
             }
         }
         return out;
+    }
+    std::vector<std::string> requestPaths() {
+        std::vector<std::string> paths;
+        for (const QJsonObject& r : requests()) {
+            paths.push_back(r.value(QStringLiteral("path")).toString().toStdString());
+        }
+        return paths;
     }
 
     void openWindows() {
@@ -145,24 +103,23 @@ protected:
     }
 
     fs::path served(std::string_view name) const { return m_served / name; }
-    fs::path updateFolder() const { return UpdateTempFolder(); }
-    std::vector<std::string> updateFiles() const { return FileNames(updateFolder()); }
     fs::path marker() const { return m_work / "installer-ran"; }
 
     // An installer that leaves a mark when it runs.
-    std::string installerScript() const {
-        return "#!/bin/sh\necho started > '" + marker().string() + "'\n";
+    std::string installerScript(const std::string& mark = "started") const {
+        return "#!/bin/sh\necho " + mark + " > '" + marker().string() + "'\n";
     }
 
-    // The three files of an update as z9k-publish writes them, the installer signed with
-    // the maker's key.
-    void publish(const std::string& versionText, const std::string& installer) {
+    // The four files of an update as z9k-publish writes them, signed with the maker's key
+    // and the release statements it prints.
+    void publish(const std::string& versionText, const std::string& installer,
+                 const std::string& setupName = kSetupName) {
         WriteBytes(m_work / "installer.bin", installer);
         std::string out;
         std::string errors;
         ASSERT_EQ(
             z9k::test::RunProgram(
-                {Z9K_PUBLISH_PROGRAM, "--version-text", versionText, "--setup-name", kSetupName,
+                {Z9K_PUBLISH_PROGRAM, "--version-text", versionText, "--setup-name", setupName,
                  "--out", m_served.path().string(), "--file-key", Hex(m_config.fileKey),
                  "--header-mark", std::to_string(m_config.headerMark), "--trailer-mark",
                  std::to_string(m_config.trailerMark), "--version-url", m_versionUrl, "--setup-url",
@@ -170,22 +127,36 @@ protected:
                 &out, &errors),
             0)
             << errors;
-        // z9k-publish leaves the installer under its set-up name for signing.
-        ASSERT_TRUE(z9k::test::SignWithMinisign(m_key, served(kSetupName + ".exe"),
-                                                served(std::string(kPackageName) + ".minisig")));
+        const ServerVersion version = CheckVersionText(versionText);
+        signInstaller(InstallerStatement(version, setupName));
+        ASSERT_TRUE(z9k::test::SignWithMinisign(m_key, served(kVersionHtmName),
+                                                served(std::string(kVersionHtmName) + ".minisig"),
+                                                VersionStatement(version)));
+    }
+    // Signs the last published installer again, with the trusted comment `comment`
+    // (minisign's own when empty) and `key` (the maker's when none).
+    void signInstaller(const std::string& comment,
+                       const z9k::test::MinisignKeyPair* key = nullptr) {
+        ASSERT_TRUE(z9k::test::SignWithMinisign(key ? *key : m_key, m_work / "installer.bin",
+                                                served(std::string(kPackageName) + ".minisig"),
+                                                comment));
     }
 
-    // A version file of any content, `plain` being the decoded text.
-    void publishRawVersion(const std::string& plain) {
+    // A version file of any content, `plain` being the decoded text, signed as `version`.
+    void publishRawVersion(const std::string& plain, ServerVersion version = {1, 2}) {
         WriteBytes(served(kVersionHtmName), z9k::test::XorBytes(plain, m_config.fileKey));
+        ASSERT_TRUE(z9k::test::SignWithMinisign(m_key, served(kVersionHtmName),
+                                                served(std::string(kVersionHtmName) + ".minisig"),
+                                                VersionStatement(version)));
     }
 
+    static inline std::unique_ptr<TestCertificates> s_certificates;
+    static inline std::unique_ptr<TestCertificates> s_untrusted;
     z9k::test::TempDir m_work;
     z9k::test::TempDir m_served;
     z9k::test::MinisignKeyPair m_key;
-    std::unique_ptr<ServerProcess> m_files;
-    std::unique_ptr<ServerProcess> m_ownServer;
-    std::unique_ptr<ServerProcess> m_tlsServer;
+    std::unique_ptr<UpdateTestServer> m_server;
+    std::unique_ptr<UpdateTestServer> m_untrustedServer;
     UpdateConfig m_config;
     std::string m_versionUrl;
     std::string m_setupUrl;
@@ -212,7 +183,7 @@ TEST_F(UpdateServerTest, VersionCheckTellsNewerFromNotNewer) {
         EXPECT_EQ(prompter.shown.size(), 2u); // the question and the verdict
         EXPECT_EQ(text().toStdString(), std::string(c.version) + "\nFaster system check");
         EXPECT_EQ(dialog->ServerMinor, c.newer ? 2 : 1);
-        EXPECT_TRUE(updateFiles().empty());
+        EXPECT_TRUE(tempEntries().empty());
     }
     EXPECT_FALSE(form->F_Update);
     EXPECT_FALSE(Exists(marker()));
@@ -230,7 +201,7 @@ TEST_F(UpdateServerTest, VersionFileWithAWrongByteSumIsIgnoredSilently) {
     EXPECT_EQ(text(), "earlier text");
     EXPECT_TRUE(installButton()->isHidden());
     EXPECT_TRUE(dialog->UpdateCheckDone);
-    EXPECT_TRUE(updateFiles().empty());
+    EXPECT_TRUE(tempEntries().empty());
 }
 
 TEST_F(UpdateServerTest, VersionLineThatDoesNotConvertGoesToTheErrorReport) {
@@ -259,15 +230,25 @@ TEST_F(UpdateServerTest, VersionLineThatDoesNotConvertGoesToTheErrorReport) {
         publishRawVersion(c.plain);
         richEdit()->setPlainText(QStringLiteral("earlier text"));
         prompter.shown.clear();
+        std::vector<std::string> filesAtReport;
+        alsoOnShow = [&](const Shown& s) {
+            if (s.kind == Shown::ErrorReport) {
+                filesAtReport = updateFiles();
+            }
+        };
         runUpdate();
+        alsoOnShow = nullptr;
         ASSERT_EQ(count(Shown::ErrorReport), 1);
         EXPECT_NE(prompter.shown.back().text.indexOf(QString::fromLatin1(c.message)), -1)
             << prompter.shown.back().text.toStdString();
         EXPECT_EQ(text(), c.shown);
         EXPECT_FALSE(dialog->UpdateCheckDone);
         EXPECT_TRUE(installButton()->isHidden());
-        EXPECT_EQ(updateFiles(), (std::vector<std::string>{std::string(kVersionHtmName),
+        // The files stay while the dialog is open; its update folder goes when it closes.
+        EXPECT_EQ(filesAtReport, (std::vector<std::string>{std::string(kVersionHtmName),
+                                                           std::string(kVersionSigName),
                                                            std::string(kVersionTxtName)}));
+        EXPECT_TRUE(tempEntries().empty());
     }
 }
 
@@ -278,11 +259,15 @@ TEST_F(UpdateServerTest, FailedVersionRequestShowsServerNotFound) {
         std::function<std::string()> url;
     };
     const Case cases[] = {
-        {"404", [this] { return m_files->url("missing/" + std::string(kVersionHtmName)); }},
+        {"404", [this] { return m_server->url("missing/" + std::string(kVersionHtmName)); }},
         {"server down",
-         [&] { return "http://127.0.0.1:" + std::to_string(closedPort) + "/version.htm"; }},
+         [&] { return "https://127.0.0.1:" + std::to_string(closedPort) + "/version.htm"; }},
         {"certificate nobody trusts",
-         [this] { return ownServer(true).url("files/" + std::string(kVersionHtmName), true); }},
+         [this] {
+             m_untrustedServer =
+                 std::make_unique<UpdateTestServer>(*s_untrusted, m_served.path(), log());
+             return m_untrustedServer->url("files/" + std::string(kVersionHtmName));
+         }},
     };
     publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
     for (const Case& c : cases) {
@@ -296,7 +281,7 @@ TEST_F(UpdateServerTest, FailedVersionRequestShowsServerNotFound) {
         EXPECT_FALSE(dialog->lastRequestFailure().isEmpty());
         EXPECT_TRUE(installButton()->isHidden());
         EXPECT_TRUE(dialog->UpdateCheckDone);
-        EXPECT_TRUE(updateFiles().empty());
+        EXPECT_TRUE(tempEntries().empty());
         prompter.shown.clear();
     }
     // The TLS server was reached: the request failed on its certificate, not before.
@@ -372,12 +357,30 @@ TEST_F(UpdateServerTest, RefusedPackages) {
         {"signature missing", [&] { fs::remove(signature); }},
         {"signature by another key",
          [&] {
-             ASSERT_TRUE(
-                 z9k::test::SignWithMinisign(otherKey, served(kSetupName + ".exe"), signature));
+             signInstaller(InstallerStatement({1, 2}, kSetupName), &otherKey);
+         }},
+        {"set-up name with a byte of 0x80 or above",
+         [&] {
+             WriteBytes(served(kPackageName), header([](auto& f) {
+                            f.setupNameChars = "Setup\xE4";
+                            f.setupNameLength = 6;
+                        }));
+         }},
+        // Replay and downgrade: whoever controls the server serves an installer that the
+        // maker really signed, with the version file of today's release.
+        {"old installer signed with the old comment format", [&] { signInstaller({}); }},
+        {"old installer signed as its own version",
+         [&] {
+             signInstaller(InstallerStatement({1, 0}, kSetupName));
+         }},
+        {"installer signed for another product",
+         [&] { signInstaller("product:Other version:1V2 file:" + kSetupName + ".exe"); }},
+        {"installer signed under another name",
+         [&] {
+             signInstaller(InstallerStatement({1, 2}, "Other"));
          }},
     };
     openWindows();
-    const fs::path installed = updateFolder() / (kSetupName + ".exe");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         publish("Z9K_RovezaRudud 1V2\nNotes\n", installer);
@@ -386,7 +389,7 @@ TEST_F(UpdateServerTest, RefusedPackages) {
         bool installerAtBox = true;
         alsoOnShow = [&](const Shown& s) {
             if (s.text == kSignatureInvalid) {
-                installerAtBox = Exists(installed);
+                installerAtBox = Exists(dialog->updateFolder() / (kSetupName + ".exe"));
             }
         };
         runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
@@ -394,7 +397,7 @@ TEST_F(UpdateServerTest, RefusedPackages) {
         EXPECT_EQ(prompter.log().back(), "error|Error!|" + kSignatureInvalid.toStdString());
         EXPECT_EQ(prompter.shown.size(), 3u); // question, offer, refusal
         EXPECT_FALSE(installerAtBox);
-        EXPECT_TRUE(updateFiles().empty());
+        EXPECT_TRUE(tempEntries().empty());
         EXPECT_FALSE(form->F_Update);
         EXPECT_TRUE(form->isVisible());
     }
@@ -402,16 +405,17 @@ TEST_F(UpdateServerTest, RefusedPackages) {
     EXPECT_FALSE(Exists(marker()));
 }
 
-TEST_F(UpdateServerTest, DownloadOverTheLimitFails) {
+TEST_F(UpdateServerTest, PackageOverTheLimitFailsAndItsPartialFileGoes) {
     struct Case {
         const char* name;
         std::function<std::string()> url;
         const char* reason;
     };
     const Case cases[] = {
-        {"announced", [this] { return m_files->url(std::string(kPackageName)); }, "announces"},
+        {"announced", [this] { return m_server->url("files/" + std::string(kPackageName)); },
+         "announces"},
         {"streamed without a length",
-         [this] { return ownServer().url("endless/" + std::string(kPackageName)); }, "larger"},
+         [this] { return m_server->url("endless/" + std::string(kPackageName)); }, "larger"},
     };
     publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript() + std::string(300000, '#'));
     for (const Case& c : cases) {
@@ -420,9 +424,11 @@ TEST_F(UpdateServerTest, DownloadOverTheLimitFails) {
         openWindows();
         dialog->setMaxDownloadSize(256 * 1024);
         bool openAfterBox = false;
+        std::vector<std::string> filesAtBox;
         alsoOnShow = [&](const Shown& s) {
             if (s.text == kNoConnection) {
                 openAfterBox = dialog->isVisible() && installButton()->isVisible();
+                filesAtBox = updateFiles();
             }
         };
         runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
@@ -431,10 +437,118 @@ TEST_F(UpdateServerTest, DownloadOverTheLimitFails) {
         EXPECT_TRUE(openAfterBox);
         EXPECT_NE(dialog->lastRequestFailure().indexOf(QString::fromLatin1(c.reason)), -1)
             << dialog->lastRequestFailure().toStdString();
-        EXPECT_LE(fs::file_size(updateFolder() / kPackageName), 256u * 1024u);
+        EXPECT_TRUE(filesAtBox.empty()); // the partial package is gone at once
+        EXPECT_TRUE(tempEntries().empty());
         EXPECT_FALSE(form->F_Update);
         prompter.shown.clear();
     }
+}
+
+// The version file may have 64 KiB, each signature 16 KiB: more, announced or streamed,
+// ends the transfer and counts as a failed download of that file.
+TEST_F(UpdateServerTest, VersionFileAndSignaturesAreBounded) {
+    const std::string versionSig = std::string(kVersionHtmName) + ".minisig";
+    const std::string packageSig = std::string(kPackageName) + ".minisig";
+    struct Case {
+        const char* name;
+        std::function<void()> serve; // after a valid publication
+        bool serverNotFound;         // else: the version file or the package is refused
+        bool offered;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"version file of 64 KiB + 1 announced",
+         [&] {
+             std::string text = "Z9K_RovezaRudud 1V2\n";
+             text += std::string(65536 - text.size(), 'n');
+             publish(text, installerScript());
+             ASSERT_GT(fs::file_size(served(kVersionHtmName)), 65536u);
+         },
+         true, false, "announces"},
+        {"version file streamed without a length",
+         [&] { WriteBytes(served(std::string(kVersionHtmName) + ".endless"), ""); }, true, false,
+         "larger than 64.0 KiB"},
+        {"version file signature of 16 KiB + 1 announced",
+         [&] {
+             WriteBytes(served(versionSig),
+                        ReadBytes(served(versionSig)) +
+                            std::string(16385 - fs::file_size(served(versionSig)), '\n'));
+         },
+         false, false, "missing"},
+        {"version file signature streamed",
+         [&] { WriteBytes(served(versionSig + ".endless"), ""); }, false, false, "missing"},
+        {"package signature streamed", [&] { WriteBytes(served(packageSig + ".endless"), ""); },
+         false, true, "missing"},
+    };
+    openWindows();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : FileNames(m_served.path())) {
+            fs::remove(served(name));
+        }
+        publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+        c.serve();
+        richEdit()->setPlainText(QStringLiteral("earlier text"));
+        prompter.shown.clear();
+        runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+        EXPECT_EQ(text(), c.serverNotFound ? kServerNotFound
+                          : c.offered      ? QStringLiteral("Z9K_RovezaRudud 1V2\nNotes")
+                                           : QStringLiteral("earlier text"));
+        EXPECT_EQ(count(Shown::Information, kAvailable), c.offered ? 1 : 0);
+        EXPECT_EQ(count(Shown::Error, kSignatureInvalid), c.offered ? 1 : 0);
+        EXPECT_NE(dialog->lastRequestFailure().indexOf(QString::fromLatin1(c.reason)), -1)
+            << dialog->lastRequestFailure().toStdString();
+        EXPECT_TRUE(tempEntries().empty());
+        EXPECT_FALSE(form->F_Update);
+    }
+    EXPECT_FALSE(Exists(marker()));
+}
+
+// The client itself: the transfer stops at the bound, and only https:// is fetched, also
+// after a redirect; nothing is requested from any other address.
+TEST_F(UpdateServerTest, HttpClientBoundsAndHttpsOnly) {
+    HttpGet http;
+    http.trustAlso(s_certificates->authority());
+    const fs::path body = m_work / "body";
+    const auto get = [&](const std::string& url, qint64 bound) {
+        RawFile out;
+        EXPECT_EQ(out.create(body), 0);
+        return http.get(QUrl(QString::fromStdString(url)), out, bound);
+    };
+    GetResult r = get(m_server->url("endless/x"), 64 * 1024);
+    EXPECT_EQ(r.status, GetStatus::Failed);
+    EXPECT_NE(r.reason.indexOf(QStringLiteral("larger than 64.0 KiB")), -1)
+        << r.reason.toStdString();
+    EXPECT_LE(fs::file_size(body), 64u * 1024u);
+
+    struct Case {
+        std::string url;
+        const char* reason;
+    };
+    const std::string port = std::to_string(m_server->port());
+    const Case cases[] = {
+        {"http://127.0.0.1:" + port + "/files/plain", "only https:// addresses"},
+        {"file://" + (m_served / "x").string(), "only https:// addresses"},
+        {"ftp://127.0.0.1:" + port + "/files/ftp", "only https:// addresses"},
+        {m_server->url("redirect-http/redirected"), "is not followed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        r = get(c.url, 1024);
+        EXPECT_EQ(r.status, GetStatus::Failed);
+        EXPECT_NE(r.reason.indexOf(QString::fromLatin1(c.reason)), -1) << r.reason.toStdString();
+    }
+    EXPECT_EQ(requestPaths(),
+              (std::vector<std::string>{"/endless/x", "/redirect-http/redirected"}));
+
+    // The same request with the authority not trusted fails on the certificate.
+    HttpGet untrusting;
+    RawFile out;
+    ASSERT_EQ(out.create(body), 0);
+    r = untrusting.get(QUrl(QString::fromStdString(m_server->url("files/x"))), out, 1024);
+    EXPECT_EQ(r.status, GetStatus::Failed);
+    EXPECT_NE(r.reason.indexOf(QStringLiteral("certificate"), 0, Qt::CaseInsensitive), -1)
+        << r.reason.toStdString();
 }
 
 // The three ways to close the dialog while a request runs.
@@ -456,8 +570,7 @@ const CloseWay kCloseWays[] = {
 // Update" and a new activation.
 TEST_F(UpdateServerTest, ClosingTheDialogDuringTheDownloadCancelsIt) {
     publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
-    m_versionUrl = ownServer().url("files/" + std::string(kVersionHtmName));
-    m_setupUrl = ownServer().url("slow/" + std::string(kPackageName));
+    m_setupUrl = m_server->url("slow/" + std::string(kPackageName));
     openWindows();
     for (const CloseWay& way : kCloseWays) {
         SCOPED_TRACE(way.name);
@@ -470,7 +583,7 @@ TEST_F(UpdateServerTest, ClosingTheDialogDuringTheDownloadCancelsIt) {
                 EXPECT_EQ(progressBar()->geometry(), QRect(8, 135, 287, 25));
                 EXPECT_TRUE(installButton()->isHidden());
                 EXPECT_TRUE(dialog->busy());
-                EXPECT_TRUE(Exists(updateFolder() / kPackageName));
+                EXPECT_TRUE(Exists(dialog->updateFolder() / kPackageName));
                 const std::size_t before = requests().size();
                 dialog->Button_UpdateClick();
                 dialog->UpdateCheckDone = false;
@@ -488,7 +601,7 @@ TEST_F(UpdateServerTest, ClosingTheDialogDuringTheDownloadCancelsIt) {
         EXPECT_TRUE(checked);
         EXPECT_LT(clock.elapsed(), 10000);    // far from the 27 s the whole answer would take
         EXPECT_EQ(prompter.shown.size(), 2u); // the question and the offer: no error box
-        EXPECT_TRUE(updateFiles().empty());
+        EXPECT_TRUE(tempEntries().empty());
         EXPECT_FALSE(form->F_Update);
         EXPECT_TRUE(form->isVisible());
     }
@@ -496,7 +609,7 @@ TEST_F(UpdateServerTest, ClosingTheDialogDuringTheDownloadCancelsIt) {
 }
 
 TEST_F(UpdateServerTest, ClosingTheDialogDuringTheVersionCheckCancelsIt) {
-    m_versionUrl = ownServer().url("slow/" + std::string(kVersionHtmName));
+    m_versionUrl = m_server->url("slow/" + std::string(kVersionHtmName));
     openWindows();
     for (const CloseWay& way : kCloseWays) {
         SCOPED_TRACE(way.name);
@@ -511,7 +624,7 @@ TEST_F(UpdateServerTest, ClosingTheDialogDuringTheVersionCheckCancelsIt) {
         EXPECT_TRUE(requesting.fired());
         EXPECT_EQ(prompter.shown.size(), 1u); // the question only
         EXPECT_EQ(text(), "earlier text");
-        EXPECT_TRUE(updateFiles().empty());
+        EXPECT_TRUE(tempEntries().empty());
     }
 }
 
@@ -522,7 +635,7 @@ TEST_F(UpdateServerTest, VerifiedInstallerIsStartedAndTheProgramCloses) {
     EXPECT_EQ(prompter.shown.size(), 2u); // the question and the offer: no exit question
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->F_Update);
-    const fs::path installer = updateFolder() / (kSetupName + ".exe");
+    const fs::path installer = onlyUpdateFolder() / (kSetupName + ".exe");
     EXPECT_EQ(form->F_UpdateFile.toStdString(), installer.string());
     EXPECT_EQ(updateFiles(), std::vector<std::string>{kSetupName + ".exe"});
     EXPECT_EQ(ReadBytes(installer), installerScript());
@@ -531,12 +644,76 @@ TEST_F(UpdateServerTest, VerifiedInstallerIsStartedAndTheProgramCloses) {
     EXPECT_EQ(ReadBytes(marker()), "started\n");
 }
 
+// What another user (or anything else) planted in the temporary folder beforehand: the
+// fixed folder of older versions opened to everyone, with a link at the package's name
+// and a file at the installer's name, and links named like update folders. The update
+// works in a new folder of its own; nothing outside it is written through, and the
+// installer that runs is the verified one.
+TEST_F(UpdateServerTest, PlantedEntriesInTheTemporaryFolderAreNeverUsed) {
+    const fs::path tmp = tempFolder.path();
+    const fs::path victim = m_work / "victim";
+    WriteBytes(victim, "the other user's file");
+    const std::string prefix = UpdateFolderPrefix();
+    const fs::path old = tmp / prefix.substr(0, prefix.size() - 1);
+    fs::create_directory(old);
+    ::chmod(old.c_str(), 0777);
+    fs::create_symlink(victim, old / kPackageName);
+    WriteBytes(old / (kSetupName + ".exe"), installerScript("planted"));
+    ::chmod((old / (kSetupName + ".exe")).c_str(), 0777);
+    fs::create_directory_symlink(m_work.path(), tmp / (prefix + "aaaaaa"));
+    fs::create_directory(tmp / "unrelated");
+    WriteBytes(tmp / "unrelated" / kPackageName, "kept");
+
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    openWindows();
+    fs::path folderInUse;
+    alsoOnShow = [&](const Shown& s) {
+        if (s.text == kAvailable) {
+            folderInUse = dialog->updateFolder();
+        }
+    };
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    alsoOnShow = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
+        << "the installer did not run";
+    EXPECT_EQ(ReadBytes(marker()), "started\n"); // not the planted one
+    EXPECT_EQ(ReadBytes(victim), "the other user's file");
+    EXPECT_EQ(ReadBytes(tmp / "unrelated" / kPackageName), "kept");
+    EXPECT_TRUE(fs::is_symlink(tmp / (prefix + "aaaaaa")));
+    EXPECT_EQ(fs::path(form->F_UpdateFile.toStdString()).parent_path(), folderInUse);
+    EXPECT_NE(folderInUse, old);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folderInUse.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    // The old folder was this user's own leftover, and is gone with what was in it.
+    EXPECT_FALSE(Exists(old));
+}
+
+// An installer swapped after its verification, before the window closes, is not
+// started: the error report says so and the update is dropped with its folder.
+TEST_F(UpdateServerTest, InstallerSwappedAfterVerificationIsNotStarted) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    openWindows();
+    dialog->setStartUpdate([this](const QString& installer, const FileDigest& digest) {
+        WriteBytes(installer.toStdString(), installerScript("swapped"));
+        form->Start_Update(installer, digest);
+    });
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    ASSERT_EQ(count(Shown::ErrorReport), 1);
+    EXPECT_NE(prompter.shown.back().text.indexOf(QStringLiteral("is not started")), -1)
+        << prompter.shown.back().text.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->F_Update);
+    EXPECT_TRUE(tempEntries().empty());
+    QTest::qWait(200); // an installer started by mistake would have left its mark by now
+    EXPECT_FALSE(Exists(marker()));
+}
+
 // Requests carry the client's headers and no cookie, although the server sets one, and a
 // redirect to an address as safe is followed.
 TEST_F(UpdateServerTest, RequestHeadersCookiesAndRedirects) {
     publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
-    m_versionUrl = ownServer().url("redirect/" + std::string(kVersionHtmName));
-    m_setupUrl = ownServer().url("files/" + std::string(kPackageName));
+    m_versionUrl = m_server->url("redirect/" + std::string(kVersionHtmName));
     openWindows();
     runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
     ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
@@ -555,6 +732,8 @@ TEST_F(UpdateServerTest, RequestHeadersCookiesAndRedirects) {
     EXPECT_EQ(paths, (std::vector<std::string>{
                          "/redirect/" + std::string(kVersionHtmName),
                          "/files/" + std::string(kVersionHtmName),
+                         "/redirect/" + std::string(kVersionHtmName) + ".minisig",
+                         "/files/" + std::string(kVersionHtmName) + ".minisig",
                          "/files/" + std::string(kPackageName),
                          "/files/" + std::string(kPackageName) + ".minisig",
                      }));

@@ -1,14 +1,16 @@
-"""HTTP answers for the update tests that a plain file server does not give.
+"""The update server of the tests.
 
 Usage: update_test_server.py FOLDER REQUEST_LOG [CERT KEY]
 
 Listens on 127.0.0.1 at a free port and prints "Serving HTTP on 127.0.0.1 port N" as its
 first line (with CERT and KEY: HTTPS). Paths:
 
-  /files/NAME     FOLDER/NAME, with a cookie set
-  /redirect/NAME  302 to /files/NAME
-  /slow/NAME      64 MiB announced, 16 KiB every 20 ms
-  /endless/NAME   no length announced, 64 KiB at a time until the client goes
+  /files/NAME          FOLDER/NAME with its length, and a cookie set; when FOLDER holds
+                       NAME.endless instead: bytes without a length until the client goes
+  /redirect/NAME       302 to /files/NAME
+  /redirect-http/NAME  302 to http://127.0.0.1:<this port>/files/NAME
+  /slow/NAME           64 MiB announced, 16 KiB every 20 ms
+  /endless/NAME        no length announced, 64 KiB at a time until the client goes
 
 Every request's path and headers go into REQUEST_LOG, one JSON object a line.
 """
@@ -35,10 +37,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         kind, _, name = self.path.lstrip("/").partition("/")
         try:
             if kind == "files":
-                self.send_file(os.path.join(FOLDER, os.path.basename(name)))
+                path = os.path.join(FOLDER, os.path.basename(name))
+                if os.path.isfile(path + ".endless"):
+                    self.send_endless()
+                else:
+                    self.send_file(path)
             elif kind == "redirect":
                 self.send_response(302)
                 self.send_header("Location", "/files/" + name)
+                self.end_headers()
+            elif kind == "redirect-http":
+                self.send_response(302)
+                self.send_header(
+                    "Location",
+                    "http://127.0.0.1:%d/files/%s" % (self.server.server_port, name))
                 self.end_headers()
             elif kind == "slow":
                 self.send_response(200)
@@ -49,14 +61,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     self.wfile.flush()
                     time.sleep(0.02)
             elif kind == "endless":
-                self.send_response(200)
-                self.end_headers()
-                for _ in range(4096):
-                    self.wfile.write(b"\xa5" * 65536)
+                self.send_endless()
             else:
                 self.send_error(404)
-        except (BrokenPipeError, ConnectionResetError):
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError):
             pass
+
+    def send_endless(self):
+        self.send_response(200)
+        self.end_headers()
+        for _ in range(4096):
+            self.wfile.write(b"\xa5" * 65536)
 
     def send_file(self, path):
         if not os.path.isfile(path):

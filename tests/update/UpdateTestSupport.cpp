@@ -232,13 +232,18 @@ MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string
 }
 
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
-                      const std::filesystem::path& signature, bool legacy) {
+                      const std::filesystem::path& signature, std::string_view trustedComment,
+                      bool legacy) {
 #ifdef _WIN32
-    const std::u8string name = file.filename().u8string();
-    std::string comment = "timestamp:" + std::to_string(std::time(nullptr)) +
-                          "\tfile:" + std::string(name.begin(), name.end());
-    if (!legacy) {
-        comment += "\thashed";
+    // minisign's own trusted comment when none is given
+    std::string comment(trustedComment);
+    if (comment.empty()) {
+        const std::u8string name = file.filename().u8string();
+        comment = "timestamp:" + std::to_string(std::time(nullptr)) +
+                  "\tfile:" + std::string(name.begin(), name.end());
+        if (!legacy) {
+            comment += "\thashed";
+        }
     }
     try {
         WriteBytes(signature, SignLikeMinisign(ReadBytes(key.secretKeyFile), ReadBytes(file),
@@ -251,6 +256,10 @@ bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& f
     std::vector<std::string> args = {MinisignProgram().string(), "-S"};
     if (legacy) {
         args.emplace_back("-l");
+    }
+    if (!trustedComment.empty()) {
+        args.emplace_back("-t");
+        args.emplace_back(trustedComment);
     }
     for (const std::string& a : {std::string("-s"), key.secretKeyFile.string(), std::string("-m"),
                                  file.string(), std::string("-x"), signature.string()}) {

@@ -70,9 +70,11 @@ std::filesystem::path MinisignProgram();
 // Whether the tests can make keys and signatures here.
 bool CanSign();
 MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string_view name);
-// Signs `file` into `signature` ("-l": legacy format); true on success.
+// Signs `file` into `signature` with the trusted comment `trustedComment` (minisign's
+// own "timestamp:...\tfile:..." when empty; "-l": legacy format); true on success.
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
-                      const std::filesystem::path& signature, bool legacy = false);
+                      const std::filesystem::path& signature, std::string_view trustedComment = {},
+                      bool legacy = false);
 
 // The signature file minisign writes for `content` with the password-less secret key file
 // `secretKeyText` and this trusted comment: the prehashed form ("ED", BLAKE2b-512 of the

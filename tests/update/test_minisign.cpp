@@ -1,5 +1,6 @@
 // The signature verifier against signatures that the minisign program makes at test time
 // with a throwaway key.
+#include "base/Errors.h"
 #include "update/Minisign.h"
 
 #include "UpdateTestSupport.h"
@@ -86,8 +87,7 @@ protected:
                            const std::string& publicKey) const {
         WriteBytes(m_dir / "Setup.exe", installer);
         WriteBytes(m_dir / "sig.minisig", signature);
-        return CheckDetachedSignature(publicKey, m_dir / "sig.minisig", m_dir / "Setup.exe",
-                                      "Setup.exe");
+        return CheckDetachedSignature(publicKey, m_dir / "sig.minisig", m_dir / "Setup.exe");
     }
 
     // The good signature with line `index` replaced.
@@ -124,14 +124,16 @@ TEST_F(MinisignTest, ParsesTheSignatureFile) {
     EXPECT_EQ(s.algorithm[0], 'E');
     EXPECT_EQ(s.algorithm[1], 'D');
     EXPECT_EQ(KeyIdText(s.keyId), s_key.keyIdText);
-    EXPECT_EQ(TrustedCommentFileName(s.trustedComment), "Setup.exe");
     EXPECT_EQ(s.trustedComment.rfind("timestamp:", 0), 0u) << s.trustedComment;
+    EXPECT_NE(s.trustedComment.find("\tfile:Setup.exe"), std::string::npos) << s.trustedComment;
 }
 
 TEST_F(MinisignTest, ValidSignatureIsAccepted) {
     const SignatureVerdict v = Check(s_installer, s_goodSignature, s_key.publicKeyLine);
     EXPECT_TRUE(v.valid) << v.reason;
     EXPECT_EQ(v.reason, "");
+    // The signed comment is handed to the caller, which reads the release statement in it.
+    EXPECT_EQ(v.trustedComment, ParseMinisignSignature(s_goodSignature).trustedComment);
 }
 
 TEST_F(MinisignTest, SignatureFileWithCrLfLineEndsIsAccepted) {
@@ -232,17 +234,8 @@ TEST_F(MinisignTest, ChangedTrustedCommentIsRefused) {
     }
 }
 
-TEST_F(MinisignTest, SignatureForAnotherFileNameIsRefused) {
-    WriteBytes(m_dir / "Other.exe", s_installer);
-    ASSERT_TRUE(test::SignWithMinisign(s_key, m_dir / "Other.exe", m_dir / "other.minisig"));
-    const SignatureVerdict v =
-        Check(s_installer, ReadBytes(m_dir / "other.minisig"), s_key.publicKeyLine);
-    EXPECT_FALSE(v.valid);
-    EXPECT_NE(v.reason.find("\"Other.exe\", not for \"Setup.exe\""), std::string::npos) << v.reason;
-}
-
 TEST_F(MinisignTest, LegacySignatureIsRefused) {
-    ASSERT_TRUE(test::SignWithMinisign(s_key, *s_dir / "Setup.exe", m_dir / "legacy.minisig",
+    ASSERT_TRUE(test::SignWithMinisign(s_key, *s_dir / "Setup.exe", m_dir / "legacy.minisig", {},
                                        /*legacy=*/true));
     const std::string legacy = ReadBytes(m_dir / "legacy.minisig");
     ASSERT_EQ(Unbase64(SplitAtLf(legacy)[1])[1], 'd'); // minisign wrote "Ed"
@@ -294,8 +287,8 @@ TEST_F(MinisignTest, MalformedSignatureFilesAreRefusedWithClearReasons) {
 
 TEST_F(MinisignTest, MissingSignatureFileIsRefused) {
     WriteBytes(m_dir / "Setup.exe", s_installer);
-    const SignatureVerdict v = CheckDetachedSignature(
-        s_key.publicKeyLine, m_dir / "missing.minisig", m_dir / "Setup.exe", "Setup.exe");
+    const SignatureVerdict v =
+        CheckDetachedSignature(s_key.publicKeyLine, m_dir / "missing.minisig", m_dir / "Setup.exe");
     EXPECT_FALSE(v.valid);
     EXPECT_NE(v.reason.find("missing.minisig"), std::string::npos) << v.reason;
 }
@@ -332,12 +325,17 @@ TEST(KeyIdText, LittleEndianNumberWithoutLeadingZeros) {
     EXPECT_EQ(KeyIdText({0, 0, 0, 0, 0, 0, 0, 0}), "0");
 }
 
-TEST(TrustedCommentFileName, Fields) {
-    EXPECT_EQ(TrustedCommentFileName("timestamp:1\tfile:A.exe\thashed"), "A.exe");
-    EXPECT_EQ(TrustedCommentFileName("file:A.exe"), "A.exe");
-    EXPECT_EQ(TrustedCommentFileName("timestamp:1\tfile:"), "");
-    EXPECT_EQ(TrustedCommentFileName("my comment file:A.exe"), "");
-    EXPECT_EQ(TrustedCommentFileName(""), "");
+TEST_F(MinisignTest, DigestOfFileTellsContentsApartAndFollowsNoLink) {
+    WriteBytes(m_dir / "a.exe", s_installer);
+    WriteBytes(m_dir / "b.exe", s_installer);
+    EXPECT_EQ(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
+    std::string changed = s_installer;
+    changed[5000] = char(changed[5000] ^ 1);
+    WriteBytes(m_dir / "b.exe", changed);
+    EXPECT_NE(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
+    std::filesystem::create_symlink(m_dir / "a.exe", m_dir / "link.exe");
+    EXPECT_THROW(DigestOfFile(m_dir / "link.exe"), FileError);
+    EXPECT_THROW(DigestOfFile(m_dir.path()), FileError);
 }
 
 // Signatures that minisign made once with the checked-in "maker" key: the verifier takes
@@ -361,10 +359,10 @@ TEST(MinisignFixtures, CheckedInSignaturesAndTheTestSigner) {
         EXPECT_EQ(test::SignLikeMinisign(makerKey, installer, trusted, legacy), fixture);
 
         const SignatureVerdict maker =
-            CheckDetachedSignature(makerPublic, data / file, dir / "Setup.exe", "Setup.exe");
+            CheckDetachedSignature(makerPublic, data / file, dir / "Setup.exe");
         EXPECT_EQ(maker.valid, !legacy) << maker.reason;
         const SignatureVerdict other =
-            CheckDetachedSignature(otherPublic, data / file, dir / "Setup.exe", "Setup.exe");
+            CheckDetachedSignature(otherPublic, data / file, dir / "Setup.exe");
         EXPECT_FALSE(other.valid);
     }
 }

@@ -1,5 +1,6 @@
 #include "base/Errors.h"
 #include "update/UpdatePackage.h"
+#include "update/UpdatePublish.h"
 
 #include "UpdateTestSupport.h"
 
@@ -91,11 +92,19 @@ public: // the case tables below reach into the fixture
     std::filesystem::path Folder() const { return m_dir.path(); }
     std::filesystem::path Signature() const { return m_dir / kSignatureName; }
 
-    // Signs `bytes` as the file `name` into the update folder's signature file.
-    void Sign(const std::string& bytes, const std::string& name,
-              const test::MinisignKeyPair& key) const {
-        WriteBytes(m_signing / name, bytes);
-        ASSERT_TRUE(test::SignWithMinisign(key, m_signing / name, Signature()));
+    // Signs `bytes` into the update folder's signature file with the release statement
+    // for the installer `name` (or the trusted comment `comment`).
+    void Sign(const std::string& bytes, const std::string& name, const test::MinisignKeyPair& key,
+              const std::string& comment = {}) const {
+        WriteBytes(m_signing / "installer", bytes);
+        ASSERT_TRUE(test::SignWithMinisign(
+            key, m_signing / "installer", Signature(),
+            comment.empty() ? InstallerStatement(kAnnounced, name.substr(0, name.size() - 4))
+                            : comment));
+    }
+
+    PackageResult Process() const {
+        return ProcessUpdatePackage(m_config, Folder(), Signature(), kAnnounced);
     }
 
     // Puts a package with this header and installer into the folder, signed by the maker.
@@ -105,7 +114,7 @@ public: // the case tables below reach into the fixture
         const std::string name = header.setupNameChars.substr(
             0, std::min<std::size_t>(header.setupNameLength, header.setupNameChars.size()));
         const bool signable = std::none_of(name.begin(), name.end(), [](char c) {
-            return c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20;
+            return c == ' ' || static_cast<unsigned char>(c) < 0x20;
         });
         if (!name.empty() && signable) {
             Sign(installer, name + ".exe", s_key);
@@ -128,6 +137,7 @@ public: // the case tables below reach into the fixture
         return n;
     }
 
+    static constexpr ServerVersion kAnnounced{1, 2}; // the test configuration is at 1.1
     static std::unique_ptr<TempDir> s_keys;
     static test::MinisignKeyPair s_key;
     static test::MinisignKeyPair s_otherKey;
@@ -143,7 +153,7 @@ test::MinisignKeyPair PackageTest::s_otherKey;
 
 TEST_F(PackageTest, ValidPackageHandsOverTheDecodedInstaller) {
     Prepare(test::ValidHeader(m_config, "Z9K_Setup_1V2", m_installer), m_installer);
-    const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+    const PackageResult r = Process();
     ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;
     EXPECT_EQ(r.installer, m_dir / "Z9K_Setup_1V2.exe");
     EXPECT_EQ(ReadBytes(r.installer), m_installer);
@@ -177,7 +187,7 @@ TEST_F(PackageTest, HeaderVariationsThatDoNotMatter) {
         HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
         c.change(f);
         Prepare(f, m_installer);
-        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        const PackageResult r = Process();
         EXPECT_EQ(r.outcome, PackageOutcome::Verified) << c.what << ": " << r.reason;
         std::filesystem::remove(r.installer);
     }
@@ -242,13 +252,31 @@ TEST_F(PackageTest, HeaderTestsRefuseThePackageWithoutWritingTheInstaller) {
              f.setupNameLength = 3;
          },
          HeaderCheck::SetupName},
+        {"byte 0x80 or above in the set-up name",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Setup\xE4";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name ending in a dot",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Setup.";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with *",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Set*up";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
     };
     for (const Case& c : cases) {
         HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
         c.change(f);
         Prepare(f, m_installer);
         WriteBytes(Signature(), "left by the download");
-        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        const PackageResult r = Process();
         EXPECT_EQ(r.outcome, PackageOutcome::HeaderInvalid) << c.what;
         EXPECT_EQ(CheckUpdateHeader(r.header, m_config), c.check) << c.what;
         EXPECT_FALSE(r.reason.empty()) << c.what;
@@ -263,7 +291,7 @@ TEST_F(PackageTest, AlteredInstallerFailsTheCrcAndIsDeleted) {
         std::string package = ReadBytes(m_dir / kPackageName);
         package[kUpdateHeaderSize + at] = char(package[kUpdateHeaderSize + at] ^ 0x04);
         WriteBytes(m_dir / kPackageName, package);
-        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+        const PackageResult r = Process();
         EXPECT_EQ(r.outcome, PackageOutcome::CrcMismatch) << at;
         EXPECT_TRUE(r.installer.empty());
         EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
@@ -281,41 +309,71 @@ TEST_F(PackageTest, InstallerIsDecodedWithTheKeyStartingAgainAtByte63) {
 
     Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
     WriteBytes(m_dir / kPackageName, oneStream);
-    const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
+    const PackageResult r = Process();
     EXPECT_EQ(r.outcome, PackageOutcome::CrcMismatch);
 }
 
-TEST_F(PackageTest, SignatureProblemsDeleteTheInstaller) {
+TEST_F(PackageTest, SignatureAndStatementProblemsDeleteTheInstaller) {
     struct Case {
         const char* what;
         std::function<void(PackageTest&)> arrange;
+        PackageOutcome outcome;
         const char* reason;
     };
+    using O = PackageOutcome;
     const Case cases[] = {
         {"signature missing", [](PackageTest& t) { std::filesystem::remove(t.Signature()); },
-         "missing"},
+         O::SignatureInvalid, "missing"},
         {"no public key built in", [](PackageTest& t) { t.m_config.publicKey.clear(); },
-         "No public key"},
-        {"public key damaged", [](PackageTest& t) { t.m_config.publicKey = "RWQ"; }, "invalid"},
+         O::SignatureInvalid, "No public key"},
+        {"public key damaged", [](PackageTest& t) { t.m_config.publicKey = "RWQ"; },
+         O::SignatureInvalid, "invalid"},
         {"signed with another key",
-         [](PackageTest& t) { t.Sign(t.m_installer, "Setup.exe", s_otherKey); }, "made with key"},
-        {"signed under another name",
-         [](PackageTest& t) { t.Sign(t.m_installer, "Other.exe", s_key); }, "Other.exe"},
+         [](PackageTest& t) { t.Sign(t.m_installer, "Setup.exe", s_otherKey); },
+         O::SignatureInvalid, "made with key"},
         {"signature of another installer",
-         [](PackageTest& t) { t.Sign(t.m_installer + "x", "Setup.exe", s_key); }, "does not match"},
+         [](PackageTest& t) { t.Sign(t.m_installer + "x", "Setup.exe", s_key); },
+         O::SignatureInvalid, "does not match"},
+        {"signed under another name",
+         [](PackageTest& t) { t.Sign(t.m_installer, "Other.exe", s_key); }, O::StatementInvalid,
+         "\"Other.exe\", not for \"Setup.exe\""},
+        {"minisign's own comment",
+         [](PackageTest& t) {
+             WriteBytes(t.m_signing / "Setup.exe", t.m_installer);
+             ASSERT_TRUE(test::SignWithMinisign(s_key, t.m_signing / "Setup.exe", t.Signature()));
+         },
+         O::StatementInvalid, "not a release statement"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         const UpdateConfig saved = m_config;
         Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
         c.arrange(*this);
-        const PackageResult r = ProcessUpdatePackage(m_config, Folder(), Signature());
-        EXPECT_EQ(r.outcome, PackageOutcome::SignatureInvalid) << c.what;
-        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.what << ": " << r.reason;
+        const PackageResult r = Process();
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << r.reason;
         EXPECT_TRUE(r.installer.empty());
-        EXPECT_FALSE(Exists(m_dir / "Setup.exe")) << c.what;
+        EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
         ExpectTemporaryFilesDeleted();
         m_config = saved;
     }
+}
+
+// Whatever another user planted at a temporary file's name is replaced, never written
+// through: a link at the installer's name leaves its target as it was.
+TEST_F(PackageTest, PlantedLinksAreReplacedNotFollowed) {
+    TempDir elsewhere;
+    WriteBytes(elsewhere / "victim", "untouched");
+    Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+    for (std::string_view name : {std::string_view("Setup.exe"), kHeaderXxxName, kUpdateXxxName}) {
+        std::filesystem::create_symlink(elsewhere / "victim", m_dir / name);
+    }
+    const PackageResult r = Process();
+    ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;
+    EXPECT_EQ(ReadBytes(elsewhere / "victim"), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(r.installer));
+    EXPECT_EQ(ReadBytes(r.installer), m_installer);
+    EXPECT_EQ(r.digest, DigestOfFile(r.installer));
 }
 
 TEST_F(PackageTest, PackageShorterThanTheHeaderIsAFileError) {
@@ -323,7 +381,7 @@ TEST_F(PackageTest, PackageShorterThanTheHeaderIsAFileError) {
         WriteBytes(m_dir / kPackageName, std::string(size, 'p'));
         WriteBytes(Signature(), "sig");
         try {
-            ProcessUpdatePackage(m_config, Folder(), Signature());
+            Process();
             ADD_FAILURE() << size << ": no error";
         } catch (const FileError& e) {
             EXPECT_NE(std::string(e.what()).find(kPackageName), std::string::npos) << e.what();
@@ -337,13 +395,13 @@ TEST_F(PackageTest, PackageShorterThanTheHeaderIsAFileError) {
 }
 
 TEST_F(PackageTest, MissingPackageIsAFileError) {
-    EXPECT_THROW(ProcessUpdatePackage(m_config, Folder(), Signature()), FileError);
+    EXPECT_THROW(Process(), FileError);
 }
 
 TEST_F(PackageTest, TemporaryFileThatCannotBeCreatedIsAFileErrorAndFilesStay) {
     Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
     std::filesystem::create_directory(m_dir / kUpdateXxxName); // in the way of the file
-    EXPECT_THROW(ProcessUpdatePackage(m_config, Folder(), Signature()), FileError);
+    EXPECT_THROW(Process(), FileError);
     EXPECT_TRUE(Exists(m_dir / kPackageName));
     EXPECT_TRUE(Exists(m_dir / kHeaderDatName));
     EXPECT_FALSE(Exists(m_dir / "Setup.exe"));

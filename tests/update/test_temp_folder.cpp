@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -29,99 +31,108 @@ mode_t ModeOf(const std::filesystem::path& p) {
     return st.st_mode & 07777;
 }
 
-std::filesystem::path Expected(const TempDir& base) {
-    return base / ("z9k-update-" + std::to_string(::geteuid()));
-}
-
-std::string RefusalOf(const std::filesystem::path& base) {
-    try {
-        PrivateUpdateFolder(base);
-    } catch (const FileError& e) {
-        return e.what();
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
     }
-    return "(accepted)";
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
-TEST(PrivateUpdateFolder, CreatedForTheUserOnlyWithMode0700) {
+TEST(CreateUpdateFolder, EveryUpdateGetsANewFolderForTheUserOnly) {
     TempDir base;
     const mode_t oldMask = ::umask(0);
-    const std::filesystem::path folder = PrivateUpdateFolder(base.path());
+    const std::filesystem::path first = CreatePrivateFolder(base.path(), UpdateFolderPrefix());
+    const std::filesystem::path second = CreatePrivateFolder(base.path(), UpdateFolderPrefix());
     ::umask(oldMask);
-    EXPECT_EQ(folder, Expected(base));
-    EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(ModeOf(folder), 0700u);
-    // A second call uses the same folder and keeps what is in it.
-    test::WriteBytes(folder / "kept", "x");
-    EXPECT_EQ(PrivateUpdateFolder(base.path()), folder);
-    EXPECT_TRUE(test::Exists(folder / "kept"));
-}
-
-TEST(PrivateUpdateFolder, RightsOfOthersAreTakenAway) {
-    for (mode_t mode : {0777u, 0755u, 0722u, 0500u}) {
-        TempDir base;
-        const auto folder = Expected(base);
-        std::filesystem::create_directory(folder);
-        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
-        EXPECT_EQ(PrivateUpdateFolder(base.path()), folder) << std::oct << mode;
-        EXPECT_EQ(ModeOf(folder), 0700u) << std::oct << mode;
+    EXPECT_NE(first, second);
+    for (const auto& folder : {first, second}) {
+        EXPECT_EQ(folder.parent_path(), base.path());
+        EXPECT_EQ(
+            folder.filename().string().rfind("z9k-update-" + std::to_string(::geteuid()) + "-", 0),
+            0u)
+            << folder;
+        EXPECT_EQ(ModeOf(folder), 0700u) << folder;
     }
 }
 
-TEST(PrivateUpdateFolder, SymbolicLinkIsRefused) {
+// Only what earlier updates of this user left goes: their folders, with what is in them,
+// but not what a link among them points to, nor anything else in the temporary folder.
+TEST(CreateUpdateFolder, RemovesOnlyTheUsersOwnLeftovers) {
     TempDir base;
     TempDir elsewhere;
-    std::filesystem::create_directory_symlink(elsewhere.path(), Expected(base));
-    const std::string refusal = RefusalOf(base.path());
-    EXPECT_NE(refusal.find("symbolic link"), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find(Expected(base).string()), std::string::npos) << refusal;
-    // The folder behind the link was not touched.
-    EXPECT_EQ(ModeOf(elsewhere.path()), 0700u);
+    test::WriteBytes(elsewhere / "target", "kept");
+    const std::string prefix = UpdateFolderPrefix();
+    const auto leftover = base / (prefix + "abc123");
+    std::filesystem::create_directory(leftover);
+    test::WriteBytes(leftover / "Z9K_Setup_1V2.exe", "old installer");
+    std::filesystem::create_symlink(elsewhere / "target", leftover / "link");
+    std::filesystem::create_directory(base / prefix.substr(0, prefix.size() - 1)); // older form
+    std::filesystem::create_directory_symlink(elsewhere.path(), base / (prefix + "linked"));
+    std::filesystem::create_directory(base / "z9k-update-other");
+    std::filesystem::create_directory(base / (prefix + "toolongname"));
+    test::WriteBytes(base / (prefix + "afile1"), "a file of that name");
+
+    const std::filesystem::path fresh = CreateUpdateFolder(base.path());
+    std::vector<std::string> expected = {fresh.filename().string(), prefix + "afile1",
+                                         prefix + "linked", prefix + "toolongname",
+                                         "z9k-update-other"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Names(base.path()), expected);
+    EXPECT_EQ(test::ReadBytes(elsewhere / "target"), "kept");
+    EXPECT_TRUE(std::filesystem::is_empty(fresh));
 }
 
-TEST(PrivateUpdateFolder, SymbolicLinkToNothingIsRefused) {
-    TempDir base;
-    std::filesystem::create_directory_symlink(base / "nowhere", Expected(base));
-    EXPECT_NE(RefusalOf(base.path()).find("symbolic link"), std::string::npos);
-    EXPECT_FALSE(test::Exists(base / "nowhere"));
-}
-
-TEST(PrivateUpdateFolder, FileInItsPlaceIsRefused) {
-    TempDir base;
-    test::WriteBytes(Expected(base), "not a folder");
-    EXPECT_NE(RefusalOf(base.path()).find("not a folder"), std::string::npos);
-}
-
-TEST(PrivateUpdateFolder, FolderOfAnotherUserIsRefused) {
+TEST(CreateUpdateFolder, FolderOfAnotherUserIsLeftAlone) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can give a folder to another user";
     }
     TempDir base;
-    const auto folder = Expected(base);
-    std::filesystem::create_directory(folder);
-    ::chmod(folder.c_str(), 0700);
-    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
-    const std::string refusal = RefusalOf(base.path());
-    EXPECT_NE(refusal.find("belongs to user 65534"), std::string::npos) << refusal;
+    const auto foreign = base / (UpdateFolderPrefix() + "xyz789");
+    std::filesystem::create_directory(foreign);
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    CreateUpdateFolder(base.path());
+    EXPECT_TRUE(std::filesystem::is_directory(foreign));
 }
 
-TEST(PrivateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
+TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
     TempDir base;
-    EXPECT_THROW(PrivateUpdateFolder(base / "missing" / "deeper"), FileError);
+    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
 }
 
-TEST(UpdateTempFolder, LiesUnderTheSystemsTemporaryFolder) {
+TEST(CreateUpdateFolder, LiesUnderTheSystemsTemporaryFolder) {
     TempDir base;
     const char* old = std::getenv("TMPDIR");
     const std::string saved = old ? old : "";
     ::setenv("TMPDIR", base.path().c_str(), 1);
-    const std::filesystem::path folder = UpdateTempFolder();
+    const std::filesystem::path folder = CreateUpdateFolder();
     if (old) {
         ::setenv("TMPDIR", saved.c_str(), 1);
     } else {
         ::unsetenv("TMPDIR");
     }
-    EXPECT_EQ(folder, Expected(base));
-    EXPECT_EQ(ModeOf(folder), 0700u);
+    EXPECT_EQ(folder.parent_path(), base.path());
+}
+
+TEST(RemoveUpdateFolder, RemovesAnUpdateFolderAndNothingElse) {
+    TempDir base;
+    TempDir elsewhere;
+    test::WriteBytes(elsewhere / "target", "kept");
+    const std::filesystem::path folder = CreateUpdateFolder(base.path());
+    test::WriteBytes(folder / "Setup.exe", "x");
+    std::filesystem::create_symlink(elsewhere / "target", folder / "link");
+    RemoveUpdateFolder(folder);
+    EXPECT_FALSE(test::Exists(folder));
+    EXPECT_EQ(test::ReadBytes(elsewhere / "target"), "kept");
+
+    // A folder that is not an update folder is never removed.
+    RemoveUpdateFolder(elsewhere.path());
+    EXPECT_TRUE(test::Exists(elsewhere / "target"));
+    std::filesystem::create_directory_symlink(elsewhere.path(),
+                                              base / (UpdateFolderPrefix() + "linkto"));
+    RemoveUpdateFolder(base / (UpdateFolderPrefix() + "linkto"));
+    EXPECT_TRUE(test::Exists(elsewhere / "target"));
 }
 
 #else

@@ -1,10 +1,13 @@
 #include "update/UpdateCheck.h"
+#include "update/UpdatePublish.h"
 
 #include "UpdateTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace z9k {
 namespace {
@@ -110,27 +113,59 @@ std::string VersionFile(const UpdateConfig& config, const std::string& text, int
     return test::XorBytes(plain, config.fileKey);
 }
 
+// Version files as the dialog downloads them: the file and its signature, made by the
+// maker's key with the statement for `signedAs`.
 class VersionFileTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        if (test::MinisignProgram().empty()) {
+            return;
+        }
+        s_keys = std::make_unique<TempDir>();
+        s_key = test::MakeMinisignKey(s_keys->path(), "maker");
+    }
+    static void TearDownTestSuite() { s_keys.reset(); }
+    void SetUp() override {
+        if (test::MinisignProgram().empty()) {
+            GTEST_FAIL() << test::kMinisignMissing;
+        }
+        m_config = test::TestConfig(s_key.publicKeyLine);
+    }
+
     std::filesystem::path htm() const { return m_dir / kVersionHtmName; }
     std::filesystem::path txt() const { return m_dir / kVersionTxtName; }
+    std::filesystem::path sig() const { return m_dir / kVersionSigName; }
+
+    void Serve(const std::string& bytes, ServerVersion signedAs) const {
+        WriteBytes(htm(), bytes);
+        ASSERT_TRUE(test::SignWithMinisign(s_key, htm(), sig(), VersionStatement(signedAs)));
+    }
+
+    static std::unique_ptr<TempDir> s_keys;
+    static test::MinisignKeyPair s_key;
     TempDir m_dir;
-    UpdateConfig m_config = test::TestConfig();
+    UpdateConfig m_config;
 };
 
+std::unique_ptr<TempDir> VersionFileTest::s_keys;
+test::MinisignKeyPair VersionFileTest::s_key;
+
 TEST_F(VersionFileTest, NewerVersionShowsTextWithoutLastLineAndDeletesBothFiles) {
-    WriteBytes(htm(), VersionFile(m_config, "Z9K_RovezaRudud 1V2\r\nNew: faster check", 0, "\r\n"));
+    Serve(VersionFile(m_config, "Z9K_RovezaRudud 1V2\r\nNew: faster check", 0, "\r\n"), {1, 2});
     const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
-    EXPECT_EQ(r.outcome, VersionCheckOutcome::Newer);
+    EXPECT_EQ(r.outcome, VersionCheckOutcome::Newer) << r.reason;
     EXPECT_EQ(r.text, "Z9K_RovezaRudud 1V2\nNew: faster check");
     EXPECT_EQ(r.server, (ServerVersion{1, 2}));
     EXPECT_FALSE(Exists(htm()));
     EXPECT_FALSE(Exists(txt()));
+    EXPECT_FALSE(Exists(sig()));
 }
 
 TEST_F(VersionFileTest, VersionsThatAreNotNewer) {
-    for (const char* line : {"Z9K 1V1", "Z9K 1V0", "Z9K 0V9", "Z9K 257V256"}) {
-        WriteBytes(htm(), VersionFile(m_config, std::string(line) + "\nnothing new"));
+    const std::pair<const char*, ServerVersion> cases[] = {
+        {"Z9K 1V1", {1, 1}}, {"Z9K 1V0", {1, 0}}, {"Z9K 0V9", {0, 9}}, {"Z9K 257V256", {1, 0}}};
+    for (const auto& [line, version] : cases) {
+        Serve(VersionFile(m_config, std::string(line) + "\nnothing new"), version);
         const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
         EXPECT_EQ(r.outcome, VersionCheckOutcome::NotNewer) << line;
         EXPECT_EQ(r.text, std::string(line) + "\nnothing new");
@@ -142,13 +177,13 @@ TEST_F(VersionFileTest, VersionsThatAreNotNewer) {
 TEST_F(VersionFileTest, OwnVersionComesFromTheConfig) {
     m_config.programMajor = 1;
     m_config.programMinor = 2;
-    WriteBytes(htm(), VersionFile(m_config, "Z9K 1V2"));
+    Serve(VersionFile(m_config, "Z9K 1V2"), {1, 2});
     EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::NotNewer);
 }
 
 TEST_F(VersionFileTest, BadByteSumIsDiscardedSilently) {
     for (int offset : {1, 255}) {
-        WriteBytes(htm(), VersionFile(m_config, "Z9K 9V9\nnew", offset));
+        Serve(VersionFile(m_config, "Z9K 9V9\nnew", offset), {9, 9});
         const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
         EXPECT_EQ(r.outcome, VersionCheckOutcome::Discarded);
         EXPECT_EQ(r.text, "");
@@ -160,8 +195,47 @@ TEST_F(VersionFileTest, BadByteSumIsDiscardedSilently) {
 TEST_F(VersionFileTest, FileEncodedWithAnotherKeyIsDiscarded) {
     UpdateConfig other = m_config;
     other.fileKey[5] = char(other.fileKey[5] ^ 0x40);
-    WriteBytes(htm(), VersionFile(other, "Z9K 9V9\nnew"));
+    Serve(VersionFile(other, "Z9K 9V9\nnew"), {9, 9});
     EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::Discarded);
+}
+
+TEST(ReleaseStatement, Table) {
+    struct Case {
+        std::string comment;
+        bool valid;
+        ReleaseStatement statement;
+    };
+    const Case cases[] = {
+        {"product:Z9K_RovezaRudud version:1V2", true, {"Z9K_RovezaRudud", {1, 2}, ""}},
+        {"product:Z9K_RovezaRudud version:255V0 file:Z9K_Setup_1V2.exe",
+         true,
+         {"Z9K_RovezaRudud", {255, 0}, "Z9K_Setup_1V2.exe"}},
+        {"product:Other version:0V0", true, {"Other", {0, 0}, ""}},
+        {"timestamp:1700000000\tfile:Z9K_Setup_1V2.exe\thashed", false, {}},
+        {"product:Z9K_RovezaRudud", false, {}},
+        {"version:1V2 product:Z9K_RovezaRudud", false, {}},
+        {"product:Z9K_RovezaRudud  version:1V2", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 ", false, {}},
+        {"product:Z9K_RovezaRudud version:1V256", false, {}},
+        {"product:Z9K_RovezaRudud version:1.2", false, {}},
+        {"product:Z9K_RovezaRudud version:V2", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 file:", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 file:a.exe extra:1", false, {}},
+        {"product: version:1V2", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        ReleaseStatement read;
+        std::string why;
+        EXPECT_EQ(ParseReleaseStatement(c.comment, read, why), c.valid) << why;
+        if (c.valid) {
+            EXPECT_EQ(read, c.statement);
+            EXPECT_EQ(ReleaseStatementText(read), c.comment); // written as it is read
+        } else {
+            EXPECT_NE(why.find("not a release statement"), std::string::npos) << why;
+        }
+    }
 }
 
 TEST_F(VersionFileTest, NoDownloadedFile) {
@@ -181,7 +255,7 @@ TEST_F(VersionFileTest, UnreadableVersionLineThrowsWithTheTextAndLeavesTheFiles)
         {"no number", "Z9K update\nNew", "Z9K update\nNew"},
     };
     for (const Case& c : cases) {
-        WriteBytes(htm(), VersionFile(m_config, c.text));
+        Serve(VersionFile(m_config, c.text), {1, 2});
         try {
             ProcessVersionFile(m_config, m_dir.path());
             ADD_FAILURE() << c.what << ": no error";
@@ -201,7 +275,7 @@ TEST_F(VersionFileTest, OneLineFileHasNoVersionLine) {
         sum += static_cast<unsigned char>(c);
     }
     const std::string line = base + char((256 - sum % 256) % 256);
-    WriteBytes(htm(), test::XorBytes(line, m_config.fileKey));
+    Serve(test::XorBytes(line, m_config.fileKey), {2, 0});
     try {
         ProcessVersionFile(m_config, m_dir.path());
         FAIL() << "no error";
@@ -214,7 +288,7 @@ TEST_F(VersionFileTest, OneLineFileHasNoVersionLine) {
 }
 
 TEST_F(VersionFileTest, EmptyFileHasNoVersionLine) {
-    WriteBytes(htm(), "");
+    Serve("", {1, 2});
     EXPECT_THROW(ProcessVersionFile(m_config, m_dir.path()), VersionTextError);
 }
 

@@ -4,14 +4,17 @@
 //   z9k-check [--json] FILE...  loads each project file as the "Load" command does (a
 //                               reset model, then the reader) and checks it; "-" reads
 //                               the names of the files from stdin, one a line
+//   --exact                     judges by the exact operating point instead of the
+//                               eighth pass, and says how far the load may grow
 //
 // Exit status: 0 every file loaded completely and is within limits; 1 a value out of
-// limits, a network that does not settle or an incomplete load; 2 a file that could
-// not be read or checked, or a command line the checker cannot take (the message goes to
-// stderr).
+// limits, a network that does not settle (with --exact: that has no operating point) or
+// an incomplete load; 2 a file that could not be read or checked, or a command line the
+// checker cannot take (the message goes to stderr).
 #include "ToolArguments.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
+#include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
@@ -19,9 +22,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,12 +39,15 @@ enum Status { WithinLimits = 0, OutOfLimits = 1, Failed = 2 };
 constexpr const char* kDescription =
     "Loads each Z9K project file (.z9k) and runs the system check on it: the current\n"
     "the CCU output delivers, I(max), and the input voltage of every loudspeaker.\n"
-    "Without FILE it checks the example networks built into the program.";
+    "Without FILE it checks the example networks built into the program. With --exact it\n"
+    "judges by the exact operating point of the check's equations (the eighth pass only\n"
+    "comes close to it) and says how far the load may grow.";
 
 constexpr const char* kExitStatus =
     "Exit status: 0 every file loaded completely and within limits; 1 a value out of\n"
-    "limits, a network that does not settle or an incomplete load; 2 a file that could\n"
-    "not be read or checked, or a command line the checker cannot take.";
+    "limits, a network that does not settle (with --exact: that has no operating point)\n"
+    "or an incomplete load; 2 a file that could not be read or checked, or a command line\n"
+    "the checker cannot take.";
 
 // Remembers why a load stopped early; the window shows nothing for it, we do.
 class StopRecorder : public z9k::ProjectFileView {
@@ -58,16 +66,28 @@ struct Outcome {
     bool complete = true;
     std::string stopReason;
     z9k::CheckResult result;
+    z9k::ExactResult exact;
     z9k::Z9KModel model;
 };
 
+// The exact operating point and the headroom of a model the check has taken.
+void AddExact(Outcome& out) {
+    try {
+        out.exact = z9k::RunExactCheck(out.model);
+    } catch (const std::exception& e) {
+        out.error = "Cannot check " + out.title + ": " + e.what();
+    }
+}
+
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
-    Outcome out{std::move(title), {}, true, {}, {}, std::move(model)};
+    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model)};
     try {
         out.result = z9k::RunSystemCheck(out.model);
     } catch (const std::exception& e) {
         out.error = "Cannot check " + out.title + ": " + e.what();
+        return out;
     }
+    AddExact(out);
     return out;
 }
 
@@ -86,13 +106,18 @@ Outcome CheckFile(const std::string& file) {
         out.result = z9k::RunSystemCheck(out.model);
     } catch (const std::exception& e) {
         out.error = "Cannot check the project file \"" + file + "\": " + e.what();
+        return out;
     }
+    AddExact(out);
     return out;
 }
 
-Status StatusOf(const Outcome& o) {
+Status StatusOf(const Outcome& o, bool exact) {
     if (!o.error.empty()) {
         return Failed;
+    }
+    if (exact) {
+        return o.complete && z9k::ExactWithinLimits(o.exact) ? WithinLimits : OutOfLimits;
     }
     if (!o.complete || !o.result.settled || !o.result.imaxOk) {
         return OutOfLimits;
@@ -116,12 +141,85 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-void PrintText(const Outcome& o) {
+// The headroom in words: "the load may grow by 23 % before a limit is broken; the line
+// collapses at +61 %".
+std::string HeadroomText(const z9k::Headroom& h) {
+    if (!h.limitFactor || !h.collapseFactor) {
+        return "the network draws no power";
+    }
+    char buf[160];
+    const double limit = *h.limitFactor;
+    if (std::isinf(limit)) {
+        std::snprintf(buf, sizeof buf, "no load breaks a limit");
+    } else if (limit == 0.0) {
+        std::snprintf(buf, sizeof buf,
+                      "a loudspeaker has no path to the CCU, so no load keeps every limit");
+    } else if (limit >= 1.0) {
+        std::snprintf(buf, sizeof buf, "the load may grow by %.0f %% before a limit is broken",
+                      (limit - 1.0) * 100.0);
+    } else {
+        std::snprintf(buf, sizeof buf, "the load must shrink by %.0f %% to keep every limit",
+                      (1.0 - limit) * 100.0);
+    }
+    std::string text = buf;
+    const double collapse = *h.collapseFactor;
+    if (std::isinf(collapse)) {
+        text += "; the line never collapses";
+    } else {
+        std::snprintf(buf, sizeof buf, "; the line collapses at %+.0f %%",
+                      (collapse - 1.0) * 100.0);
+        text += buf;
+    }
+    return text;
+}
+
+// The verdict by the exact operating point, each exact figure beside the one of the
+// eighth pass.
+void PrintExactText(const Outcome& o) {
+    const z9k::CheckResult& r = o.result;
+    const z9k::ExactResult& x = o.exact;
+    if (!r.settled) {
+        std::printf("  eight passes: %s (largest change in the last pass %.3f V)\n",
+                    std::string(z9k::kUnstableWarning).c_str(), r.measure);
+    }
+    if (!x.solvable) {
+        std::printf("  NO OPERATING POINT: the load is more than the line can carry\n");
+    } else {
+        const std::string maxCurrent = z9k::MaxCurrentText();
+        const std::string minVoltage = z9k::MinVoltageText();
+        const std::string eightImax = r.settled ? z9k::ImaxText(r.imax, ".") : "I(max) unsettled";
+        const std::string exactImax = z9k::FormatFixed(x.imax, 3) + " A";
+        std::printf("  %-28s exact %-11s %s (%s %s)\n", eightImax.c_str(), exactImax.c_str(),
+                    x.imaxOk ? "within limit" : "OUT OF LIMIT", x.imaxOk ? "at most" : "above",
+                    maxCurrent.c_str());
+        for (int k = 0; k < z9k::kSlotCount; ++k) {
+            const z9k::ExactSlot& s = x.slots[std::size_t(k)];
+            if (!s.shown) {
+                continue;
+            }
+            const std::string eight = r.settled ? z9k::UinText(r.slots[std::size_t(k)].voltage, ".")
+                                                : "U(in,min) unsettled";
+            const std::string exact =
+                s.connected ? z9k::FormatFixed(s.voltage, 3) + " V" : "no path";
+            std::printf("  slot %d %-20s %-22s exact %-11s %s (%s %s)\n", k,
+                        Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
+                        eight.c_str(), exact.c_str(), s.ok ? "within limit" : "OUT OF LIMIT",
+                        s.ok ? "at least" : "below", minVoltage.c_str());
+        }
+    }
+    std::printf("  %s\n", HeadroomText(x.headroom).c_str());
+}
+
+void PrintText(const Outcome& o, bool exact) {
     std::printf("%s\n", Printable(o.title).c_str());
     if (!o.complete) {
         std::printf("  WARNING: the load is incomplete (%s); the values below are those of "
                     "the entries read.\n",
                     Printable(o.stopReason).c_str());
+    }
+    if (exact) {
+        PrintExactText(o);
+        return;
     }
     const z9k::CheckResult& r = o.result;
     if (!r.settled) {
@@ -148,14 +246,49 @@ void PrintText(const Outcome& o) {
 // One line of JSON. Keys keep their order; numbers are the shortest text that reads back
 // as the same double (null for not-a-number and the infinities); bytes of a file or
 // speaker name that are not UTF-8 become U+FFFD.
+using Json = nlohmann::ordered_json;
+
+// The exact operating point: null where there is no value (no operating point, a broken
+// path, a slot without a speaker for "ok"); the factors null when the network draws no
+// power or no finite factor exists.
+Json ExactJson(const Outcome& o) {
+    const z9k::ExactResult& x = o.exact;
+    const auto number = [&x](double value) { return x.solvable ? Json(value) : Json(nullptr); };
+    const auto factor = [](const std::optional<double>& f) {
+        return f && std::isfinite(*f) ? Json(*f) : Json(nullptr);
+    };
+    Json exact = {{"solvable", x.solvable},
+                  {"imax", number(x.imax)},
+                  {"imax_ok", x.solvable ? Json(x.imaxOk) : Json(nullptr)}};
+    Json slots = Json::array();
+    for (int k = 0; k < z9k::kSlotCount; ++k) {
+        const z9k::ExactSlot& s = x.slots[std::size_t(k)];
+        slots.push_back({{"index", k},
+                         {"voltage", s.connected ? number(s.voltage) : Json(nullptr)},
+                         {"current", number(s.current)},
+                         {"ok", x.solvable && s.shown ? Json(s.ok) : Json(nullptr)}});
+    }
+    exact["slots"] = std::move(slots);
+    Json cells = Json::array();
+    for (int i = 0; i < z9k::kCellCount; ++i) {
+        const z9k::ExactCell& c = x.cells[std::size_t(i)];
+        cells.push_back({{"index", i}, {"current", number(c.current)}, {"drop", number(c.drop)}});
+    }
+    exact["cells"] = std::move(cells);
+    exact["collapse_factor"] = factor(x.headroom.collapseFactor);
+    exact["limit_factor"] = factor(x.headroom.limitFactor);
+    exact["differs"] = z9k::ExactDiffers(o.result, x);
+    return exact;
+}
+
 void PrintJson(const Outcome& o) {
-    using Json = nlohmann::ordered_json;
     Json line = {{"file", o.title}};
     if (!o.error.empty()) {
         for (const char* key : {"complete", "settled", "measure", "imax", "imax_ok", "slots"}) {
             line[key] = nullptr;
         }
         line["error"] = o.error;
+        line["exact"] = nullptr;
     } else {
         const z9k::CheckResult& r = o.result;
         line["complete"] = o.complete;
@@ -177,21 +310,22 @@ void PrintJson(const Outcome& o) {
         }
         line["slots"] = std::move(slots);
         line["error"] = nullptr;
+        line["exact"] = ExactJson(o);
     }
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), stdout);
 }
 
-Status Report(const Outcome& o, bool json) {
+Status Report(const Outcome& o, bool json, bool exact) {
     if (!o.error.empty()) {
         std::fprintf(stderr, "z9k-check: %s\n", o.error.c_str());
     }
     if (json) {
         PrintJson(o);
     } else if (o.error.empty()) {
-        PrintText(o);
+        PrintText(o, exact);
     }
-    return StatusOf(o);
+    return StatusOf(o, exact);
 }
 
 } // namespace
@@ -205,7 +339,11 @@ int main(int argc, char** argv) {
     app.footer(kExitStatus);
     bool json = false;
     std::vector<std::string> files;
+    bool exact = false;
     app.add_flag("--json", json, "One JSON object per file on its own line");
+    app.add_flag("--exact", exact,
+                 "Judge by the exact operating point: its figures beside those of the eighth "
+                 "pass, how far the load may grow, and the exit status by its verdicts");
     app.add_option("FILE", files,
                    "Project files to check; \"-\" reads their names from stdin, one a line");
     if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
@@ -221,12 +359,12 @@ int main(int argc, char** argv) {
         examples.emplace_back("Example: dense network (all six rows routed to the trunk)",
                               z9k::ExampleDenseNetwork());
         for (auto& [title, model] : examples) {
-            worst = std::max(worst, int(Report(CheckModel(title, std::move(model)), json)));
+            worst = std::max(worst, int(Report(CheckModel(title, std::move(model)), json, exact)));
         }
         return worst;
     }
     const auto check = [&](const std::string& file) {
-        worst = std::max(worst, int(Report(CheckFile(file), json)));
+        worst = std::max(worst, int(Report(CheckFile(file), json, exact)));
     };
     for (const std::string& file : files) {
         if (file != "-") {

@@ -1,19 +1,25 @@
 // z9k-drawings: draws the program's pictures (grid tiles, palette drawings, CCU,
-// loudspeaker, logo, product picture) as PNG files, at 1x and 2x.
+// loudspeaker, logo, product picture) as PNG files, at 1x and 2x, and, given a second
+// folder, the desktop icons of the program and of its project files as a hicolor theme
+// tree: PNG files from 16 to 256 pixels and a scalable SVG.
 //
-//   z9k-drawings OUTPUT_DIR
+//   z9k-drawings PICTURES_DIR [ICONS_DIR]
 //
-// The results are committed under resources/; run this again after changing a drawing.
+// The results are committed under resources/pictures and resources/icons; run this
+// again after changing a drawing (a test compares the committed files with its output).
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -254,13 +260,195 @@ void Product(QPainter& p) {
     p.drawText(QRectF(3, 18, 36, 36), Qt::AlignCenter, "CCU");
 }
 
+// Icons are lists of plain shapes on a 64 x 64 canvas, so that one description gives both
+// the PNG files (QPainter) and the SVG file (written as text) without a second drawing.
+struct Shape {
+    enum class Kind { Rect, RoundedRect, Ellipse, Polygon };
+    Kind kind;
+    QPolygonF points; // Rect, RoundedRect, Ellipse: top-left and bottom-right corners
+    qreal radius = 0;
+    QColor fill;
+    QColor stroke = Qt::transparent;
+    qreal strokeWidth = 0;
+};
+using Icon = std::vector<Shape>;
+
+constexpr int kIconCanvas = 64;
+
+Shape MakeShape(Shape::Kind kind, qreal x, qreal y, qreal w, qreal h, const QColor& fill) {
+    return Shape{kind, QPolygonF({QPointF(x, y), QPointF(x + w, y + h)}), 0, fill};
+}
+
+// The program: a CCU on the left feeding a column loudspeaker over the two wires.
+Icon ProgramIcon() {
+    Icon icon;
+    Shape back = MakeShape(Shape::Kind::RoundedRect, 2, 2, 60, 60, kBrand);
+    back.radius = 11;
+    icon.push_back(back);
+    Shape ccu = MakeShape(Shape::Kind::RoundedRect, 8, 19, 18, 26, kBoxFill);
+    ccu.radius = 3;
+    icon.push_back(ccu);
+    icon.push_back(MakeShape(Shape::Kind::Rect, 11, 37, 12, 4, kBoxFrame));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 26, 24, 14, 4, Qt::white));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 26, 36, 14, 4, Qt::white));
+    Shape column = MakeShape(Shape::Kind::RoundedRect, 40, 8, 16, 48, kBoxFill);
+    column.radius = 4;
+    icon.push_back(column);
+    for (int i = 0; i < 3; ++i) {
+        icon.push_back(MakeShape(Shape::Kind::Ellipse, 43, 13 + i * 14, 10, 10, kWire));
+    }
+    return icon;
+}
+
+// A project file: a page with a folded corner showing a small network.
+Icon ProjectFileIcon() {
+    Icon icon;
+    Shape page{Shape::Kind::Polygon,
+               QPolygonF({QPointF(11, 3), QPointF(41, 3), QPointF(53, 15), QPointF(53, 61),
+                          QPointF(11, 61)}),
+               0,
+               Qt::white,
+               QColor(110, 110, 110),
+               2};
+    icon.push_back(page);
+    icon.push_back(Shape{Shape::Kind::Polygon,
+                         QPolygonF({QPointF(41, 3), QPointF(41, 15), QPointF(53, 15)}), 0, kBoxFill,
+                         QColor(110, 110, 110), 2});
+    // The CCU, then two rows joined by a branch whose upper wire turns down on the left,
+    // as on the grid, each row ending in a loudspeaker.
+    icon.push_back(MakeShape(Shape::Kind::Rect, 15, 20, 9, 18, kBrand));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 24, 24, 15, 3, kWire));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 24, 31, 15, 3, kWire));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 27, 24, 3, 29, kWire));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 33, 31, 3, 15, kWire));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 33, 43, 6, 3, kWire));
+    icon.push_back(MakeShape(Shape::Kind::Rect, 27, 50, 12, 3, kWire));
+    for (int top : {19, 40}) {
+        Shape speaker = MakeShape(Shape::Kind::RoundedRect, 39, top, 9, 18, kBoxFrame);
+        speaker.radius = 2;
+        icon.push_back(speaker);
+    }
+    return icon;
+}
+
+void Paint(QPainter& p, const Icon& icon) {
+    p.setRenderHint(QPainter::Antialiasing);
+    for (const Shape& s : icon) {
+        p.setBrush(s.fill);
+        if (s.strokeWidth > 0) {
+            QPen pen(s.stroke, s.strokeWidth);
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+        } else {
+            p.setPen(Qt::NoPen);
+        }
+        const QRectF r(s.points.value(0), s.points.value(1));
+        switch (s.kind) {
+        case Shape::Kind::Rect:
+            p.drawRect(r);
+            break;
+        case Shape::Kind::RoundedRect:
+            p.drawRoundedRect(r, s.radius, s.radius);
+            break;
+        case Shape::Kind::Ellipse:
+            p.drawEllipse(r);
+            break;
+        case Shape::Kind::Polygon:
+            p.drawPolygon(s.points);
+            break;
+        }
+    }
+}
+
+QString SvgNumber(qreal v) {
+    return QString::number(v, 'g', 6);
+}
+
+QString SvgColour(const QColor& c) {
+    return c.alpha() == 0 ? QStringLiteral("none") : c.name(QColor::HexRgb);
+}
+
+QByteArray Svg(const Icon& icon) {
+    QString out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" "
+                                 "height=\"%1\" viewBox=\"0 0 %1 %1\">\n")
+                      .arg(kIconCanvas);
+    for (const Shape& s : icon) {
+        const QRectF r(s.points.value(0), s.points.value(1));
+        QString paint = QStringLiteral(" fill=\"%1\"").arg(SvgColour(s.fill));
+        if (s.strokeWidth > 0) {
+            paint += QStringLiteral(" stroke=\"%1\" stroke-width=\"%2\"")
+                         .arg(SvgColour(s.stroke), SvgNumber(s.strokeWidth));
+        }
+        switch (s.kind) {
+        case Shape::Kind::Rect:
+        case Shape::Kind::RoundedRect:
+            out += QStringLiteral("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\"")
+                       .arg(SvgNumber(r.x()), SvgNumber(r.y()), SvgNumber(r.width()),
+                            SvgNumber(r.height()));
+            if (s.kind == Shape::Kind::RoundedRect) {
+                out += QStringLiteral(" rx=\"%1\"").arg(SvgNumber(s.radius));
+            }
+            break;
+        case Shape::Kind::Ellipse:
+            out += QStringLiteral("  <ellipse cx=\"%1\" cy=\"%2\" rx=\"%3\" ry=\"%4\"")
+                       .arg(SvgNumber(r.center().x()), SvgNumber(r.center().y()),
+                            SvgNumber(r.width() / 2), SvgNumber(r.height() / 2));
+            break;
+        case Shape::Kind::Polygon: {
+            QStringList points;
+            for (const QPointF& pt : s.points) {
+                points << SvgNumber(pt.x()) + QLatin1Char(',') + SvgNumber(pt.y());
+            }
+            out += QStringLiteral("  <polygon points=\"%1\"").arg(points.join(QLatin1Char(' ')));
+            break;
+        }
+        }
+        out += paint + QStringLiteral("/>\n");
+    }
+    out += QStringLiteral("</svg>\n");
+    return out.toUtf8();
+}
+
+void Fail(const QString& file) {
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    std::exit(1);
+}
+
+// One icon into DIR/hicolor/<size>x<size>/CONTEXT/NAME.png and
+// DIR/hicolor/scalable/CONTEXT/NAME.svg.
+void SaveIcon(const QString& dir, const QString& context, const QString& name, const Icon& icon) {
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString folder =
+            QStringLiteral("%1/hicolor/%2x%2/%3").arg(dir).arg(size).arg(context);
+        QDir().mkpath(folder);
+        QImage img(size, size, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+        {
+            QPainter p(&img);
+            p.scale(qreal(size) / kIconCanvas, qreal(size) / kIconCanvas);
+            Paint(p, icon);
+        }
+        const QString file = folder + "/" + name + ".png";
+        if (!img.save(file)) {
+            Fail(file);
+        }
+    }
+    const QString folder = QStringLiteral("%1/hicolor/scalable/%2").arg(dir, context);
+    QDir().mkpath(folder);
+    QFile svg(folder + "/" + name + ".svg");
+    if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(Svg(icon)) < 0) {
+        Fail(svg.fileName());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: z9k-drawings OUTPUT_DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: z9k-drawings PICTURES_DIR [ICONS_DIR]\n");
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
@@ -277,5 +465,12 @@ int main(int argc, char** argv) {
     Save(dir, "speaker", 70, 80, Speaker);
     Save(dir, "logo", 212, 46, Logo);
     Save(dir, "product", 98, 71, Product);
+    if (argc == 3) {
+        // The names the desktop entry and the MIME type refer to.
+        const QString icons = QString::fromLocal8Bit(argv[2]);
+        SaveIcon(icons, QStringLiteral("apps"), QStringLiteral("z9k-system-check"), ProgramIcon());
+        SaveIcon(icons, QStringLiteral("mimetypes"), QStringLiteral("application-x-z9k-project"),
+                 ProjectFileIcon());
+    }
     return 0;
 }

@@ -1,18 +1,25 @@
-// z9k-publish: prepares an update for the update server.
+// z9k-publish: prepares an update for the update server, and checks a published one.
 //
 // From a version text and an installer it writes the version file and the update
 // package in the forms the program reads, with the keys and marks this build was made
-// with (options override them), and prints the minisign command that signs the
-// installer and where each file must be published.
+// with (options override them), and prints the minisign commands that sign both with
+// their release statements and where each file must be published.
 //
-// Exit status: 0 done, 2 an input that cannot be published or a file that cannot be
-// read or written.
+// "z9k-publish verify DIR" checks a published set exactly as the program would, with the
+// same core functions, and prints each check with its verdict.
+//
+// Exit status: 0 done (verify: the program would install it), 1 (verify only) the
+// program would refuse it, 2 a usage error, an input that cannot be published or a file
+// that cannot be read or written.
 #include "ToolArguments.h"
 #include "base/Errors.h"
 #include "files/ProjectFile.h"
+#include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
+
+#include "ToolCommandLine.h"
 
 #include <cstdio>
 #include <cstring>
@@ -31,29 +38,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFailed = 2;
+constexpr int kRefused = 1;
+constexpr int kFailed = z9k::tools::kUsageError;
 
-constexpr const char* kUsage = R"(Usage: z9k-publish [options] INSTALLER
+constexpr const char* kDescription =
+    "Writes the version file and the update package for INSTALLER and prints how to sign\n"
+    "and publish them. \"verify DIR\" checks a published set as the program would.";
 
-Writes the version file and the update package for INSTALLER and prints how to sign
-and publish them.
+constexpr const char* kFooter = R"(Numbers are decimal or 0x-hex. "--" ends the options.
 
-  --version-file FILE   the version text: its first line "[<text> ]<major>V<minor>"
-                        (for example "Z9K_RovezaRudud 1V2"), then what the update
-                        dialog shows about the new version
-  --version-text TEXT   the version text given on the command line instead
-  --setup-name NAME     the installer's name in the package, without ".exe"
-                        (default: the installer's file name without ".exe")
-  --out DIR             where the files are written (default: the current folder)
-  --secret-key FILE     the minisign secret key named in the printed command
-  --file-key HEX        the file key instead of this build's (hex digits)
-  --header-mark N       the header mark instead of this build's (0-255)
-  --trailer-mark N      the trailer mark instead of this build's (32 bits)
-  --version-url URL     the version file's address instead of this build's
-  --setup-url URL       the package's address instead of this build's
-  --help                this text
-
-Numbers are decimal or 0x-hex.
+Exit status: 0 done (verify: the program would install the set), 1 (verify) the program
+would refuse it, 2 a usage error or an input or file that cannot be used.
 )";
 
 class UsageError : public std::runtime_error {
@@ -61,72 +56,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct Options {
-    std::optional<std::string> versionFile;
-    std::optional<std::string> versionText;
-    std::optional<std::string> setupName;
-    std::string outDir = ".";
-    std::string secretKey = "<secret key file>";
+// The settings both commands share: this build's, unless an option overrides them.
+struct Settings {
     std::optional<std::string> fileKey;
     std::optional<std::string> headerMark;
     std::optional<std::string> trailerMark;
     std::optional<std::string> versionUrl;
     std::optional<std::string> setupUrl;
-    std::string installer;
-    bool help = false;
 };
 
-Options ParseArguments(int argc, char** argv) {
-    Options o;
-    std::vector<std::string> positional;
-    const auto value = [&](int& i, std::string_view name) {
-        if (i + 1 >= argc) {
-            throw UsageError("the option " + std::string(name) + " needs a value");
-        }
-        return std::string(argv[++i]);
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            o.help = true;
-        } else if (arg == "--version-file") {
-            o.versionFile = value(i, arg);
-        } else if (arg == "--version-text") {
-            o.versionText = value(i, arg);
-        } else if (arg == "--setup-name") {
-            o.setupName = value(i, arg);
-        } else if (arg == "--out") {
-            o.outDir = value(i, arg);
-        } else if (arg == "--secret-key") {
-            o.secretKey = value(i, arg);
-        } else if (arg == "--file-key") {
-            o.fileKey = value(i, arg);
-        } else if (arg == "--header-mark") {
-            o.headerMark = value(i, arg);
-        } else if (arg == "--trailer-mark") {
-            o.trailerMark = value(i, arg);
-        } else if (arg == "--version-url") {
-            o.versionUrl = value(i, arg);
-        } else if (arg == "--setup-url") {
-            o.setupUrl = value(i, arg);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option " + std::string(arg));
-        } else {
-            positional.emplace_back(arg);
-        }
-    }
-    if (o.help) {
-        return o;
-    }
-    if (positional.size() != 1) {
-        throw UsageError("give exactly one installer file");
-    }
-    o.installer = positional.front();
-    if (o.versionFile.has_value() == o.versionText.has_value()) {
-        throw UsageError("give the version text with either --version-file or --version-text");
-    }
-    return o;
-}
+struct PublishOptions {
+    std::optional<std::string> versionFile;
+    std::optional<std::string> versionText;
+    std::optional<std::string> setupName;
+    std::string outDir = ".";
+    std::string secretKey = "<secret key file>";
+    std::vector<std::string> installer;
+};
+
+struct VerifyOptions {
+    std::optional<std::string> publicKey;
+    std::optional<std::string> againstVersion;
+    std::string dir;
+};
 
 std::uint32_t ParseNumber(const std::string& text, std::uint32_t max, std::string_view name) {
     std::size_t used = 0;
@@ -205,19 +157,8 @@ std::string Shown(const fs::path& p) {
     return z9k::DisplayPath(p);
 }
 
-int Run(const Options& o) {
-    const std::string text = o.versionText ? *o.versionText : ReadTextFile(*o.versionFile);
-    const z9k::ServerVersion version = z9k::CheckVersionText(text);
-
-    const fs::path installer = z9k::PathFromUtf8(o.installer);
-    std::error_code ec;
-    if (!fs::is_regular_file(installer, ec)) {
-        throw z9k::FileError(installer, "The installer \"" + Shown(installer) +
-                                            "\" does not exist or is not a file");
-    }
-    const std::string setupName = o.setupName ? *o.setupName : z9k::SetupNameOf(installer);
-    z9k::CheckSetupName(setupName);
-
+// This build's settings with the options' overrides.
+z9k::UpdateConfig ConfigOf(const Settings& o) {
     z9k::UpdateConfig config = z9k::BuiltInUpdateConfig();
     if (o.fileKey) {
         config.fileKey = ParseHexKey(*o.fileKey);
@@ -228,8 +169,61 @@ int Run(const Options& o) {
     if (o.trailerMark) {
         config.trailerMark = ParseNumber(*o.trailerMark, 0xFFFFFFFF, "--trailer-mark");
     }
-    const std::string versionUrl = o.versionUrl ? *o.versionUrl : z9k::VersionUrl(config);
-    const std::string setupUrl = o.setupUrl ? *o.setupUrl : z9k::SetupUrl(config);
+    return config;
+}
+
+std::string VersionUrlOf(const Settings& o, const z9k::UpdateConfig& config) {
+    return o.versionUrl ? *o.versionUrl : z9k::VersionUrl(config);
+}
+
+std::string SetupUrlOf(const Settings& o, const z9k::UpdateConfig& config) {
+    return o.setupUrl ? *o.setupUrl : z9k::SetupUrl(config);
+}
+
+fs::path Signature(const fs::path& file) {
+    fs::path p = file;
+    p += ".minisig";
+    return p;
+}
+
+// The options that repeat the settings, for a printed command line.
+std::string SettingsArguments(const Settings& o) {
+    std::string args;
+    const auto add = [&](const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            args += std::string(" ") + name + " " + ShellQuoted(*value);
+        }
+    };
+    add("--file-key", o.fileKey);
+    add("--header-mark", o.headerMark);
+    add("--trailer-mark", o.trailerMark);
+    add("--version-url", o.versionUrl);
+    add("--setup-url", o.setupUrl);
+    return args;
+}
+
+int Publish(const Settings& settings, const PublishOptions& o) {
+    if (o.installer.size() != 1) {
+        throw UsageError("give exactly one installer file");
+    }
+    if (o.versionFile.has_value() == o.versionText.has_value()) {
+        throw UsageError("give the version text with either --version-file or --version-text");
+    }
+    const std::string text = o.versionText ? *o.versionText : ReadTextFile(*o.versionFile);
+    const z9k::ServerVersion version = z9k::CheckVersionText(text);
+
+    const fs::path installer = z9k::PathFromUtf8(o.installer.front());
+    std::error_code ec;
+    if (!fs::is_regular_file(installer, ec)) {
+        throw z9k::FileError(installer, "The installer \"" + Shown(installer) +
+                                            "\" does not exist or is not a file");
+    }
+    const std::string setupName = o.setupName ? *o.setupName : z9k::SetupNameOf(installer);
+    z9k::CheckSetupName(setupName);
+
+    const z9k::UpdateConfig config = ConfigOf(settings);
+    const std::string versionUrl = VersionUrlOf(settings, config);
+    const std::string setupUrl = SetupUrlOf(settings, config);
 
     const fs::path out = z9k::PathFromUtf8(o.outDir);
     fs::create_directories(out, ec);
@@ -238,41 +232,40 @@ int Run(const Options& o) {
     }
     const fs::path versionFile = out / FileNameOfUrl(versionUrl, z9k::kVersionHtmName);
     const fs::path packageFile = out / FileNameOfUrl(setupUrl, z9k::kPackageName);
-    fs::path signatureFile = packageFile;
-    signatureFile += ".minisig";
-
-    // minisign names the signed file in the trusted comment, and the program wants the
-    // name it will give the installer: sign a copy under that name when they differ.
-    const std::string signedName = setupName + ".exe";
-    fs::path signedFile = installer;
-    if (installer.filename() != z9k::PathFromUtf8(signedName)) {
-        signedFile = out / z9k::PathFromUtf8(signedName);
-        if (fs::exists(signedFile) && fs::equivalent(installer, signedFile)) {
-            throw z9k::FileError(signedFile, "The installer is in the way of its own copy");
-        }
-        fs::copy_file(installer, signedFile, fs::copy_options::overwrite_existing);
-    }
 
     z9k::WriteVersionFile(config, text, versionFile);
     z9k::WriteUpdatePackage(config, installer, setupName, packageFile);
 
-    std::printf("Version file: %s (version %uV%u)\n", Shown(versionFile).c_str(),
-                unsigned(version.major), unsigned(version.minor));
+    const std::string installerName = setupName + ".exe";
+    std::printf("Version file: %s (version %s)\n", Shown(versionFile).c_str(),
+                z9k::VersionText(version).c_str());
     std::printf("Package:      %s (installer \"%s\")\n\n", Shown(packageFile).c_str(),
-                signedName.c_str());
-    std::printf("Sign the installer with the maker's secret key; the signature names the file "
-                "\"%s\":\n",
-                signedName.c_str());
-    std::printf("  minisign -S -s %s -m %s -x %s\n\n", ShellQuoted(o.secretKey).c_str(),
-                ShellQuoted(Shown(signedFile)).c_str(), ShellQuoted(Shown(signatureFile)).c_str());
-    std::printf("Then publish the three files:\n");
+                installerName.c_str());
+    std::printf("Sign the installer and the version file with the maker's secret key; each\n"
+                "signature carries the release statement the program checks:\n");
+    std::printf("  minisign -S -s %s -m %s -x %s -t %s\n", ShellQuoted(o.secretKey).c_str(),
+                ShellQuoted(Shown(installer)).c_str(),
+                ShellQuoted(Shown(Signature(packageFile))).c_str(),
+                ShellQuoted(z9k::InstallerStatement(version, setupName)).c_str());
+    std::printf("  minisign -S -s %s -m %s -x %s -t %s\n\n", ShellQuoted(o.secretKey).c_str(),
+                ShellQuoted(Shown(versionFile)).c_str(),
+                ShellQuoted(Shown(Signature(versionFile))).c_str(),
+                ShellQuoted(z9k::VersionStatement(version)).c_str());
+    std::printf("Check the set as the program will (add --public-key FILE.pub to check it\n"
+                "with a key that this build does not hold):\n");
+    std::printf("  z9k-publish verify%s %s\n\n", SettingsArguments(settings).c_str(),
+                ShellQuoted(Shown(out)).c_str());
+    std::printf("Then publish the four files:\n");
     std::printf("  %s\n      at %s\n", Shown(versionFile).c_str(), versionUrl.c_str());
+    std::printf("  %s\n      at %s.minisig\n", Shown(Signature(versionFile)).c_str(),
+                versionUrl.c_str());
     std::printf("  %s\n      at %s\n", Shown(packageFile).c_str(), setupUrl.c_str());
-    std::printf("  %s\n      at %s.minisig\n", Shown(signatureFile).c_str(), setupUrl.c_str());
+    std::printf("  %s\n      at %s.minisig\n", Shown(Signature(packageFile)).c_str(),
+                setupUrl.c_str());
     if (!z9k::IsNewerVersion(version, config.programMajor, config.programMinor)) {
-        std::printf("\nNote: %uV%u is not newer than this build's own version %uV%u.\n",
-                    unsigned(version.major), unsigned(version.minor), unsigned(config.programMajor),
-                    unsigned(config.programMinor));
+        std::printf("\nNote: %s is not newer than this build's own version %s.\n",
+                    z9k::VersionText(version).c_str(),
+                    z9k::VersionText({config.programMajor, config.programMinor}).c_str());
     }
     if (config.publicKey.empty()) {
         std::printf("\nNote: this build has no public key (Z9K_UPDATE_PUBLIC_KEY), so a program "
@@ -281,21 +274,127 @@ int Run(const Options& o) {
     return 0;
 }
 
+z9k::ServerVersion ParseVersion(const std::string& text) {
+    z9k::ReleaseStatement statement;
+    std::string why;
+    if (!z9k::ParseReleaseStatement("product:x version:" + text, statement, why)) {
+        throw UsageError("--against-version must be <major>V<minor> with numbers from 0 to 255, "
+                         "not \"" +
+                         text + "\"");
+    }
+    return statement.version;
+}
+
+int Verify(const Settings& settings, const VerifyOptions& o) {
+    z9k::UpdateConfig config = ConfigOf(settings);
+    if (o.againstVersion) {
+        const z9k::ServerVersion own = ParseVersion(*o.againstVersion);
+        config.programMajor = own.major;
+        config.programMinor = own.minor;
+    }
+    if (o.publicKey) {
+        config.publicKey = ReadTextFile(*o.publicKey);
+    }
+    const fs::path dir = z9k::PathFromUtf8(o.dir);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        throw z9k::FileError(dir, "The folder \"" + Shown(dir) + "\" does not exist");
+    }
+    z9k::PublishedSet set;
+    set.versionFile = dir / FileNameOfUrl(VersionUrlOf(settings, config), z9k::kVersionHtmName);
+    set.versionSignature = Signature(set.versionFile);
+    set.package = dir / FileNameOfUrl(SetupUrlOf(settings, config), z9k::kPackageName);
+    set.packageSignature = Signature(set.package);
+
+    std::printf("Checking %s as the program %s would%s:\n", Shown(dir).c_str(),
+                z9k::VersionText({config.programMajor, config.programMinor}).c_str(),
+                o.publicKey ? (" with the key " + Shown(z9k::PathFromUtf8(*o.publicKey))).c_str()
+                            : " with its built-in key");
+    const z9k::SetVerdict verdict = z9k::VerifyPublishedSet(config, set);
+    for (const z9k::CheckStep& step : verdict.steps) {
+        std::printf("  %-6s %s%s%s\n", step.passed ? "ok" : "FAILED", step.check.c_str(),
+                    step.detail.empty() ? "" : ": ", step.detail.c_str());
+    }
+    if (verdict.wouldInstall) {
+        std::printf("The program would install %s (version %s).\n", verdict.installerName.c_str(),
+                    z9k::VersionText(verdict.version).c_str());
+        return 0;
+    }
+    std::printf("The program would refuse this update: %s\n", verdict.reason.c_str());
+    return kRefused;
+}
+
+void AddSettings(CLI::App& app, Settings& s) {
+    app.add_option("--file-key", s.fileKey, "The file key instead of this build's (hex digits)")
+        ->type_name("HEX");
+    app.add_option("--header-mark", s.headerMark, "The header mark instead of this build's (0-255)")
+        ->type_name("N");
+    app.add_option("--trailer-mark", s.trailerMark,
+                   "The trailer mark instead of this build's (32 bits)")
+        ->type_name("N");
+    app.add_option("--version-url", s.versionUrl,
+                   "The version file's address instead of this build's")
+        ->type_name("URL");
+    app.add_option("--setup-url", s.setupUrl, "The package's address instead of this build's")
+        ->type_name("URL");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     z9k::ToolArguments arguments(argc, argv);
     argc = arguments.argc();
     argv = arguments.argv();
+    CLI::App app(kDescription, "z9k-publish");
+    z9k::tools::SetUpCommandLine(app, "z9k-publish [OPTIONS] INSTALLER\n"
+                                      "       z9k-publish verify [OPTIONS] DIR");
+    app.footer(kFooter);
+    app.require_subcommand(0, 1);
+
+    Settings settings;
+    PublishOptions publish;
+    VerifyOptions verify;
+    app.add_option("--version-file", publish.versionFile,
+                   "The version text: its first line \"[<text> ]<major>V<minor>\" (for example "
+                   "\"Z9K_RovezaRudud 1V2\"), then what the update dialog shows about it")
+        ->type_name("FILE");
+    app.add_option("--version-text", publish.versionText,
+                   "The version text given on the command line instead")
+        ->type_name("TEXT");
+    app.add_option("--setup-name", publish.setupName,
+                   "The installer's name in the package, without \".exe\" (default: the "
+                   "installer's file name without \".exe\")")
+        ->type_name("NAME");
+    app.add_option("--out", publish.outDir, "Where the files are written (default: here)")
+        ->type_name("DIR");
+    app.add_option("--secret-key", publish.secretKey,
+                   "The minisign secret key named in the printed commands")
+        ->type_name("FILE");
+    AddSettings(app, settings);
+    app.add_option("INSTALLER", publish.installer, "The installer to publish");
+
+    CLI::App* verifyCommand = app.add_subcommand(
+        "verify", "Checks the published set in DIR as the program would: exit 0 when it would "
+                  "install it, 1 when it would refuse it");
+    verifyCommand
+        ->add_option("--public-key", verify.publicKey,
+                     "The maker's public key (.pub file) instead of this build's")
+        ->type_name("FILE");
+    verifyCommand
+        ->add_option("--against-version", verify.againstVersion,
+                     "The program's own version instead of this build's, as NvM")
+        ->type_name("NvM");
+    AddSettings(*verifyCommand, settings);
+    verifyCommand->add_option("DIR", verify.dir, "The folder with the four files")->required();
+
+    if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
     try {
-        const Options options = ParseArguments(argc, argv);
-        if (options.help) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        return Run(options);
+        return verifyCommand->parsed() ? Verify(settings, verify) : Publish(settings, publish);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "z9k-publish: %s\n\n%s", e.what(), kUsage);
+        std::fprintf(stderr, "z9k-publish: %s\nRun \"z9k-publish --help\" for the options.\n",
+                     e.what());
         return kFailed;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "z9k-publish: %s\n", e.what());

@@ -1,0 +1,71 @@
+// Z9K System Check - the exact operating point of the check's own equations, and how
+// far the load may grow before a limit is broken or the line collapses.
+//
+// The check itself runs eight passes from 40.0 V and shows what the eighth pass gives.
+// Here the same equations (the same paths, resistances, powers and walk rules, broken
+// paths and left-edge ends included) are solved to full precision: the slot voltages U
+// at which one more pass changes nothing. Constant-power loads allow two such solutions;
+// this is the one reached continuously from the unloaded network.
+#pragma once
+
+#include "model/SystemCheck.h"
+
+#include <array>
+#include <optional>
+
+namespace z9k {
+
+struct ExactSlot {
+    bool connected = false; // the slot's path reaches the CCU; a broken path has no voltage
+    double voltage = 0.0;   // V, when connected
+    double current = 0.0;   // A; 0 on a broken path
+    bool shown = false;     // typ > 0: judged as the voltage label is
+    bool ok = true;         // shown slots: connected and voltage >= 32.0 V
+};
+
+struct ExactCell {
+    double current = 0.0; // A, the sum of the currents of the slots whose paths cross it
+    double drop = 0.0;    // V, current x loop resistance; only line cells (kind 0) drop
+};
+
+// How far every slot's power may be scaled by the same factor. Each factor is empty when
+// the network draws no power, and +infinity when no finite factor exists (no load
+// current flows through any resistance, or no limit can be broken).
+struct Headroom {
+    // The largest factor at which the operating point exists (the nose of the curve).
+    std::optional<double> collapseFactor;
+    // The largest factor, not above collapseFactor, at which I(max) <= 4.0 A and every
+    // shown slot keeps U(in,min) >= 32.0 V. Below 1 it says how far the load must shrink;
+    // 0 when a shown slot has no path to the CCU at all.
+    std::optional<double> limitFactor;
+};
+
+struct ExactResult {
+    bool solvable = false; // false: the load is beyond what the line can carry; no values
+    double imax = 0.0;     // A, current of cell (0, 0)
+    bool imaxOk = true;    // imax <= 4.0 A
+    std::array<ExactSlot, kSlotCount> slots{};
+    std::array<ExactCell, kCellCount> cells{};
+    Headroom headroom;
+};
+
+// The operating point alone; the headroom is left empty. The model is not changed.
+// Throws ArithmeticError where the check does: a zero cross section or efficiency, or a
+// resistance or power out of range.
+ExactResult ExactOperatingPoint(const Z9KModel& model);
+
+// The two factors alone. Throws as ExactOperatingPoint does.
+Headroom ExactHeadroom(const Z9KModel& model);
+
+// The operating point and the headroom.
+ExactResult RunExactCheck(const Z9KModel& model);
+
+// Whether the exact point is within every limit the check judges: I(max) and each
+// shown slot. False when there is no operating point.
+bool ExactWithinLimits(const ExactResult& exact);
+
+// Whether a verdict of the exact point (I(max) or a shown slot) is not the verdict of the
+// eight passes, or one of them settles and the other does not.
+bool ExactDiffers(const CheckResult& check, const ExactResult& exact);
+
+} // namespace z9k
