@@ -32,9 +32,9 @@ protected:
         ASSERT_TRUE(release.isAccepted()) << "cell " << cell << " kind " << kind;
     }
 
-    // Clicks a control that opens a modal dialog and runs `inside` in that dialog, which
-    // must end it.
-    void clickInto(QWidget* control, const std::function<void(QDialog&)>& inside) {
+    // Runs `open`, which opens a modal dialog, and then `inside` in that dialog, which must
+    // end it.
+    void openInto(const std::function<void()>& open, const std::function<void(QDialog&)>& inside) {
         bool ran = false;
         QTimer::singleShot(0, form.get(), [&] {
             QDialog* dialog = nullptr;
@@ -53,8 +53,13 @@ protected:
                 dialog->reject();
             }
         });
-        QTest::mouseClick(control, Qt::LeftButton);
+        open();
         EXPECT_TRUE(ran);
+    }
+
+    // Clicks a control that opens a modal dialog and runs `inside` in that dialog.
+    void clickInto(QWidget* control, const std::function<void(QDialog&)>& inside) {
+        openInto([control] { QTest::mouseClick(control, Qt::LeftButton); }, inside);
     }
 
     // The cable data dialog: the focus starts on the kind button; four tabs reach the

@@ -39,25 +39,7 @@ protected:
     }
     // Enter on the cursor opens a dialog; `inside` works it from the keyboard.
     void enterInto(const std::function<void(QDialog&)>& inside) {
-        bool ran = false;
-        QTimer::singleShot(0, form.get(), [&] {
-            QDialog* dialog = nullptr;
-            if (!QTest::qWaitFor([&] {
-                    dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                    return dialog != nullptr && dialog->isActiveWindow();
-                })) {
-                ADD_FAILURE() << "no dialog opened";
-                return;
-            }
-            ran = true;
-            inside(*dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-        key(Qt::Key_Return);
-        EXPECT_TRUE(ran);
+        openInto([this] { key(Qt::Key_Return); }, inside);
         // The grid has the focus again once the window is active again (the offscreen
         // platform does not give the activation back by itself).
         ASSERT_TRUE(ShowActive(*form));
