@@ -71,4 +71,22 @@ private:
     std::filesystem::path m_path;
 };
 
+// Makes `link` a symbolic link to the file `target`; false where the system makes none
+// (Windows without the right to, Wine). Any other failure throws.
+inline bool TryCreateSymlink(const std::filesystem::path& target,
+                             const std::filesystem::path& link) {
+    std::error_code ec;
+    std::filesystem::create_symlink(target, link, ec);
+    if (!ec) {
+        return true;
+    }
+#ifdef _WIN32
+    return false;
+#else
+    throw std::filesystem::filesystem_error("cannot create symlink", target, link, ec);
+#endif
+}
+
+inline constexpr const char* kNoSymlinks = "this system makes no symbolic links here";
+
 } // namespace z9k::test

@@ -325,7 +325,7 @@ TEST(KeyIdText, LittleEndianNumberWithoutLeadingZeros) {
     EXPECT_EQ(KeyIdText({0, 0, 0, 0, 0, 0, 0, 0}), "0");
 }
 
-TEST_F(MinisignTest, DigestOfFileTellsContentsApartAndFollowsNoLink) {
+TEST_F(MinisignTest, DigestOfFileTellsContentsApart) {
     WriteBytes(m_dir / "a.exe", s_installer);
     WriteBytes(m_dir / "b.exe", s_installer);
     EXPECT_EQ(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
@@ -333,9 +333,15 @@ TEST_F(MinisignTest, DigestOfFileTellsContentsApartAndFollowsNoLink) {
     changed[5000] = char(changed[5000] ^ 1);
     WriteBytes(m_dir / "b.exe", changed);
     EXPECT_NE(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
-    std::filesystem::create_symlink(m_dir / "a.exe", m_dir / "link.exe");
-    EXPECT_THROW(DigestOfFile(m_dir / "link.exe"), FileError);
     EXPECT_THROW(DigestOfFile(m_dir.path()), FileError);
+}
+
+TEST_F(MinisignTest, DigestOfFileFollowsNoLink) {
+    WriteBytes(m_dir / "a.exe", s_installer);
+    if (!test::TryCreateSymlink(m_dir / "a.exe", m_dir / "link.exe")) {
+        GTEST_SKIP() << test::kNoSymlinks;
+    }
+    EXPECT_THROW(DigestOfFile(m_dir / "link.exe"), FileError);
 }
 
 // Signatures that minisign made once with the checked-in "maker" key: the verifier takes

@@ -366,7 +366,9 @@ TEST_F(PackageTest, PlantedLinksAreReplacedNotFollowed) {
     WriteBytes(elsewhere / "victim", "untouched");
     Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
     for (std::string_view name : {std::string_view("Setup.exe"), kHeaderXxxName, kUpdateXxxName}) {
-        std::filesystem::create_symlink(elsewhere / "victim", m_dir / name);
+        if (!test::TryCreateSymlink(elsewhere / "victim", m_dir / name)) {
+            GTEST_SKIP() << test::kNoSymlinks;
+        }
     }
     const PackageResult r = Process();
     ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;

@@ -371,7 +371,7 @@ TEST_F(PublishToolTest, BadInputsStopWithStatus2AndAClearMessage) {
         {{"--version-file", notes, "--out", out, "--setup-name", std::string(31, 'n'), installer},
          "at most 30"},
         {{"--version-file", notes, "--out", out, "--setup-name", "a:b", installer}, "holds \":\""},
-        {{"--version-file", notes, "--out", out, "--setup-name", "Setup\xE4", installer},
+        {{"--version-file", notes, "--out", out, "--setup-name", "Setup\xC3\xA4", installer},
          "printable ASCII"},
         {{"--version-text", "Z9K 1.2", "--out", out, installer}, "must have the form"},
         {{"--version-text", "Z9K 1V256", "--out", out, installer}, "must have the form"},

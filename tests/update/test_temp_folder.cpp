@@ -96,11 +96,6 @@ TEST(CreateUpdateFolder, FolderOfAnotherUserIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(foreign));
 }
 
-TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
-    TempDir base;
-    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
-}
-
 TEST(CreateUpdateFolder, LiesUnderTheSystemsTemporaryFolder) {
     TempDir base;
     const char* old = std::getenv("TMPDIR");
@@ -136,9 +131,28 @@ TEST(RemoveUpdateFolder, RemovesAnUpdateFolderAndNothingElse) {
 }
 
 #else
+// Each update gets a new, empty folder, and the one an earlier update left goes with it.
+TEST(CreateUpdateFolder, EveryUpdateGetsANewFolderThatRemoveTakesAway) {
+    TempDir base;
+    test::WriteBytes(base / "kept.txt", "kept");
+    const std::filesystem::path first = CreateUpdateFolder(base.path());
+    test::WriteBytes(first / "Z9K_Setup_1V2.exe", "old installer");
+    const std::filesystem::path second = CreateUpdateFolder(base.path());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(test::Exists(first));
+    EXPECT_EQ(second.parent_path(), base.path());
+    EXPECT_EQ(second.filename().string().rfind(UpdateFolderPrefix(), 0), 0u) << second;
+    EXPECT_TRUE(std::filesystem::is_empty(second));
+    test::WriteBytes(second / "Setup.exe", "x");
+    RemoveUpdateFolder(second);
+    EXPECT_FALSE(test::Exists(second));
+    RemoveUpdateFolder(base.path()); // not an update folder: left alone
+    EXPECT_EQ(test::ReadBytes(base / "kept.txt"), "kept");
+}
+
 // Windows gives each user a temporary folder of their own (TMP); the update uses it, in the
 // long form of its name even when TMP holds the short one.
-TEST(UpdateTempFolder, IsTheUsersTemporaryFolderInItsLongForm) {
+TEST(TemporaryFolder, IsTheUsersOwnInItsLongForm) {
     TempDir base;
     const std::filesystem::path folder = base / "Update folder with a long name";
     std::filesystem::create_directory(folder);
@@ -155,7 +169,7 @@ TEST(UpdateTempFolder, IsTheUsersTemporaryFolderInItsLongForm) {
     ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", shortForm.c_str()));
     std::filesystem::path result;
     try {
-        result = UpdateTempFolder();
+        result = TemporaryFolder();
     } catch (const FileError& e) {
         ADD_FAILURE() << e.what();
     }
@@ -164,6 +178,11 @@ TEST(UpdateTempFolder, IsTheUsersTemporaryFolderInItsLongForm) {
     EXPECT_EQ(result, folder / "");
 }
 #endif
+
+TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
+    TempDir base;
+    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
+}
 
 } // namespace
 } // namespace z9k
