@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs - only those that are missing, so a
 # second run costs a few dpkg queries. This is the one place where dependencies are named.
+# Usage: deps.sh [windows]   (windows: also what the Windows cross-build needs)
 set -euo pipefail
 
 PACKAGES=(
@@ -27,6 +28,15 @@ PACKAGES=(
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )
+if [ "${1:-}" = windows ]; then
+    PACKAGES+=(
+        # the Windows cross-build (scripts/windows.sh): MinGW-w64, Wine to run its programs,
+        # zlib for the target, and what builds the Debian source packages pugixml and
+        # libsodium for it ("apt-get source" needs dpkg-dev)
+        g++-mingw-w64-x86-64-posix wine64 wine libz-mingw-w64-dev
+        autoconf automake libtool dpkg-dev
+    )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
