@@ -9,7 +9,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     # the program: Qt 6 Widgets and Network, the offscreen and X11 platform plugins
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    fonts-liberation2 fonts-wine fontconfig
+    fonts-liberation2 fonts-wine fonts-dejavu-core fontconfig
     # the core: project file, checksums, update signatures
     libpugixml-dev libdeflate-dev libsodium-dev
     # the command-line tools: JSON output and options
