@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project needs - only those that are missing, so a
 # second run costs a few dpkg queries. This is the one place where dependencies are named.
+# Usage: deps.sh [windows]   (windows: also what the Windows cross-build needs)
 set -euo pipefail
 
 PACKAGES=(
@@ -8,7 +9,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config git
     # the program: Qt 6 Widgets and Network, the offscreen and X11 platform plugins
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-    fonts-liberation2 fonts-wine fontconfig
+    fonts-liberation2 fonts-wine fonts-dejavu-core fontconfig
     # the core: project file, checksums, update signatures
     libpugixml-dev libdeflate-dev libsodium-dev
     # the command-line tools: JSON output and options
@@ -27,6 +28,15 @@ PACKAGES=(
     # fuzzing (libFuzzer comes with clang's runtime)
     clang libclang-rt-14-dev
 )
+if [ "${1:-}" = windows ]; then
+    PACKAGES+=(
+        # the Windows cross-build (scripts/windows.sh): MinGW-w64, Wine to run its programs,
+        # zlib for the target, and what builds the Debian source packages pugixml and
+        # libsodium for it ("apt-get source" needs dpkg-dev)
+        g++-mingw-w64-x86-64-posix wine64 wine libz-mingw-w64-dev
+        autoconf automake libtool dpkg-dev
+    )
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -45,6 +45,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
 
     FormCreate();
     createMenus();
+    FitLabelsText(m_client);
     // The menu bar lies above the client area: the window is as high as both.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     if (m_options.splash) {

@@ -16,11 +16,6 @@
 namespace z9k::gui {
 namespace {
 
-void SetText(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-}
-
 // "Row 2, column 5: straight line, 100 m"; the length only where the kind has one.
 QString CellAccessibleName(int i, const TLeitung& cell) {
     QString name = QStringLiteral("Row %1, column %2: %3")
@@ -75,9 +70,9 @@ void TForm1::ShowCell(int i) {
 void TForm1::ShowSpeaker(int k) {
     const TKR_XX& slot = m_model.slot(k);
     const SlotView& v = m_slots[std::size_t(k)];
-    SetText(v.label_typ, QString::fromStdString(slot.ls_name));
+    SetLabelText(v.label_typ, QString::fromStdString(slot.ls_name));
     if (slot.typ != 0) {
-        SetText(v.label_gain, QString::fromStdString(GainText(slot.gain, DecimalSeparator())));
+        SetLabelText(v.label_gain, QString::fromStdString(GainText(slot.gain, DecimalSeparator())));
         v.label_gain->show();
     } else {
         v.label_gain->hide();
@@ -113,7 +108,7 @@ void TForm1::ClearScreen() {
 
 void TForm1::applyResult(const CheckResult& result) {
     const std::string sep = DecimalSeparator();
-    SetText(m_label1, QString::fromStdString(ImaxText(result.imax, sep)));
+    SetLabelText(m_label1, QString::fromStdString(ImaxText(result.imax, sep)));
     SetTextColour(m_label1, result.imaxOk ? Qt::black : Qt::red);
     m_label1->show();
     for (int k = 0; k < kSlotCount; ++k) {
@@ -122,7 +117,7 @@ void TForm1::applyResult(const CheckResult& result) {
             continue;
         }
         QLabel* label = m_slots[std::size_t(k)].label_Uin;
-        SetText(label, QString::fromStdString(UinText(r.voltage, sep)));
+        SetLabelText(label, QString::fromStdString(UinText(r.voltage, sep)));
         SetTextColour(label, r.ok ? Qt::black : Qt::red);
         label->show();
     }

@@ -98,6 +98,7 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent)
     m_fieldRules->add(
         m_editWiderstand, [this](QChar& key) { Edit_WiderstandKeyPress(key); },
         [this] { Edit_WiderstandExit(); });
+    FitLabelsText(this);
 }
 
 void TForm2::BuildControls() {

@@ -51,6 +51,7 @@ TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompte
             [this] { Guarded(m_prompter, this, [this] { TrackBar1Change(); }); });
     connect(m_button1, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_button2, &QPushButton::clicked, this, &QDialog::reject);
+    FitLabelsText(this);
 }
 
 void TForm3::BuildControls() {
@@ -180,7 +181,7 @@ void TForm3::TrackBar1Change() {
 }
 
 void TForm3::ShowGain() {
-    m_label2->setText(Fixed(Lautsprecher.gain, 1) + QStringLiteral(" dB"));
+    SetLabelText(m_label2, Fixed(Lautsprecher.gain, 1) + QStringLiteral(" dB"));
 }
 
 } // namespace z9k::gui

@@ -66,6 +66,7 @@ TAboutBox::TAboutBox(Prompter& prompter, QWidget* parent)
     m_timer1.setTimerType(Qt::PreciseTimer);
     connect(&m_timer1, &QTimer::timeout, this,
             [this] { Guarded(m_prompter, this, [this] { Timer1Timer(); }); });
+    FitLabelsText(this);
 }
 
 void TAboutBox::setBlend(bool on, int value) {
@@ -97,7 +98,7 @@ void TAboutBox::FormActivate() {
     m_timer1.start();
     m_okButton->hide();
     FCount = 0;
-    m_labelVersion->setText(Pro_Version);
+    SetLabelText(m_labelVersion, Pro_Version);
     m_labelVersion->adjustSize();
     FBlend = m_alphaBlend;
     FValue = m_alphaBlendValue;

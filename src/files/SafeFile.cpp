@@ -6,7 +6,9 @@
 #include <system_error>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -35,20 +37,47 @@ std::filesystem::path TemporaryPath(const std::filesystem::path& target, unsigne
     return tmp;
 }
 
+} // namespace
+
+int CreateNewFile(const std::filesystem::path& path) {
+#ifdef _WIN32
+    // The "x" of _wfopen is unknown to the msvcrt.dll that MinGW programs use; _wopen has
+    // always had O_EXCL. Without the permission argument the new file would be read-only.
+    return _wopen(path.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
+
+namespace {
+
 #ifdef _WIN32
 
 void WriteThroughTemporary(const std::filesystem::path& target, std::string_view bytes) {
+    // Without this the temporary file would be made and then fail to replace the folder,
+    // with a less telling "access denied".
+    std::error_code ec;
+    if (std::filesystem::is_directory(target, ec)) {
+        ThrowErrno(EISDIR);
+    }
     std::filesystem::path tmp;
-    FILE* f = nullptr;
-    for (unsigned attempt = 0; attempt < 100 && f == nullptr; ++attempt) {
+    int fd = -1;
+    for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = TemporaryPath(target, attempt);
-        f = _wfopen(tmp.c_str(), L"wbx");
-        if (f == nullptr && errno != EEXIST) {
+        fd = CreateNewFile(tmp);
+        if (fd < 0 && errno != EEXIST) {
             break;
         }
     }
-    if (f == nullptr) {
+    if (fd < 0) {
         ThrowErrno(errno);
+    }
+    FILE* f = _fdopen(fd, "wb");
+    if (f == nullptr) {
+        const int error = errno;
+        _close(fd);
+        _wremove(tmp.c_str());
+        ThrowErrno(error);
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     int error = ok ? 0 : errno;
@@ -79,7 +108,7 @@ void WriteThroughTemporary(const std::filesystem::path& target, std::string_view
     int fd = -1;
     for (unsigned attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         tmp = TemporaryPath(target, attempt);
-        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = CreateNewFile(tmp);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -127,6 +156,11 @@ void WriteThroughTemporary(const std::filesystem::path& target, std::string_view
 std::string ReadFileBytes(const std::filesystem::path& path, std::size_t maxBytes) {
 #ifdef _WIN32
     FILE* f = _wfopen(path.c_str(), L"rb");
+    // Windows refuses to open a folder with "permission denied"; say what it is.
+    std::error_code ec;
+    if (f == nullptr && errno == EACCES && std::filesystem::is_directory(path, ec)) {
+        ThrowErrno(EISDIR);
+    }
 #else
     FILE* f = std::fopen(path.c_str(), "rb");
 #endif

@@ -20,4 +20,9 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::size_t maxByte
 // is replaced, not the link.
 void WriteFileReplacing(const std::filesystem::path& path, std::string_view bytes);
 
+// Creates `path` for writing in binary mode, readable and writable, and only if nothing is
+// there yet (not even a dangling symbolic link): then it gives -1 with errno EEXIST.
+// Returns the file descriptor (for close or _close), or -1 with errno set.
+int CreateNewFile(const std::filesystem::path& path);
+
 } // namespace z9k

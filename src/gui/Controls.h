@@ -26,6 +26,19 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 // A label at `at`, sized to its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
                   const QFont& font);
+
+// Keeps a label's text in the room the layout gives it, whatever font the system puts in
+// place of the one asked for: the room ends at the label's parent's edge and at the next
+// control to its right on the same rows, and, for a label whose box is not sized to its
+// text, at the box. Where the text would run past it, the label's font is narrowed (then
+// made smaller) just enough; with the fonts the layout was measured for nothing changes.
+// A label made by MakeLabel is then sized to its text again, never past its room.
+void FitLabelText(QLabel* label);
+// FitLabelText for every label of a window that shows text; for the end of its set-up,
+// when every control has its place.
+void FitLabelsText(QWidget* window);
+// Sets the text and fits it.
+void SetLabelText(QLabel* label, const QString& text);
 // A raised panel filled with `colour`.
 QFrame* MakePanel(QWidget* parent, const char* name, QRect place, const QColor& colour = kSilver);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,

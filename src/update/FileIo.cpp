@@ -13,7 +13,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #ifdef _WIN32
+#ifndef NOMINMAX
 #define NOMINMAX // std::min below, not the macro
+#endif
 #include <io.h>
 #include <windows.h>
 #else

@@ -1,17 +1,27 @@
 #include "FileTestSupport.h"
 #include "files/ProjectFile.h"
+#include "files/SafeFile.h"
 #include "model/Network.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
 #include <sys/resource.h>
-#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace z9k {
 namespace {
@@ -102,6 +112,7 @@ TEST(ProjectFileSave, TargetThatIsAFolderStaysAndNoTemporaryFileRemains) {
     EXPECT_EQ(ReadBytes(dir / "hall.z9k" / "inside"), kOldContent);
 }
 
+#ifndef _WIN32
 // A write that fails half-way (here: the file size limit of the process, which stops
 // writes even for root) leaves the old file as it was.
 TEST(ProjectFileSave, WriteFailingHalfWayKeepsTheOldFile) {
@@ -124,10 +135,12 @@ TEST(ProjectFileSave, WriteFailingHalfWayKeepsTheOldFile) {
 }
 
 TEST(ProjectFileSave, ReplacesTheOldFileKeepingItsPermissionsAndLinks) {
+    namespace fs = std::filesystem;
     TempDir dir;
     WriteBytes(dir / "hall.z9k", kOldContent);
-    ASSERT_EQ(::chmod((dir / "hall.z9k").c_str(), 0640), 0);
-    std::filesystem::create_symlink("hall.z9k", dir / "link.z9k");
+    const fs::perms mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(dir / "hall.z9k", mode);
+    fs::create_symlink("hall.z9k", dir / "link.z9k");
 
     Z9KModel model;
     model.cell(0, 0).laenge = 12.0;
@@ -136,11 +149,68 @@ TEST(ProjectFileSave, ReplacesTheOldFileKeepingItsPermissionsAndLinks) {
     SaveProjectFile(model, dir / "link.z9k");
 
     EXPECT_EQ(ReadBytes(dir / "hall.z9k"), ProjectFileText(model));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.z9k"));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "hall.z9k").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.z9k"));
+    EXPECT_EQ(fs::status(dir / "hall.z9k").permissions(), mode);
     EXPECT_EQ(FolderContents(dir.path()), (std::set<std::string>{"hall.z9k", "link.z9k"}));
+}
+#else
+// Windows has neither a file size limit nor, for a plain user, symbolic links. A file it
+// will not replace (here: one that another program holds open) stands for a save that
+// fails, and the old file stays as it was.
+TEST(ProjectFileSave, FileThatCannotBeReplacedIsKept) {
+    TempDir dir;
+    WriteBytes(dir / "hall.z9k", kOldContent);
+    std::string message;
+    {
+        std::ifstream held(dir / "hall.z9k", std::ios::binary);
+        ASSERT_TRUE(held);
+        message = SaveError(Z9KModel{}, dir / "hall.z9k");
+    }
+    // The reason in the platform's own words ("Access is denied").
+    std::string reason = std::system_category().message(ERROR_ACCESS_DENIED);
+    reason.erase(reason.find_last_not_of(" .\r\n") + 1);
+    ExpectMentions(message, {"hall.z9k", reason});
+    EXPECT_EQ(ReadBytes(dir / "hall.z9k"), kOldContent);
+    EXPECT_EQ(FolderContents(dir.path()), std::set<std::string>{"hall.z9k"});
+}
+
+TEST(ProjectFileSave, ReplacesTheOldFile) {
+    TempDir dir;
+    WriteBytes(dir / "hall.z9k", kOldContent);
+    Z9KModel model;
+    model.cell(0, 0).laenge = 12.0;
+    SaveProjectFile(model, dir / "hall.z9k");
+    EXPECT_EQ(ReadBytes(dir / "hall.z9k"), ProjectFileText(model));
+    EXPECT_EQ(FolderContents(dir.path()), std::set<std::string>{"hall.z9k"});
+}
+#endif
+
+int CloseFile(int fd) {
+#ifdef _WIN32
+    return _close(fd);
+#else
+    return ::close(fd);
+#endif
+}
+
+// The temporary file of a save is created only where nothing is: an existing file is
+// neither opened nor changed. The new file can be written again afterwards (a missing
+// permission argument on Windows would leave it read-only).
+TEST(SafeFileCreate, RefusesAnExistingFileAndMakesAWritableNewOne) {
+    TempDir dir;
+    WriteBytes(dir / "there", kOldContent);
+    errno = 0;
+    EXPECT_EQ(CreateNewFile(dir / "there"), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(ReadBytes(dir / "there"), kOldContent);
+
+    const int fd = CreateNewFile(dir / "new");
+    ASSERT_GE(fd, 0) << std::strerror(errno);
+    EXPECT_EQ(CloseFile(fd), 0);
+    EXPECT_EQ(CreateNewFile(dir / "new"), -1);
+    WriteBytes(dir / "new", "written again");
+    EXPECT_EQ(ReadBytes(dir / "new"), "written again");
+    EXPECT_EQ(FolderContents(dir.path()), (std::set<std::string>{"new", "there"}));
 }
 
 } // namespace

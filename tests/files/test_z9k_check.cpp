@@ -1,5 +1,7 @@
 // The command-line checker, run as a program on project files.
 #include "FileTestSupport.h"
+#include "Process.h"
+#include "base/Errors.h"
 #include "base/ProgramInfo.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
@@ -8,16 +10,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace z9k {
 namespace {
@@ -40,45 +35,15 @@ struct RunInput {
 
 // Runs z9k-check with these arguments, without a shell, so that thousands of arguments
 // and any bytes in them pass unchanged.
-RunResult RunCheck(const std::vector<std::string>& args, const TempDir& dir,
-                   const RunInput& input = {}) {
-    const std::string inPath = (dir / "stdin.txt").string();
-    const std::string outPath = (dir / "stdout.txt").string();
-    const std::string errPath = (dir / "stderr.txt").string();
-    WriteBytes(inPath, input.stdinText);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!input.folder.empty()) {
-        posix_spawn_file_actions_addchdir_np(&actions, input.folder.c_str());
-    }
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-
-    std::vector<char*> argv;
-    std::string program = Z9K_CHECK_EXE;
-    argv.push_back(program.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-
+RunResult RunCheck(const std::vector<std::string>& args, const RunInput& input = {}) {
+    std::vector<std::string> command = {Z9K_CHECK_EXE};
+    command.insert(command.end(), args.begin(), args.end());
     RunResult run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program << ": " << std::strerror(spawned);
-        return run;
+    run.status =
+        test::RunProgram(command, &run.out, &run.err, &input.stdinText, PathFromUtf8(input.folder));
+    if (run.status < 0) {
+        ADD_FAILURE() << "cannot start " << Z9K_CHECK_EXE;
     }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    run.out = ReadBytes(outPath);
-    run.err = ReadBytes(errPath);
     return run;
 }
 
@@ -159,12 +124,11 @@ protected:
     }
 
     TempDir m_dir;
-    TempDir m_out;
 };
 
 TEST_F(CheckerFiles, TextReportsEachFile) {
-    const RunResult run = RunCheck(
-        {Path("ok.z9k"), Path("low.z9k"), Path("unstable.z9k"), Path("incomplete.z9k")}, m_out);
+    const RunResult run =
+        RunCheck({Path("ok.z9k"), Path("low.z9k"), Path("unstable.z9k"), Path("incomplete.z9k")});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "");
     const std::string& out = run.out;
@@ -186,7 +150,7 @@ TEST_F(CheckerFiles, TextReportsEachFile) {
 }
 
 TEST_F(CheckerFiles, ControlCharactersInNamesDoNotReachTheTerminal) {
-    const RunResult run = RunCheck({Path("odd.z9k")}, m_out);
+    const RunResult run = RunCheck({Path("odd.z9k")});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(Contains(run.out, "slot 0 A?\"\\\xff\xc3(B?[31m")) << run.out;
 }
@@ -206,12 +170,12 @@ TEST_F(CheckerFiles, ExitStatus) {
     };
     for (const auto& [args, status] : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
-        EXPECT_EQ(RunCheck(args, m_out).status, status);
+        EXPECT_EQ(RunCheck(args).status, status);
     }
 }
 
 TEST_F(CheckerFiles, FilesThatCannotBeReadOrCheckedGoToStderr) {
-    const RunResult run = RunCheck({Path("broken.z9k"), Path("ok.z9k"), Path("zero.z9k")}, m_out);
+    const RunResult run = RunCheck({Path("broken.z9k"), Path("ok.z9k"), Path("zero.z9k")});
     EXPECT_EQ(run.status, 2);
     const auto errors = Lines(run.err);
     ASSERT_EQ(errors.size(), 2u) << run.err;
@@ -230,7 +194,7 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
                                             Path("broken.z9k"),   Path("odd.z9k")};
     std::vector<std::string> args = {"--json"};
     args.insert(args.end(), files.begin(), files.end());
-    const RunResult run = RunCheck(args, m_out);
+    const RunResult run = RunCheck(args);
     EXPECT_EQ(run.status, 2);
     const auto lines = Lines(run.out);
     ASSERT_EQ(lines.size(), files.size());
@@ -297,21 +261,58 @@ TEST_F(CheckerFiles, JsonLineForEachFile) {
 
 // Thousands of files in one call: each is opened, read and released in turn.
 TEST_F(CheckerFiles, ThousandsOfFiles) {
+    const std::size_t count = 3000;
+#ifdef _WIN32
+    // Windows takes at most 32,767 characters on a command line: the names come on stdin.
+    std::string names;
+    for (std::size_t n = 0; n < count; ++n) {
+        names += Path("ok.z9k") + "\n";
+    }
+    const RunResult run = RunCheck({"--json", "-"}, {names, {}});
+#else
     std::vector<std::string> args = {"--json"};
-    args.insert(args.end(), 3000, Path("ok.z9k"));
-    const RunResult run = RunCheck(args, m_out);
+    args.insert(args.end(), count, Path("ok.z9k"));
+    const RunResult run = RunCheck(args);
+#endif
     EXPECT_EQ(run.status, 0) << run.err.substr(0, 500);
     const auto lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 3000u);
+    ASSERT_EQ(lines.size(), count);
     EXPECT_EQ(lines.front(), lines.back());
 }
 
+// Names beyond ASCII reach the program unchanged; Windows would hand main() only what the
+// ANSI code page can hold.
+TEST_F(CheckerFiles, FileNamesBeyondAscii) {
+    for (const char* name : {"Hall\xC3\xA9.z9k",
+                             "\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA.z9k",
+                             "\xE4\xBC\x9A\xE5\xA0\xB4.z9k"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = m_dir.path() / PathFromUtf8(name);
+        std::filesystem::copy_file(m_dir / "ok.z9k", file);
+        const std::string utf8 = DisplayPath(file);
+
+        const RunResult json = RunCheck({"--json", utf8});
+        EXPECT_EQ(json.status, 0) << json.err;
+        const auto lines = Lines(json.out);
+        ASSERT_EQ(lines.size(), 1u) << json.out;
+        const auto parsed = ParseJson(lines[0]);
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(parsed->at("file"), utf8);
+        EXPECT_TRUE(parsed->at("error").is_null()) << lines[0];
+
+        const RunResult text = RunCheck({utf8});
+        EXPECT_EQ(text.status, 0) << text.err;
+        EXPECT_TRUE(Contains(text.out, utf8 + "\n  I(max) = 0.534 A")) << text.out;
+    }
+}
+
 TEST_F(CheckerFiles, HelpAndExamples) {
-    const RunResult help = RunCheck({"--help"}, m_out);
+    const RunResult help = RunCheck({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(Contains(help.out, "Usage: z9k-check [--json] [FILE...]")) << help.out;
 
-    const RunResult examples = RunCheck({}, m_out);
+    const RunResult examples = RunCheck({});
     EXPECT_EQ(examples.status, 1); // slot 2 of the branch network is below 32 V
     EXPECT_TRUE(Contains(examples.out, "Example: the network at start\n  I(max) = 0.000 A"))
         << examples.out;
@@ -333,7 +334,7 @@ TEST_F(CheckerFiles, CommandLinesItCannotTake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
-        const RunResult run = RunCheck(c.args, m_out);
+        const RunResult run = RunCheck(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(Contains(run.err, c.named)) << run.err;
@@ -343,14 +344,14 @@ TEST_F(CheckerFiles, CommandLinesItCannotTake) {
 
 TEST_F(CheckerFiles, DoubleDashEndsTheOptions) {
     std::filesystem::copy_file(Path("ok.z9k"), m_dir / "--json");
-    const RunResult run = RunCheck({"--", "--json"}, m_out, {{}, m_dir.path().string()});
+    const RunResult run = RunCheck({"--", "--json"}, {{}, m_dir.path().string()});
     EXPECT_EQ(run.status, 0) << run.err;
     // The text report of the file "--json", not JSON.
     EXPECT_EQ(run.out.rfind("--json\n  I(max) = 0.534 A", 0), 0u) << run.out;
 }
 
 TEST_F(CheckerFiles, VersionIsTheProjectsVersion) {
-    const RunResult run = RunCheck({"--version"}, m_out);
+    const RunResult run = RunCheck({"--version"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "z9k-check " + std::string(kProgramVersion) + "\n");
 }
@@ -358,7 +359,7 @@ TEST_F(CheckerFiles, VersionIsTheProjectsVersion) {
 // "-" reads the names of the files from stdin, one a line, where it stands among the others.
 TEST_F(CheckerFiles, FileNamesFromStdin) {
     const RunResult run =
-        RunCheck({"--json", Path("unstable.z9k"), "-", Path("incomplete.z9k")}, m_out,
+        RunCheck({"--json", Path("unstable.z9k"), "-", Path("incomplete.z9k")},
                  {Path("ok.z9k") + "\r\n\n" + Path("low.z9k") + "\n" + Path("missing.z9k"), {}});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(Contains(run.err, Path("missing.z9k"))) << run.err;
@@ -373,11 +374,14 @@ TEST_F(CheckerFiles, FileNamesFromStdin) {
         EXPECT_EQ(json->at("file"), expected[n]);
     }
 
-    const RunResult empty = RunCheck({"-"}, m_out);
+    const RunResult empty = RunCheck({"-"});
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out, ""); // no names: nothing checked, not the examples
 }
 
+// Not on Windows: its file names are UTF-16 text without quotes or control characters, and
+// FileNamesBeyondAscii tests the names it can have.
+#ifndef _WIN32
 // File names come from outside and may hold any bytes but "/" and NUL: the JSON line stays
 // valid, bytes that are not UTF-8 become U+FFFD (one for each maximal invalid part) and
 // everything else passes unchanged.
@@ -396,8 +400,7 @@ TEST_F(CheckerFiles, JsonFileNamesWhateverTheBytes) {
         SCOPED_TRACE(::testing::PrintToString(name));
         const std::filesystem::path file = m_dir / name;
         std::filesystem::copy_file(Path("ok.z9k"), file);
-        const RunResult run =
-            RunCheck({"--json", file.string(), file.string() + "-missing"}, m_out);
+        const RunResult run = RunCheck({"--json", file.string(), file.string() + "-missing"});
         EXPECT_EQ(run.status, 2);
         const auto lines = Lines(run.out);
         ASSERT_EQ(lines.size(), 2u) << run.out;
@@ -412,5 +415,6 @@ TEST_F(CheckerFiles, JsonFileNamesWhateverTheBytes) {
     }
 }
 
+#endif
 } // namespace
 } // namespace z9k

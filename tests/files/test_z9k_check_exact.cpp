@@ -1,6 +1,7 @@
 // The command-line checker's exact operating point: the "exact" object of --json, and
 // --exact, which judges by it.
 #include "FileTestSupport.h"
+#include "Process.h"
 #include "files/ProjectFile.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
@@ -10,12 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace z9k {
 namespace {
@@ -29,19 +27,11 @@ struct CheckRun {
     std::string out;
 };
 
-// The arguments are our own file names in a fresh folder: nothing in them needs quoting
-// beyond the single quotes.
 CheckRun RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string command = std::string("'") + Z9K_CHECK_EXE + "'";
-    for (const std::string& a : args) {
-        command += " '" + a + "'";
-    }
-    const std::string out = (dir / "stdout.txt").string();
-    command += " > '" + out + "' 2> /dev/null";
-    const int raw = std::system(command.c_str());
+    std::vector<std::string> command{Z9K_CHECK_EXE};
+    command.insert(command.end(), args.begin(), args.end());
     CheckRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadBytes(out);
+    run.status = test::RunProgram(command, &run.out, nullptr, nullptr, dir.path());
     return run;
 }
 

@@ -2,6 +2,7 @@
 #include "gui/Locale.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -13,16 +14,27 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     ::testing::InitGoogleTest(&argc, argv);
-    // --scale=2 runs the windows at the device scale factor 2.
+    // --scale=2 runs the windows at the device scale factor 2. --fallback-fonts runs them
+    // as on a machine without Arial and Tahoma or their look-alikes: both fall back to
+    // DejaVu Sans, which is wider.
+    bool fallbackFonts = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg.startsWith("--scale=")) {
             qputenv("QT_SCALE_FACTOR", arg.mid(8));
         }
+        fallbackFonts = fallbackFonts || arg == "--fallback-fonts";
     }
     QApplication app(argc, argv);
-    // The fonts the program loads at start, so layouts are measured as the program shows them.
-    z9k::gui::LoadProgramFonts();
+    if (fallbackFonts) {
+        for (const char* family : {"Arial", "Tahoma"}) {
+            QFont::insertSubstitution(QString::fromLatin1(family), QStringLiteral("DejaVu Sans"));
+        }
+    } else {
+        // The fonts the program loads at start, so layouts are measured as the program
+        // shows them.
+        z9k::gui::LoadProgramFonts();
+    }
     QApplication::setFont(z9k::gui::ArialPx(11));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The program's settings (the recent files) go to a throwaway folder, never the user's.

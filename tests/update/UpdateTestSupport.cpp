@@ -3,21 +3,16 @@
 #include "update/U_Crypto.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace z9k::test {
 
@@ -126,75 +121,100 @@ std::string PackageBytes(const UpdateConfig& config, const std::string& header,
     return XorBytes(header, config.fileKey) + XorBytes(installer, config.fileKey);
 }
 
-std::filesystem::path FindProgram(std::string_view name) {
-    const char* pathVar = std::getenv("PATH");
-    std::string_view dirs = pathVar != nullptr ? pathVar : "/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = dirs.find(':');
-        const std::filesystem::path candidate =
-            std::filesystem::path(std::string(dirs.substr(0, colon))) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        if (colon == std::string_view::npos) {
-            return {};
-        }
-        dirs.remove_prefix(colon + 1);
-    }
-}
-
-namespace {
-
-std::string ReadAndRemove(const std::filesystem::path& file) {
-    std::string text = ReadBytes(file);
-    std::filesystem::remove(file);
-    return text;
-}
-
-} // namespace
-
-int RunProgram(const std::vector<std::string>& args, std::string* output, std::string* errors) {
-    TempDir capture;
-    const std::string outFile = (capture / "stdout").string();
-    const std::string errFile = (capture / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output ? outFile.c_str() : "/dev/null",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errors ? errFile.c_str() : "/dev/null",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<char*> argv;
-    for (const std::string& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        return -1;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            return -1;
-        }
-    }
-    if (output) {
-        *output = ReadAndRemove(outFile);
-    }
-    if (errors) {
-        *errors = ReadAndRemove(errFile);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 std::filesystem::path MinisignProgram() {
     return FindProgram("minisign");
 }
 
+bool CanSign() {
+#ifdef _WIN32
+    return true;
+#else
+    return !MinisignProgram().empty();
+#endif
+}
+
+namespace {
+
+std::string Base64(std::string_view bytes) {
+    std::string text(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(),
+                      reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    text.pop_back(); // the terminating zero
+    return text;
+}
+
+std::string SecondLine(const std::string& text) {
+    const std::size_t start = text.find('\n');
+    if (start == std::string::npos) {
+        throw std::runtime_error("a minisign key file has two lines");
+    }
+    const std::size_t end = text.find_first_of("\r\n", start + 1);
+    return text.substr(start + 1, end == std::string::npos ? end : end - start - 1);
+}
+
+#ifdef _WIN32
+// The checked-in key pair `name`, copied into `folder`.
+MinisignKeyPair CopyFixtureKey(const std::filesystem::path& folder, std::string_view name) {
+    MinisignKeyPair key;
+    key.publicKeyFile = folder / (std::string(name) + ".pub");
+    key.secretKeyFile = folder / (std::string(name) + ".key");
+    const std::filesystem::path fixtures = Z9K_TEST_DATA_DIR;
+    std::filesystem::copy_file(fixtures / key.publicKeyFile.filename(), key.publicKeyFile);
+    std::filesystem::copy_file(fixtures / key.secretKeyFile.filename(), key.secretKeyFile);
+    return key;
+}
+#endif
+
+} // namespace
+
+std::string SignLikeMinisign(const std::string& secretKeyText, std::string_view content,
+                             std::string_view trustedComment, bool legacy) {
+    if (sodium_init() < 0) {
+        throw std::runtime_error("libsodium cannot start");
+    }
+    // "Ed", the KDF (none: two zero bytes), "B2", 32 bytes salt, 16 bytes KDF limits, then
+    // the key id, the Ed25519 secret key and a checksum.
+    std::string raw(158, '\0');
+    std::size_t size = 0;
+    const std::string line = SecondLine(secretKeyText);
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(raw.data()), raw.size(), line.data(),
+                          line.size(), nullptr, &size, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0 ||
+        size != raw.size() || raw.compare(0, 4, std::string("Ed\0\0", 4)) != 0) {
+        throw std::runtime_error("not a password-less minisign secret key");
+    }
+    const std::string keyId = raw.substr(54, 8);
+    const auto* secretKey = reinterpret_cast<const unsigned char*>(raw.data() + 62);
+
+    std::string message(content);
+    if (!legacy) {
+        std::string hash(crypto_generichash_BYTES_MAX, '\0');
+        crypto_generichash(reinterpret_cast<unsigned char*>(hash.data()), hash.size(),
+                           reinterpret_cast<const unsigned char*>(content.data()), content.size(),
+                           nullptr, 0);
+        message = hash;
+    }
+    std::string signature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(signature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                         secretKey);
+    const std::string signedComment = signature + std::string(trustedComment);
+    std::string globalSignature(crypto_sign_BYTES, '\0');
+    crypto_sign_detached(reinterpret_cast<unsigned char*>(globalSignature.data()), nullptr,
+                         reinterpret_cast<const unsigned char*>(signedComment.data()),
+                         signedComment.size(), secretKey);
+
+    return "untrusted comment: signature from minisign secret key\n" +
+           Base64((legacy ? "Ed" : "ED") + keyId + signature) +
+           "\ntrusted comment: " + std::string(trustedComment) + "\n" + Base64(globalSignature) +
+           "\n";
+}
+
 MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string_view name) {
+#ifdef _WIN32
+    MinisignKeyPair key = CopyFixtureKey(folder, name);
+#else
     MinisignKeyPair key;
     key.publicKeyFile = folder / (std::string(name) + ".pub");
     key.secretKeyFile = folder / (std::string(name) + ".key");
@@ -203,21 +223,36 @@ MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string
     if (rc != 0) {
         throw std::runtime_error("minisign -G failed");
     }
+#endif
     const std::string pub = ReadBytes(key.publicKeyFile);
-    const std::size_t lineBreak = pub.find('\n');
-    const std::string comment = pub.substr(0, lineBreak);
+    const std::string comment = pub.substr(0, pub.find('\n'));
     key.keyIdText = comment.substr(comment.rfind(' ') + 1);
-    key.publicKeyLine = pub.substr(lineBreak + 1);
-    while (!key.publicKeyLine.empty() &&
-           (key.publicKeyLine.back() == '\n' || key.publicKeyLine.back() == '\r')) {
-        key.publicKeyLine.pop_back();
-    }
+    key.publicKeyLine = SecondLine(pub);
     return key;
 }
 
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
                       const std::filesystem::path& signature, std::string_view trustedComment,
                       bool legacy) {
+#ifdef _WIN32
+    // minisign's own trusted comment when none is given
+    std::string comment(trustedComment);
+    if (comment.empty()) {
+        const std::u8string name = file.filename().u8string();
+        comment = "timestamp:" + std::to_string(std::time(nullptr)) +
+                  "\tfile:" + std::string(name.begin(), name.end());
+        if (!legacy) {
+            comment += "\thashed";
+        }
+    }
+    try {
+        WriteBytes(signature, SignLikeMinisign(ReadBytes(key.secretKeyFile), ReadBytes(file),
+                                               comment, legacy));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+#else
     std::vector<std::string> args = {MinisignProgram().string(), "-S"};
     if (legacy) {
         args.emplace_back("-l");
@@ -231,6 +266,7 @@ bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& f
         args.push_back(a);
     }
     return RunProgram(args) == 0;
+#endif
 }
 
 } // namespace z9k::test

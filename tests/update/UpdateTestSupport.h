@@ -3,6 +3,7 @@
 // program for real keys and signatures.
 #pragma once
 
+#include "Process.h"
 #include "TempDir.h"
 #include "update/UpdateConfig.h"
 
@@ -54,16 +55,9 @@ HeaderFields ValidHeader(const UpdateConfig& config, std::string_view setupName,
 std::string PackageBytes(const UpdateConfig& config, const std::string& header,
                          std::string_view installer);
 
-// Path of a program found on PATH; empty when there is none.
-std::filesystem::path FindProgram(std::string_view name);
-
-// Runs a program (no shell) with stdin from /dev/null. Its standard output goes to
-// `output` when given, else (like its standard error) to /dev/null. Returns the exit
-// status, -1 when it could not be started or did not exit normally.
-int RunProgram(const std::vector<std::string>& args, std::string* output = nullptr,
-               std::string* errors = nullptr);
-
-// A throwaway minisign key pair without a password, made by the minisign program.
+// A throwaway minisign key pair without a password. Where the minisign program runs it
+// makes the keys and signatures; on Windows the tests take the checked-in key pairs
+// "maker" and "other" (tests/update/data) and sign with SignLikeMinisign.
 struct MinisignKeyPair {
     std::filesystem::path publicKeyFile;
     std::filesystem::path secretKeyFile;
@@ -73,12 +67,20 @@ struct MinisignKeyPair {
 
 // Empty when the minisign program is missing (the test then fails with a hint).
 std::filesystem::path MinisignProgram();
+// Whether the tests can make keys and signatures here.
+bool CanSign();
 MinisignKeyPair MakeMinisignKey(const std::filesystem::path& folder, std::string_view name);
 // Signs `file` into `signature` with the trusted comment `trustedComment` (minisign's
 // own "timestamp:...\tfile:..." when empty; "-l": legacy format); true on success.
 bool SignWithMinisign(const MinisignKeyPair& key, const std::filesystem::path& file,
                       const std::filesystem::path& signature, std::string_view trustedComment = {},
                       bool legacy = false);
+
+// The signature file minisign writes for `content` with the password-less secret key file
+// `secretKeyText` and this trusted comment: the prehashed form ("ED", BLAKE2b-512 of the
+// content) or the legacy one ("Ed", the content itself). Built from libsodium alone.
+std::string SignLikeMinisign(const std::string& secretKeyText, std::string_view content,
+                             std::string_view trustedComment, bool legacy = false);
 
 inline constexpr const char* kMinisignMissing =
     "the minisign program is not installed; scripts/deps.sh installs it";

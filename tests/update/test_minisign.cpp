@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace z9k {
@@ -61,7 +63,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 class MinisignTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_dir = std::make_unique<test::TempDir>();
@@ -75,7 +77,7 @@ protected:
     static void TearDownTestSuite() { s_dir.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
     }
@@ -323,7 +325,7 @@ TEST(KeyIdText, LittleEndianNumberWithoutLeadingZeros) {
     EXPECT_EQ(KeyIdText({0, 0, 0, 0, 0, 0, 0, 0}), "0");
 }
 
-TEST_F(MinisignTest, DigestOfFileTellsContentsApartAndFollowsNoLink) {
+TEST_F(MinisignTest, DigestOfFileTellsContentsApart) {
     WriteBytes(m_dir / "a.exe", s_installer);
     WriteBytes(m_dir / "b.exe", s_installer);
     EXPECT_EQ(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
@@ -331,9 +333,44 @@ TEST_F(MinisignTest, DigestOfFileTellsContentsApartAndFollowsNoLink) {
     changed[5000] = char(changed[5000] ^ 1);
     WriteBytes(m_dir / "b.exe", changed);
     EXPECT_NE(DigestOfFile(m_dir / "a.exe"), DigestOfFile(m_dir / "b.exe"));
-    std::filesystem::create_symlink(m_dir / "a.exe", m_dir / "link.exe");
-    EXPECT_THROW(DigestOfFile(m_dir / "link.exe"), FileError);
     EXPECT_THROW(DigestOfFile(m_dir.path()), FileError);
+}
+
+TEST_F(MinisignTest, DigestOfFileFollowsNoLink) {
+    WriteBytes(m_dir / "a.exe", s_installer);
+    if (!test::TryCreateSymlink(m_dir / "a.exe", m_dir / "link.exe")) {
+        GTEST_SKIP() << test::kNoSymlinks;
+    }
+    EXPECT_THROW(DigestOfFile(m_dir / "link.exe"), FileError);
+}
+
+// Signatures that minisign made once with the checked-in "maker" key: the verifier takes
+// the prehashed one and refuses the legacy one, and SignLikeMinisign, which signs for the
+// tests on Windows (no minisign program there), writes both byte for byte.
+TEST(MinisignFixtures, CheckedInSignaturesAndTheTestSigner) {
+    const std::filesystem::path data = Z9K_TEST_DATA_DIR;
+    const std::string installer = test::PatternBytes(10000, 7);
+    const std::string makerKey = ReadBytes(data / "maker.key");
+    const std::string makerPublic = SplitAtLf(ReadBytes(data / "maker.pub")).at(1);
+    const std::string otherPublic = SplitAtLf(ReadBytes(data / "other.pub")).at(1);
+    test::TempDir dir;
+    WriteBytes(dir / "Setup.exe", installer);
+    const std::pair<const char*, bool> cases[] = {{"Setup.exe.minisig", false},
+                                                  {"Setup.exe.legacy.minisig", true}};
+    for (const auto& [file, legacy] : cases) {
+        SCOPED_TRACE(file);
+        const std::string fixture = ReadBytes(data / file);
+        const std::string trusted =
+            SplitAtLf(fixture).at(2).substr(std::string("trusted comment: ").size());
+        EXPECT_EQ(test::SignLikeMinisign(makerKey, installer, trusted, legacy), fixture);
+
+        const SignatureVerdict maker =
+            CheckDetachedSignature(makerPublic, data / file, dir / "Setup.exe");
+        EXPECT_EQ(maker.valid, !legacy) << maker.reason;
+        const SignatureVerdict other =
+            CheckDetachedSignature(otherPublic, data / file, dir / "Setup.exe");
+        EXPECT_FALSE(other.valid);
+    }
 }
 
 } // namespace

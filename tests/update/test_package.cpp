@@ -73,7 +73,7 @@ TEST(UpdateHeader, SerializeWritesTheSameLayout) {
 class PackageTest : public ::testing::Test {
 public: // the case tables below reach into the fixture
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_keys = std::make_unique<TempDir>();
@@ -83,7 +83,7 @@ public: // the case tables below reach into the fixture
     static void TearDownTestSuite() { s_keys.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
         m_config = test::TestConfig(s_key.publicKeyLine);
@@ -366,7 +366,9 @@ TEST_F(PackageTest, PlantedLinksAreReplacedNotFollowed) {
     WriteBytes(elsewhere / "victim", "untouched");
     Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
     for (std::string_view name : {std::string_view("Setup.exe"), kHeaderXxxName, kUpdateXxxName}) {
-        std::filesystem::create_symlink(elsewhere / "victim", m_dir / name);
+        if (!test::TryCreateSymlink(elsewhere / "victim", m_dir / name)) {
+            GTEST_SKIP() << test::kNoSymlinks;
+        }
     }
     const PackageResult r = Process();
     ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;

@@ -2,6 +2,7 @@
 // tool end to end, its output going through the program's own checks with a signature
 // made by minisign.
 #include "base/Errors.h"
+#include "files/ProjectFile.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
@@ -173,7 +174,7 @@ TEST(WriteVersionFile, ProgramReadsWhatItWrites) {
 class PublishToolTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_keys = std::make_unique<TempDir>();
@@ -182,7 +183,7 @@ protected:
     static void TearDownTestSuite() { s_keys.reset(); }
 
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
         WriteBytes(m_dir / "notes.txt", "Z9K_RovezaRudud 1V2\nFaster system check\n");
@@ -201,13 +202,57 @@ protected:
         int signed_ = 0;
         for (std::size_t at = 0; (at = m_out.find("minisign -S ", at)) != std::string::npos; ++at) {
             const std::string command = m_out.substr(at, m_out.find('\n', at) - at);
-            if (const int rc = test::RunProgram({"/bin/sh", "-c", command}); rc != 0) {
+            if (const int rc = RunSignCommand(command); rc != 0) {
                 return rc;
             }
             ++signed_;
         }
         EXPECT_EQ(signed_, 2) << "not two minisign commands in:\n" << m_out;
         return 0;
+    }
+
+    // One printed minisign command, run as printed.
+    static int RunSignCommand(const std::string& command) {
+#ifdef _WIN32
+        // Neither a shell nor minisign here: the words of the command, as the command
+        // prompt splits them, name the key, the file, the signature and the trusted comment
+        // to sign with.
+        std::vector<std::string> words;
+        bool quoted = false;
+        bool inWord = false;
+        for (char c : command) {
+            if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ' ' && !quoted) {
+                inWord = false;
+                continue;
+            }
+            if (!inWord) {
+                words.emplace_back();
+                inWord = true;
+            }
+            if (c != '"') {
+                words.back() += c;
+            }
+        }
+        const auto valueOf = [&words](std::string_view option) {
+            for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+                if (words[i] == option) {
+                    return words[i + 1];
+                }
+            }
+            ADD_FAILURE() << "no " << option << " in the printed command";
+            return std::string();
+        };
+        test::MinisignKeyPair key;
+        key.secretKeyFile = PathFromUtf8(valueOf("-s"));
+        return test::SignWithMinisign(key, PathFromUtf8(valueOf("-m")), PathFromUtf8(valueOf("-x")),
+                                      valueOf("-t"))
+                   ? 0
+                   : 1;
+#else
+        return test::RunProgram({"/bin/sh", "-c", command});
+#endif
     }
 
     // Copies the published files into an update folder as the dialog downloads them and
@@ -263,10 +308,18 @@ TEST_F(PublishToolTest, OutputWithOverriddenSettingsPassesTheProgramsChecks) {
     EXPECT_NE(m_out.find("https://test.invalid/dl/pkg.bin?x=1.minisig"), std::string::npos)
         << m_out;
     EXPECT_NE(m_out.find("\"Z9K_Setup_1V2.exe\""), std::string::npos) << m_out;
-    EXPECT_NE(m_out.find("-t 'product:Z9K_RovezaRudud version:1V2 file:Z9K_Setup_1V2.exe'"),
-              std::string::npos)
-        << m_out;
-    EXPECT_NE(m_out.find("-t 'product:Z9K_RovezaRudud version:1V2'\n"), std::string::npos) << m_out;
+    // quoted for the shell that runs the commands: the command prompt knows only "
+#ifdef _WIN32
+    const char* const quote = "\"";
+#else
+    const char* const quote = "'";
+#endif
+    for (const std::string statement :
+         {"product:Z9K_RovezaRudud version:1V2 file:Z9K_Setup_1V2.exe",
+          "product:Z9K_RovezaRudud version:1V2"}) {
+        EXPECT_NE(m_out.find("-t " + (quote + statement + quote) + "\n"), std::string::npos)
+            << m_out;
+    }
     ASSERT_EQ(RunPrintedSignCommands(), 0);
     ExpectProgramAccepts(config, out / "ver.htm", out / "pkg.bin", "Z9K_Setup_1V2");
 }
@@ -287,6 +340,25 @@ TEST_F(PublishToolTest, BuildSettingsAreUsedWithoutOverrides) {
                          m_dir / "out" / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
 }
 
+// Names beyond ASCII reach the tool unchanged (on Windows through the wide command line).
+TEST_F(PublishToolTest, FileNamesBeyondAscii) {
+    const auto installer = m_dir.path() / PathFromUtf8("Hall\xC3\xA9 Setup.exe");
+    const auto out = m_dir.path() / PathFromUtf8("Ausgabe \xC5\x81\xC3\xB3"
+                                                 "d\xC5\xBA");
+    std::filesystem::copy_file(m_dir / "MySetup.exe", installer);
+    ASSERT_EQ(Publish({"--version-file", DisplayPath(m_dir / "notes.txt"), "--out",
+                       DisplayPath(out), "--setup-name", "Z9K_Setup_1V2", "--secret-key",
+                       DisplayPath(s_key.secretKeyFile), DisplayPath(installer)}),
+              0)
+        << m_err;
+    EXPECT_NE(m_out.find(DisplayPath(installer)), std::string::npos) << m_out;
+    ASSERT_EQ(RunPrintedSignCommands(), 0);
+    UpdateConfig config = BuiltInUpdateConfig();
+    config.publicKey = s_key.publicKeyLine;
+    ExpectProgramAccepts(config, out / FileNameForTest(VersionUrl(config)),
+                         out / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
+}
+
 TEST_F(PublishToolTest, BadInputsStopWithStatus2AndAClearMessage) {
     const std::string notes = (m_dir / "notes.txt").string();
     const std::string installer = (m_dir / "MySetup.exe").string();
@@ -299,7 +371,7 @@ TEST_F(PublishToolTest, BadInputsStopWithStatus2AndAClearMessage) {
         {{"--version-file", notes, "--out", out, "--setup-name", std::string(31, 'n'), installer},
          "at most 30"},
         {{"--version-file", notes, "--out", out, "--setup-name", "a:b", installer}, "holds \":\""},
-        {{"--version-file", notes, "--out", out, "--setup-name", "Setup\xE4", installer},
+        {{"--version-file", notes, "--out", out, "--setup-name", "Setup\xC3\xA4", installer},
          "printable ASCII"},
         {{"--version-text", "Z9K 1.2", "--out", out, installer}, "must have the form"},
         {{"--version-text", "Z9K 1V256", "--out", out, installer}, "must have the form"},

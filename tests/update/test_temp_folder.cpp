@@ -10,13 +10,20 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace z9k {
 namespace {
 
 using test::TempDir;
+
+#ifndef _WIN32
+// Here the temporary folder is shared by every user: the update gets a private one in it.
 
 mode_t ModeOf(const std::filesystem::path& p) {
     struct stat st {};
@@ -89,11 +96,6 @@ TEST(CreateUpdateFolder, FolderOfAnotherUserIsLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_directory(foreign));
 }
 
-TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
-    TempDir base;
-    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
-}
-
 TEST(CreateUpdateFolder, LiesUnderTheSystemsTemporaryFolder) {
     TempDir base;
     const char* old = std::getenv("TMPDIR");
@@ -126,6 +128,60 @@ TEST(RemoveUpdateFolder, RemovesAnUpdateFolderAndNothingElse) {
                                               base / (UpdateFolderPrefix() + "linkto"));
     RemoveUpdateFolder(base / (UpdateFolderPrefix() + "linkto"));
     EXPECT_TRUE(test::Exists(elsewhere / "target"));
+}
+
+#else
+// Each update gets a new, empty folder, and the one an earlier update left goes with it.
+TEST(CreateUpdateFolder, EveryUpdateGetsANewFolderThatRemoveTakesAway) {
+    TempDir base;
+    test::WriteBytes(base / "kept.txt", "kept");
+    const std::filesystem::path first = CreateUpdateFolder(base.path());
+    test::WriteBytes(first / "Z9K_Setup_1V2.exe", "old installer");
+    const std::filesystem::path second = CreateUpdateFolder(base.path());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(test::Exists(first));
+    EXPECT_EQ(second.parent_path(), base.path());
+    EXPECT_EQ(second.filename().string().rfind(UpdateFolderPrefix(), 0), 0u) << second;
+    EXPECT_TRUE(std::filesystem::is_empty(second));
+    test::WriteBytes(second / "Setup.exe", "x");
+    RemoveUpdateFolder(second);
+    EXPECT_FALSE(test::Exists(second));
+    RemoveUpdateFolder(base.path()); // not an update folder: left alone
+    EXPECT_EQ(test::ReadBytes(base / "kept.txt"), "kept");
+}
+
+// Windows gives each user a temporary folder of their own (TMP); the update uses it, in the
+// long form of its name even when TMP holds the short one.
+TEST(TemporaryFolder, IsTheUsersOwnInItsLongForm) {
+    TempDir base;
+    const std::filesystem::path folder = base / "Update folder with a long name";
+    std::filesystem::create_directory(folder);
+    std::wstring shortForm(MAX_PATH + 1, L'\0');
+    const DWORD n = GetShortPathNameW(folder.c_str(), shortForm.data(), DWORD(shortForm.size()));
+    ASSERT_GT(n, 0u);
+    ASSERT_LT(n, shortForm.size());
+    shortForm.resize(n);
+    ASSERT_NE(shortForm, folder.wstring()) << "no short name to test with";
+
+    std::wstring saved(32767, L'\0');
+    const DWORD savedSize = GetEnvironmentVariableW(L"TMP", saved.data(), DWORD(saved.size()));
+    saved.resize(savedSize);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", shortForm.c_str()));
+    std::filesystem::path result;
+    try {
+        result = TemporaryFolder();
+    } catch (const FileError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    SetEnvironmentVariableW(L"TMP", savedSize > 0 ? saved.c_str() : nullptr);
+
+    EXPECT_EQ(result, folder / "");
+}
+#endif
+
+TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
+    TempDir base;
+    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
 }
 
 } // namespace

@@ -118,7 +118,7 @@ std::string VersionFile(const UpdateConfig& config, const std::string& text, int
 class VersionFileTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             return;
         }
         s_keys = std::make_unique<TempDir>();
@@ -126,7 +126,7 @@ protected:
     }
     static void TearDownTestSuite() { s_keys.reset(); }
     void SetUp() override {
-        if (test::MinisignProgram().empty()) {
+        if (!test::CanSign()) {
             GTEST_FAIL() << test::kMinisignMissing;
         }
         m_config = test::TestConfig(s_key.publicKeyLine);

@@ -11,6 +11,7 @@
 // limits, a network that does not settle (with --exact: that has no operating point) or
 // an incomplete load; 2 a file that could not be read or checked, or a command line the
 // checker cannot take (the message goes to stderr).
+#include "ToolArguments.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
 #include "model/CheckDetails.h"
@@ -299,6 +300,9 @@ Status Report(const Outcome& o, bool json, bool exact) {
 } // namespace
 
 int main(int argc, char** argv) {
+    z9k::ToolArguments arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv();
     CLI::App app(kDescription, "z9k-check");
     z9k::tools::SetUpCommandLine(app, "z9k-check [--json] [FILE...]");
     app.footer(kExitStatus);

@@ -11,7 +11,9 @@
 // Exit status: 0 done (verify: the program would install it), 1 (verify only) the
 // program would refuse it, 2 a usage error, an input that cannot be published or a file
 // that cannot be read or written.
+#include "ToolArguments.h"
 #include "base/Errors.h"
+#include "files/ProjectFile.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
@@ -107,14 +109,16 @@ std::string ParseHexKey(const std::string& hex) {
 }
 
 std::string ReadTextFile(const std::string& name) {
-    std::ifstream in(fs::path(name), std::ios::binary);
+    std::ifstream in(z9k::PathFromUtf8(name), std::ios::binary);
     if (!in) {
-        throw z9k::FileError(name, "Cannot open the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name),
+                             "Cannot open the version text \"" + name + "\"");
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        throw z9k::FileError(name, "Cannot read the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name),
+                             "Cannot read the version text \"" + name + "\"");
     }
     return text.str();
 }
@@ -131,7 +135,12 @@ std::string FileNameOfUrl(std::string_view url, std::string_view fallback) {
     return std::string(name);
 }
 
+// Quoted for the shell that runs the printed command. The command prompt of Windows
+// knows only double quotes, which no Windows file name holds.
 std::string ShellQuoted(const std::string& text) {
+#ifdef _WIN32
+    return "\"" + text + "\"";
+#else
     std::string out = "'";
     for (char c : text) {
         if (c == '\'') {
@@ -141,6 +150,7 @@ std::string ShellQuoted(const std::string& text) {
         }
     }
     return out + "'";
+#endif
 }
 
 std::string Shown(const fs::path& p) {
@@ -202,7 +212,7 @@ int Publish(const Settings& settings, const PublishOptions& o) {
     const std::string text = o.versionText ? *o.versionText : ReadTextFile(*o.versionFile);
     const z9k::ServerVersion version = z9k::CheckVersionText(text);
 
-    const fs::path installer = o.installer.front();
+    const fs::path installer = z9k::PathFromUtf8(o.installer.front());
     std::error_code ec;
     if (!fs::is_regular_file(installer, ec)) {
         throw z9k::FileError(installer, "The installer \"" + Shown(installer) +
@@ -215,7 +225,7 @@ int Publish(const Settings& settings, const PublishOptions& o) {
     const std::string versionUrl = VersionUrlOf(settings, config);
     const std::string setupUrl = SetupUrlOf(settings, config);
 
-    const fs::path out = o.outDir;
+    const fs::path out = z9k::PathFromUtf8(o.outDir);
     fs::create_directories(out, ec);
     if (!fs::is_directory(out)) {
         throw z9k::FileError(out, "Cannot create the folder \"" + Shown(out) + "\"");
@@ -285,7 +295,7 @@ int Verify(const Settings& settings, const VerifyOptions& o) {
     if (o.publicKey) {
         config.publicKey = ReadTextFile(*o.publicKey);
     }
-    const fs::path dir = o.dir;
+    const fs::path dir = z9k::PathFromUtf8(o.dir);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         throw z9k::FileError(dir, "The folder \"" + Shown(dir) + "\" does not exist");
@@ -298,7 +308,7 @@ int Verify(const Settings& settings, const VerifyOptions& o) {
 
     std::printf("Checking %s as the program %s would%s:\n", Shown(dir).c_str(),
                 z9k::VersionText({config.programMajor, config.programMinor}).c_str(),
-                o.publicKey ? (" with the key " + Shown(*o.publicKey)).c_str()
+                o.publicKey ? (" with the key " + Shown(z9k::PathFromUtf8(*o.publicKey))).c_str()
                             : " with its built-in key");
     const z9k::SetVerdict verdict = z9k::VerifyPublishedSet(config, set);
     for (const z9k::CheckStep& step : verdict.steps) {
@@ -332,6 +342,9 @@ void AddSettings(CLI::App& app, Settings& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    z9k::ToolArguments arguments(argc, argv);
+    argc = arguments.argc();
+    argv = arguments.argv();
     CLI::App app(kDescription, "z9k-publish");
     z9k::tools::SetUpCommandLine(app, "z9k-publish [OPTIONS] INSTALLER\n"
                                       "       z9k-publish verify [OPTIONS] DIR");
