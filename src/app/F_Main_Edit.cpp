@@ -49,6 +49,7 @@ void TForm1::createMenus() {
     connect(m_menuRecent, &QMenu::aboutToShow, this,
             [this] { command([this] { fillRecentMenu(); }); });
     fillRecentMenu();
+    addReportActions(m_menuFile);
 
     m_menuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     m_menuEdit->setObjectName(QStringLiteral("menuEdit"));
