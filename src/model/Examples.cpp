@@ -1,5 +1,7 @@
 #include "model/Examples.h"
 
+#include "model/SpeakerModels.h"
+
 namespace z9k {
 
 void PlaceTestSpeaker(Z9KModel& model, int slot, double watts) {
@@ -24,6 +26,15 @@ Z9KModel ExampleBranchNetwork() {
     m.cell(2, 5).laenge = 200.0;
     PlaceTestSpeaker(m, 0, 20.0);
     PlaceTestSpeaker(m, 2, 20.0);
+    return m;
+}
+
+Z9KModel ExampleBranchTelvar10() {
+    Z9KModel m = ExampleBranchNetwork();
+    m.cell(2, 5).laenge = 100.0;
+    for (const int k : {0, 2}) {
+        ApplySpeakerModel(m.slot(k), 1);
+    }
     return m;
 }
 

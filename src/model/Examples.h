@@ -15,6 +15,11 @@ void PlaceTestSpeaker(Z9KModel& model, int slot, double watts);
 // and slot 2 with 20 W.
 Z9KModel ExampleBranchNetwork();
 
+// The branch network as a user draws it: 100 m in cells (0, 0) and (2, 5) and a
+// "Telvar 10" in slots 0 and 2. The eighth pass gives I(max) = 1.486 A, a black 32.9 V
+// at slot 0 and a red 29.2 V at slot 2.
+Z9KModel ExampleBranchTelvar10();
+
 // Every row routed to the trunk, six speakers, lengths in every line cell: the
 // heaviest network the grid allows, for the benchmark.
 Z9KModel ExampleDenseNetwork();

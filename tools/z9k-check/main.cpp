@@ -13,6 +13,7 @@
 // checker cannot take (the message goes to stderr).
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
+#include "model/CheckDetails.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
@@ -140,38 +141,6 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
-// The headroom in words: "the load may grow by 23 % before a limit is broken; the line
-// collapses at +61 %".
-std::string HeadroomText(const z9k::Headroom& h) {
-    if (!h.limitFactor || !h.collapseFactor) {
-        return "the network draws no power";
-    }
-    char buf[160];
-    const double limit = *h.limitFactor;
-    if (std::isinf(limit)) {
-        std::snprintf(buf, sizeof buf, "no load breaks a limit");
-    } else if (limit == 0.0) {
-        std::snprintf(buf, sizeof buf,
-                      "a loudspeaker has no path to the CCU, so no load keeps every limit");
-    } else if (limit >= 1.0) {
-        std::snprintf(buf, sizeof buf, "the load may grow by %.0f %% before a limit is broken",
-                      (limit - 1.0) * 100.0);
-    } else {
-        std::snprintf(buf, sizeof buf, "the load must shrink by %.0f %% to keep every limit",
-                      (1.0 - limit) * 100.0);
-    }
-    std::string text = buf;
-    const double collapse = *h.collapseFactor;
-    if (std::isinf(collapse)) {
-        text += "; the line never collapses";
-    } else {
-        std::snprintf(buf, sizeof buf, "; the line collapses at %+.0f %%",
-                      (collapse - 1.0) * 100.0);
-        text += buf;
-    }
-    return text;
-}
-
 // The verdict by the exact operating point, each exact figure beside the one of the
 // eighth pass.
 void PrintExactText(const Outcome& o) {
@@ -206,7 +175,7 @@ void PrintExactText(const Outcome& o) {
                         s.ok ? "at least" : "below", minVoltage.c_str());
         }
     }
-    std::printf("  %s\n", HeadroomText(x.headroom).c_str());
+    std::printf("  %s\n", z9k::HeadroomText(x.headroom).c_str());
 }
 
 void PrintText(const Outcome& o, bool exact) {
