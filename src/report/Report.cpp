@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "base/ProgramInfo.h"
+#include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 
 #include <QDir>
@@ -56,7 +57,6 @@ struct Cell {
 };
 struct Column {
     QString title;
-    double width; // share of the page's width
     Qt::Alignment align = Qt::AlignLeft;
 };
 
@@ -74,6 +74,7 @@ public:
     double y() const { return m_y; }
     void advance(double height) { m_y += height; }
     int page() const { return m_page; }
+    QPagedPaintDevice* device() const { return &m_device; }
     QPainter* painter() const { return m_painter; }
 
     QFont font(double points, bool bold = false) const {
@@ -153,32 +154,77 @@ private:
     int m_page = 1;
 };
 
-// A table with a title; its head is repeated on every page it continues on.
+// A table with a title; its head is repeated on every page it continues on. Each column
+// is as wide as its widest cell and the longest word of its title, and the rest of the
+// page's width goes to the columns whose titles would otherwise wrap.
 void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
                const std::vector<std::vector<Cell>>& rows) {
     const QFont titleFont = pager.font(12, true);
-    const QFont headFont = pager.font(8.5, true);
+    const QFont headFont = pager.font(8, true);
     const QFont bodyFont = pager.font(8.5);
-    const double rowHeight = pager.lineHeight(bodyFont) + pager.pt(3);
+    const QFont boldFont = pager.font(8.5, true);
+    const QFontMetricsF head(headFont, pager.device());
+    const QFontMetricsF body(bodyFont, pager.device());
+    const QFontMetricsF bold(boldFont, pager.device());
+    const double rowHeight = body.height() + pager.pt(3);
     const double pad = pager.pt(3);
+
+    const std::size_t n = columns.size();
+    std::vector<double> least(n, 0.0);  // the widest cell, the longest word of the title
+    std::vector<double> wanted(n, 0.0); // and the title on one line
+    for (std::size_t c = 0; c < n; ++c) {
+        for (const QString& word : columns[c].title.split(QLatin1Char(' '))) {
+            least[c] = std::max(least[c], head.horizontalAdvance(word));
+        }
+        for (const auto& row : rows) {
+            if (c < row.size()) {
+                const QFontMetricsF& m = row[c].bold ? bold : body;
+                least[c] = std::max(least[c], m.horizontalAdvance(row[c].text));
+            }
+        }
+        least[c] += 2 * pad;
+        wanted[c] = std::max(least[c], head.horizontalAdvance(columns[c].title) + 2 * pad);
+    }
+    double sumLeast = 0.0, sumWanted = 0.0;
+    for (std::size_t c = 0; c < n; ++c) {
+        sumLeast += least[c];
+        sumWanted += wanted[c];
+    }
+    std::vector<double> widths(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (sumLeast >= pager.width()) {
+            widths[c] = least[c] * pager.width() / sumLeast;
+        } else if (sumWanted <= pager.width()) {
+            widths[c] = wanted[c] * pager.width() / sumWanted;
+        } else {
+            widths[c] = least[c] + (wanted[c] - least[c]) * (pager.width() - sumLeast) /
+                                       (sumWanted - sumLeast);
+        }
+    }
+    double headHeight = rowHeight;
+    for (std::size_t c = 0; c < n; ++c) {
+        const QRectF bound = head.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6),
+                                               Qt::TextWordWrap, columns[c].title);
+        headHeight = std::max(headHeight, bound.height() + pager.pt(3));
+    }
 
     const auto drawHead = [&] {
         const double y = pager.y();
         double x = 0.0;
         if (QPainter* p = pager.painter()) {
-            p->fillRect(QRectF(0, y, pager.width(), rowHeight), QColor(225, 230, 240));
+            p->fillRect(QRectF(0, y, pager.width(), headHeight), QColor(225, 230, 240));
         }
-        for (const Column& c : columns) {
-            const double w = c.width * pager.width();
-            pager.text(QRectF(x + pad, y, w - 2 * pad, rowHeight), int(c.align | Qt::AlignVCenter),
-                       c.title, headFont);
-            x += w;
+        for (std::size_t c = 0; c < n; ++c) {
+            pager.text(QRectF(x + pad, y, widths[c] - 2 * pad, headHeight),
+                       int(columns[c].align | Qt::AlignVCenter | Qt::TextWordWrap),
+                       columns[c].title, headFont);
+            x += widths[c];
         }
-        pager.advance(rowHeight);
+        pager.advance(headHeight);
     };
 
     const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
-    pager.ensure(titleHeight + 3 * rowHeight);
+    pager.ensure(titleHeight + headHeight + 2 * rowHeight);
     pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
     pager.advance(titleHeight);
     drawHead();
@@ -193,17 +239,53 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
             p->fillRect(QRectF(0, y, pager.width(), rowHeight), QColor(244, 244, 244));
         }
         double x = 0.0;
-        for (std::size_t c = 0; c < columns.size() && c < rows[r].size(); ++c) {
-            const double w = columns[c].width * pager.width();
+        for (std::size_t c = 0; c < n && c < rows[r].size(); ++c) {
             const Cell& cell = rows[r][c];
-            pager.text(QRectF(x + pad, y, w - 2 * pad, rowHeight),
-                       int(columns[c].align | Qt::AlignVCenter), cell.text,
-                       cell.bold ? headFont : bodyFont, cell.colour);
-            x += w;
+            const QFontMetricsF& m = cell.bold ? bold : body;
+            const double inner = widths[c] - 2 * pad;
+            pager.text(QRectF(x + pad, y, inner, rowHeight),
+                       int(columns[c].align | Qt::AlignVCenter),
+                       m.elidedText(cell.text, Qt::ElideRight, inner),
+                       cell.bold ? boldFont : bodyFont, cell.colour);
+            x += widths[c];
         }
         pager.advance(rowHeight);
     }
     pager.advance(pager.pt(10));
+}
+
+// One of the check's tables: numbers right-aligned, verdicts in their colours and a
+// difference between the two verdicts marked.
+void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
+    const QString within = Q(VerdictText(Verdict::WithinLimit));
+    std::vector<Column> columns;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        bool numbers = true;
+        for (const auto& row : table.rows) {
+            if (c < row.size() && !row[c].empty() && !ParseDecimal(row[c])) {
+                numbers = false;
+            }
+        }
+        columns.push_back(Column{Q(table.header[c]), numbers ? Qt::AlignRight : Qt::AlignLeft});
+    }
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& row : table.rows) {
+        std::vector<Cell> cells;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            Cell cell{Q(row[c])};
+            const QString& head = columns[std::min(c, columns.size() - 1)].title;
+            if (head.startsWith(QStringLiteral("Verdict")) && !cell.text.isEmpty()) {
+                cell.colour = cell.text == within ? kVerdictOk : kFigureBad;
+                cell.bold = true;
+            } else if (head == QStringLiteral("Differs") && !cell.text.isEmpty()) {
+                cell.colour = kNote;
+                cell.bold = true;
+            }
+            cells.push_back(cell);
+        }
+        rows.push_back(std::move(cells));
+    }
+    DrawTable(pager, title, columns, rows);
 }
 
 // The network as the window shows it, drawn in units of the window's pixels: the CCU in
@@ -390,14 +472,11 @@ private:
 };
 
 QString ContentTypeText(const Z9KModel& model) {
-    static const char* const names[] = {"Speech", "Music", "Sinus (Alarm Signals)"};
-    const int profile =
-        model.SoundProfil >= Speech && model.SoundProfil <= Sinus ? model.SoundProfil : int(Sinus);
     return QStringLiteral("%1, %2 dB relative to a sine signal")
-        .arg(QLatin1String(names[profile]), Q(FormatFixed(model.ProfilPegel, 1)));
+        .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1)));
 }
 
-Cell Verdict(bool ok, const QString& okText, const QString& badText) {
+Cell VerdictWords(bool ok, const QString& okText, const QString& badText) {
     return Cell{ok ? okText : badText, ok ? kVerdictOk : kFigureBad, true};
 }
 
@@ -442,12 +521,12 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     rows.push_back({
         Cell{QStringLiteral("I(max) at the CCU output")},
         Cell{Amps(check.imax, 3), check.imaxOk ? QColor(Qt::black) : kFigureBad},
-        Verdict(check.imaxOk, QStringLiteral("within ") + maxCurrent,
-                QStringLiteral("above ") + maxCurrent),
+        VerdictWords(check.imaxOk, QStringLiteral("within ") + maxCurrent,
+                     QStringLiteral("above ") + maxCurrent),
         exact.solvable ? Cell{Amps(exact.imax, 3), exact.imaxOk ? QColor(Qt::black) : kFigureBad}
                        : Cell{QStringLiteral("\u2013")},
-        exact.solvable ? Verdict(exact.imaxOk, QStringLiteral("within ") + maxCurrent,
-                                 QStringLiteral("above ") + maxCurrent)
+        exact.solvable ? VerdictWords(exact.imaxOk, QStringLiteral("within ") + maxCurrent,
+                                      QStringLiteral("above ") + maxCurrent)
                        : Cell{noPoint, kFigureBad, true},
     });
     for (int k = 0; k < kSlotCount; ++k) {
@@ -459,8 +538,8 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         std::vector<Cell> row{
             Cell{QStringLiteral("Slot %1: ").arg(k) + Q(input.model.slot(k).ls_name)},
             Cell{Volts(s.voltage, 1), s.ok ? QColor(Qt::black) : kFigureBad},
-            Verdict(s.ok, QStringLiteral("at least ") + minVoltage,
-                    QStringLiteral("below ") + minVoltage),
+            VerdictWords(s.ok, QStringLiteral("at least ") + minVoltage,
+                         QStringLiteral("below ") + minVoltage),
         };
         if (!exact.solvable) {
             row.push_back(Cell{QStringLiteral("\u2013")});
@@ -470,18 +549,20 @@ void DrawResults(Pager& pager, const ReportInput& input) {
             row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
         } else {
             row.push_back(Cell{Volts(x.voltage, 3), x.ok ? QColor(Qt::black) : kFigureBad});
-            row.push_back(Verdict(x.ok, QStringLiteral("at least ") + minVoltage,
-                                  QStringLiteral("below ") + minVoltage));
+            row.push_back(VerdictWords(x.ok, QStringLiteral("at least ") + minVoltage,
+                                       QStringLiteral("below ") + minVoltage));
         }
         rows.push_back(std::move(row));
     }
     DrawTable(pager, QString(),
-              {{QString(), 0.34},
-               {QStringLiteral("Eight passes"), 0.14, Qt::AlignRight},
-               {QStringLiteral("Verdict"), 0.17},
-               {QStringLiteral("Exact"), 0.14, Qt::AlignRight},
-               {QStringLiteral("Verdict (exact)"), 0.21}},
+              {{QString()},
+               {QStringLiteral("Eight passes"), Qt::AlignRight},
+               {QStringLiteral("Verdict"), Qt::AlignLeft},
+               {QStringLiteral("Exact"), Qt::AlignRight},
+               {QStringLiteral("Verdict (exact)"), Qt::AlignLeft}},
               rows);
+    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom)), body);
+    pager.advance(pager.pt(4));
 
     if (!exact.solvable) {
         pager.paragraph(QStringLiteral("Exact: there is no operating point; the load is more "
@@ -510,6 +591,13 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     pager.advance(drawing.height() + pager.pt(14));
 
     DrawResults(pager, input);
+    if (input.results && input.results->check.settled) {
+        pager.newPage();
+        DrawTextTable(pager, QStringLiteral("Loudspeakers"),
+                      SlotTable(input.results->details, "."));
+        DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
+                      CableRunTable(input.results->details, "."));
+    }
     pager.finish();
     *pagesUsed = pager.page();
 }
@@ -528,7 +616,8 @@ ReportInput CheckedReport(const Z9KModel& model, const QString& projectFile, QDa
     try {
         Z9KModel checked = model;
         const CheckResult check = RunSystemCheck(checked);
-        input.results = ReportResults{check, RunExactCheck(model)};
+        const ExactResult exact = RunExactCheck(model);
+        input.results = ReportResults{check, exact, DescribeCheck(checked, check, exact)};
     } catch (const ArithmeticError& e) {
         input.checkError = QString::fromUtf8(e.what());
     }

@@ -3,6 +3,7 @@
 // the PDF file, the printer and the command-line tool.
 #pragma once
 
+#include "model/CheckDetails.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
@@ -23,10 +24,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The figures of one run of the check: the eight passes and the exact operating point.
+// The figures of one run of the check: the eight passes, the exact operating point with
+// its headroom, and every figure of both for the tables.
 struct ReportResults {
     CheckResult check;
     ExactResult exact;
+    CheckDetails details;
 };
 
 struct ReportInput {

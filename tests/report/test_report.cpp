@@ -5,6 +5,7 @@
 #include "ReportNetworks.h"
 #include "TempDir.h"
 #include "base/ProgramInfo.h"
+#include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 #include "report/Report.h"
 
@@ -67,11 +68,47 @@ TEST_F(ReportPdfTest, BranchExampleShowsEveryFigureWithItsVerdict) {
         "Telvar 10",
         "100 m",
         "Sinus (Alarm Signals)",
+        // the headroom in words: here the load must shrink
+        HeadroomText(exact.headroom),
+        "the load must shrink by",
+        "the line collapses at",
+        // the tables: the power a Telvar 10 draws, the margin of slot 2, the exact current
+        // and drop of the trunk's first cell and of the 100 m in row 2
+        FormatFixed(input.results->details.slots[0].powerW, 1),
+        FormatFixed(exact.slots[2].voltage - kMinVoltage, 3),
+        FormatFixed(exact.cells[0].current, 3),
+        FormatFixed(exact.cells[0].drop, 3),
+        FormatFixed(exact.cells[CellIndex(2, 5)].drop, 3),
+        "Bend",
+        "Vertical Line",
     };
+    const QString flat = text.simplified();
     for (const std::string& figure : expected) {
         SCOPED_TRACE(figure);
-        EXPECT_TRUE(text.contains(QString::fromStdString(figure))) << text.toStdString();
+        EXPECT_TRUE(flat.contains(QString::fromStdString(figure))) << text.toStdString();
     }
+}
+
+TEST_F(ReportPdfTest, TheTablesFollowOnTheirOwnPage) {
+    const QString pdf = write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate));
+    ASSERT_EQ(PdfPageCount(pdf), 2);
+    const QString first = PdfText(pdf, 1);
+    const QString second = PdfText(pdf, 2);
+    EXPECT_TRUE(first.contains(QStringLiteral("Results of the Z9K System Check")));
+    for (const char* table : {"Loudspeakers", "Cable runs"}) {
+        SCOPED_TRACE(table);
+        EXPECT_FALSE(first.contains(QLatin1String(table)));
+        EXPECT_TRUE(second.contains(QLatin1String(table))) << second.toStdString();
+    }
+}
+
+TEST_F(ReportPdfTest, ALongCableTableGoesOnWithItsHeadOnTheNextPage) {
+    // Every row routed: more cells on paths than one page holds.
+    const QString pdf = write(CheckedReport(ExampleDenseNetwork(), QString(), kDate));
+    ASSERT_EQ(PdfPageCount(pdf), 3);
+    const QString last = PdfText(pdf, 3);
+    EXPECT_TRUE(last.contains(QStringLiteral("Voltage drop (V)"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("Page 3 of 3")));
 }
 
 TEST_F(ReportPdfTest, EveryPageNamesTheFileTheDateTheVersionAndItsNumber) {
@@ -170,7 +207,8 @@ TEST_F(ReportPdfTest, AReportWithoutFiguresSaysWhy) {
         SCOPED_TRACE(c.name);
         const QString text = PdfText(write(c.input));
         EXPECT_TRUE(text.contains(QLatin1String(c.says))) << text.toStdString();
-        for (const char* figure : {"I(max)", "U(in,min)", "Eight passes", "Exact", " A "}) {
+        for (const char* figure :
+             {"I(max)", "U(in,min)", "Eight passes", "Exact", " A ", "Headroom", "Cable runs"}) {
             EXPECT_FALSE(text.contains(QLatin1String(figure))) << figure << " in\n"
                                                                << text.toStdString();
         }
