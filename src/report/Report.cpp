@@ -602,6 +602,13 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     *pagesUsed = pager.page();
 }
 
+// The number of pages the report takes, for the footers.
+int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
+    int pages = 0;
+    Paint(device, nullptr, input, 0, &pages);
+    return pages;
+}
+
 } // namespace
 
 QString ReportNetworkName(const QString& projectFile) {
@@ -630,11 +637,6 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                      QPageLayout::Millimeter));
 }
 
-int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
-    int pages = 0;
-    Paint(device, nullptr, input, 0, &pages);
-    return pages;
-}
 
 void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     const int pages = ReportPageCount(device, input);

@@ -49,9 +49,6 @@ ReportInput CheckedReport(const Z9KModel& model, const QString& projectFile, QDa
 // A4 portrait with margins of 15 mm: what every report device is set to before painting.
 void SetReportPageLayout(QPagedPaintDevice& device);
 
-// The number of pages the report takes.
-int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input);
-
 // Paints every page onto a device set to its page layout (QPdfWriter, QPrinter). Throws
 // ReportError when the device cannot be painted on.
 void PaintReport(QPagedPaintDevice& device, const ReportInput& input);

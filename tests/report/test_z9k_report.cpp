@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace z9k::test {
 namespace {
@@ -41,6 +43,31 @@ TEST(Z9kReport, WritesTheReportOfAProjectFile) {
         SCOPED_TRACE(part);
         EXPECT_TRUE(text.contains(QLatin1String(part))) << text.toStdString();
     }
+}
+
+TEST(Z9kReport, AFileThatStopsEarlyGivesAWarningAndTheReportOfWhatWasRead) {
+    TempDir dir;
+    const auto project = dir / "cut.z9k";
+    SaveProjectFile(TelvarBranchNetwork(), project);
+    // Without the entry of slot 5 the reading stops there; slots 0 to 4 are read.
+    std::string text;
+    {
+        std::ifstream in(project);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const auto last = text.rfind("<DATEN>");
+    const auto end = text.find("</LAUTSPRECHER>");
+    ASSERT_NE(last, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::ofstream(project, std::ios::trunc) << text.substr(0, last) << text.substr(end);
+    const QString pdf = Path(dir / "out.pdf");
+
+    const ProgramRun run = RunProgram(kProgram, {Path(project), QStringLiteral("-o"), pdf});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString message = ToolMessages(run.err).join(QLatin1Char('\n'));
+    EXPECT_TRUE(message.contains(QStringLiteral("warning"))) << run.err.toStdString();
+    EXPECT_TRUE(message.contains(Path(project))) << run.err.toStdString();
+    EXPECT_TRUE(PdfText(pdf).contains(QStringLiteral("29.2 V")));
 }
 
 TEST(Z9kReport, AFileThatCannotBeReadOrWrittenIsExitTwoWithAMessage) {
