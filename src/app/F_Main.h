@@ -3,6 +3,7 @@
 
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
+#include "model/CheckDetails.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
@@ -15,11 +16,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QFrame;
+class QAction;
 class QMenu;
 class QPrinter;
 class QUndoStack;
@@ -37,6 +40,7 @@ class TagPicture;
 class TForm2;
 class TForm3;
 class TAboutBox;
+class TSystemDetails;
 class TDlg_Update_Fenster;
 
 // The controls that show one cell and one slot: the view links of the model's records,
@@ -146,6 +150,16 @@ public:
     void printReport();
     void RadioGroup1Click(int tag);
 
+    // Commands of the menu bar that no button has: Quit (the close with its question),
+    // the system details window and the about window (without the splash's fading).
+    void QuitClick();
+    void SystemDetailsClick();
+    void AboutClick();
+    // The system details window, once it has been opened (null before).
+    TSystemDetails* detailsWindow() const { return m_detailsWindow; }
+    // The figures of the check whose results the window shows; empty while none are shown.
+    const std::optional<CheckDetails>& shownDetails() const { return m_shownDetails; }
+
     // Grid editing.
     static bool Image1DragOver(int cell, std::int32_t kind);
     void Image1DragDrop(int cell, std::int32_t kind);
@@ -199,6 +213,8 @@ private:
     // What a screen reader says for the cell or slot under the grid cursor.
     void updateCursorName();
     void applyResult(const CheckResult& result);
+    // What the system details window shows: the figures of a check, or none.
+    void setShownDetails(std::optional<CheckDetails> details);
     // Hints with the exact operating point on the cells of routed paths and the voltage
     // labels, and a marker beside each label whose exact verdict is not the one shown.
     void createExactMarkers();
@@ -227,6 +243,12 @@ private:
     QMenu* m_menuFile = nullptr;
     QMenu* m_menuEdit = nullptr;
     QMenu* m_menuRecent = nullptr;
+    QMenu* m_menuCheck = nullptr;
+    QMenu* m_menuHelp = nullptr;
+    // File -> Screenshot to File...: the commands that export the network go before it.
+    QAction* m_actionScreenshot = nullptr;
+    TSystemDetails* m_detailsWindow = nullptr;
+    std::optional<CheckDetails> m_shownDetails;
     GridCursor* m_gridCursor = nullptr;
     Z9KModel m_model;
     Dialogs m_dialogs;

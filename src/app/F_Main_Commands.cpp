@@ -4,6 +4,7 @@
 #include "base/ProgramInfo.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
+#include "dialogs/F_Details.h"
 #include "dialogs/F_Info_Pro.h"
 #include "gui/Locale.h"
 
@@ -21,15 +22,52 @@ void TForm1::RadioGroup1Click(int tag) {
 
 // "Start Z9K System Check": the calculation may throw an arithmetic error, which the
 // error report shows; no result is shown then.
+// The system details window shows the figures of a network that does not settle as well:
+// the exact point may exist where the eight passes only warn.
 void TForm1::Button1Click() {
     const CheckResult result = RunSystemCheck(m_model);
+    const ExactResult exact = RunExactCheck(m_model);
+    setShownDetails(DescribeCheck(m_model, result, exact));
     if (!result.settled) {
         m_prompter.warning(this, QStringLiteral("Warning!"),
                            QString::fromLatin1(kUnstableWarning.data()));
         return;
     }
     applyResult(result);
-    applyExact(result, ExactOperatingPoint(m_model));
+    applyExact(result, exact);
+}
+
+void TForm1::QuitClick() {
+    close();
+}
+
+void TForm1::SystemDetailsClick() {
+    if (!m_detailsWindow) {
+        m_detailsWindow = new TSystemDetails(this);
+        setShownDetails(m_shownDetails);
+    }
+    m_detailsWindow->show();
+    m_detailsWindow->raise();
+    m_detailsWindow->activateWindow();
+}
+
+void TForm1::setShownDetails(std::optional<CheckDetails> details) {
+    m_shownDetails = std::move(details);
+    if (!m_detailsWindow) {
+        return;
+    }
+    if (m_shownDetails) {
+        m_detailsWindow->showDetails(*m_shownDetails);
+    } else {
+        m_detailsWindow->showNoResults();
+    }
+}
+
+void TForm1::AboutClick() {
+    if (TAboutBox* about = m_dialogs.aboutBox) {
+        about->Pro_Version = ToQString(kVersionText);
+        about->execAbout();
+    }
 }
 
 void TForm1::Button5Click() {

@@ -42,14 +42,38 @@ private:
 void TForm1::createMenus() {
     m_undo = new QUndoStack(this);
 
+    // A menu command runs the handler of its button under the same error report.
+    const auto addCommand = [this](QMenu* menu, const char* name, const QString& text,
+                                   const QKeySequence& keys, void (TForm1::*handler)()) {
+        auto* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this,
+                [this, handler] { command([this, handler] { (this->*handler)(); }); });
+        return action;
+    };
+
     m_menuFile = menuBar()->addMenu(QStringLiteral("&File"));
     m_menuFile->setObjectName(QStringLiteral("menuFile"));
+    addCommand(m_menuFile, "actionOpen", QStringLiteral("&Open\u2026"), QKeySequence::Open,
+               &TForm1::Button3Click);
     m_menuRecent = m_menuFile->addMenu(QStringLiteral("Open &Recent"));
     m_menuRecent->setObjectName(QStringLiteral("menuOpenRecent"));
     connect(m_menuRecent, &QMenu::aboutToShow, this,
             [this] { command([this] { fillRecentMenu(); }); });
     fillRecentMenu();
+    addCommand(m_menuFile, "actionSave", QStringLiteral("&Save"), QKeySequence::Save,
+               &TForm1::Button2Click);
+    m_menuFile->addSeparator();
     addReportActions(m_menuFile);
+    m_actionScreenshot =
+        addCommand(m_menuFile, "actionScreenshot", QStringLiteral("Screenshot to &File\u2026"),
+                   QKeySequence(), &TForm1::Button4Click);
+    m_menuFile->addSeparator();
+    // Ctrl+Q also where the platform has no standard key to quit.
+    const QKeySequence quit(QKeySequence::Quit);
+    addCommand(m_menuFile, "actionQuit", QStringLiteral("&Quit"),
+               quit.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quit, &TForm1::QuitClick);
 
     m_menuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
     m_menuEdit->setObjectName(QStringLiteral("menuEdit"));
@@ -74,6 +98,23 @@ void TForm1::createMenus() {
     connect(m_undo, &QUndoStack::redoTextChanged, redo, [redo](const QString& text) {
         redo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
     });
+
+    m_menuCheck = menuBar()->addMenu(QStringLiteral("&Check"));
+    m_menuCheck->setObjectName(QStringLiteral("menuCheck"));
+    addCommand(m_menuCheck, "actionStartCheck", QStringLiteral("&Start Z9K System Check"),
+               QKeySequence(Qt::Key_F5), &TForm1::Button1Click);
+    addCommand(m_menuCheck, "actionSystemDetails", QStringLiteral("System &Details\u2026"),
+               QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::SystemDetailsClick);
+
+    m_menuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    m_menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    addCommand(m_menuHelp, "actionOnlineHelp", QStringLiteral("Online &Help"),
+               QKeySequence::HelpContents, &TForm1::Button7Click);
+    addCommand(m_menuHelp, "actionCheckForUpdate", QStringLiteral("Check for &Update\u2026"),
+               QKeySequence(), &TForm1::Button6Click);
+    m_menuHelp->addSeparator();
+    addCommand(m_menuHelp, "actionAbout", QStringLiteral("&About Z9K System Check"), QKeySequence(),
+               &TForm1::AboutClick);
 }
 
 WindowState TForm1::windowState() const {

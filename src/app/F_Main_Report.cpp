@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QDate>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -16,23 +15,24 @@
 namespace z9k::gui {
 
 void TForm1::addReportActions(QMenu* menu) {
-    auto* exportPdf = menu->addAction(QStringLiteral("Export Report as PDF\u2026"));
+    auto* exportPdf = menu->addAction(QStringLiteral("&Export Report as PDF\u2026"));
     exportPdf->setObjectName(QStringLiteral("actionExportReport"));
     exportPdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(exportPdf, &QAction::triggered, this, [this] { command([this] { exportReport(); }); });
 
-    auto* print = menu->addAction(QStringLiteral("Print Report\u2026"));
+    auto* print = menu->addAction(QStringLiteral("&Print Report\u2026"));
     print->setObjectName(QStringLiteral("actionPrintReport"));
     print->setShortcut(QKeySequence::Print);
     connect(print, &QAction::triggered, this, [this] { command([this] { printReport(); }); });
 }
 
-// The report of what the window shows: the results only while they are shown, which
-// is while the network is the one they were worked out for (every change hides them).
+// The report of what the window shows: the results only while it shows those of a check,
+// which is while the network is the one they were worked out for (every change hides
+// them). The check runs again on the same network for the report's figures.
 report::ReportInput TForm1::reportInput() const {
     const QString file = ToQString(m_model.ProjektDatei);
     const QDate today = QDate::currentDate();
-    if (m_label1->isHidden()) {
+    if (!m_shownDetails) {
         return report::ReportInput{m_model, file, today, std::nullopt, QString()};
     }
     return report::CheckedReport(m_model, file, today);

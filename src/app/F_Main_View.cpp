@@ -55,6 +55,7 @@ void TForm1::HideResults() {
         v.label_Uin->hide();
     }
     hideExact();
+    setShownDetails(std::nullopt);
 }
 
 void TForm1::ShowCell(int i) {

@@ -1,9 +1,9 @@
 #include "dialogs/F_Info_Pro.h"
 
-#include "gui/Pictures.h"
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
-#include "gui/Controls.h"
+#include "gui/Pictures.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -79,7 +79,21 @@ void TAboutBox::showEvent(QShowEvent* event) {
     Guarded(m_prompter, this, [this] { FormActivate(); });
 }
 
+void TAboutBox::execAbout() {
+    m_aboutOnly = true;
+    exec();
+    m_aboutOnly = false;
+}
+
 void TAboutBox::FormActivate() {
+    if (m_aboutOnly) {
+        m_labelVersion->setText(Pro_Version);
+        m_labelVersion->adjustSize();
+        m_okButton->show();
+        m_okButton->setFocus();
+        setBlend(false, 255);
+        return;
+    }
     m_timer1.start();
     m_okButton->hide();
     FCount = 0;
@@ -126,6 +140,14 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TAboutBox::mousePressEvent(QMouseEvent* event) {
+    if (m_aboutOnly) {
+        accept();
+        return;
+    }
+    QDialog::mousePressEvent(event);
 }
 
 void TAboutBox::done(int result) {

@@ -27,6 +27,11 @@ public:
     bool alphaBlend() const { return m_alphaBlend; }
     int alphaBlendValue() const { return m_alphaBlendValue; }
 
+    // The about window from the menu: opaque at once, without the splash's timeline, and
+    // closed by its button, Enter or a click anywhere on it. Returns when it has closed.
+    void execAbout();
+    bool aboutOnly() const { return m_aboutOnly; }
+
     void FormActivate();
     void Timer1Timer();
     QTimer& timer1() { return m_timer1; }
@@ -35,6 +40,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void done(int result) override;
 
 private:
@@ -46,6 +52,7 @@ private:
     QPushButton* m_okButton = nullptr;
     bool m_alphaBlend = false;
     int m_alphaBlendValue = 255;
+    bool m_aboutOnly = false;
 };
 
 } // namespace z9k::gui

@@ -49,8 +49,10 @@ TEST_F(OpenRecentTest, InTheFileMenu) {
     QMenu* file = form->menuBar()->findChild<QMenu*>("menuFile");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(form->menuBar()->actions().constFirst(), file->menuAction());
-    EXPECT_EQ(file->actions(),
-              QList<QAction*>{form->findChild<QMenu*>("menuOpenRecent")->menuAction()});
+    // Right below File -> Open...
+    const QList<QAction*> items = file->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[1], form->findChild<QMenu*>("menuOpenRecent")->menuAction());
     const QList<QAction*> none = entries();
     ASSERT_EQ(none.size(), 1);
     EXPECT_EQ(none[0]->text(), "No recent files");

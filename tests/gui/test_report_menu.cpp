@@ -80,9 +80,9 @@ TEST_F(ReportMenuTest, TheItemsSitInTheFileMenuWithTheirShortcuts) {
         const char* text;
         QKeySequence keys;
     } items[] = {
-        {"actionExportReport", "Export Report as PDF\u2026",
+        {"actionExportReport", "&Export Report as PDF\u2026",
          QKeySequence(QStringLiteral("Ctrl+E"))},
-        {"actionPrintReport", "Print Report\u2026", QKeySequence(QStringLiteral("Ctrl+P"))},
+        {"actionPrintReport", "&Print Report\u2026", QKeySequence(QStringLiteral("Ctrl+P"))},
     };
     for (const auto& item : items) {
         SCOPED_TRACE(item.name);
@@ -122,6 +122,20 @@ TEST_F(ReportMenuTest, WithTheResultsHiddenTheReportSaysTheCheckHasNotRun) {
 
     const QString text = PdfText(path("report.pdf"));
     EXPECT_TRUE(text.contains(QStringLiteral("has not been run"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("I(max)"))) << text.toStdString();
+}
+
+TEST_F(ReportMenuTest, AfterACheckThatDoesNotSettleTheReportSaysSo) {
+    SaveProjectFile(z9k::test::UnsettledNetwork(), dir / "unsettled.z9k");
+    form->openProjectFile(path("unsettled.z9k"));
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    prompter.files.push_back(path("report.pdf"));
+    action("actionExportReport")->trigger();
+
+    ASSERT_EQ(prompter.log().front(),
+              "warning|Warning!|" + std::string(z9k::kUnstableWarning)); // the check's own box
+    const QString text = PdfText(path("report.pdf"));
+    EXPECT_TRUE(text.contains(QStringLiteral("does not settle"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("I(max)"))) << text.toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace z9k::test {
 namespace {
@@ -49,17 +50,19 @@ TEST(Z9kReport, AFileThatStopsEarlyGivesAWarningAndTheReportOfWhatWasRead) {
     TempDir dir;
     const auto project = dir / "cut.z9k";
     SaveProjectFile(TelvarBranchNetwork(), project);
-    // Without the entry of slot 5 the reading stops there; slots 0 to 4 are read.
+    // The entry of slot 5 lacks its efficiency: the reading stops there, slots 0 to 4 are
+    // read.
     std::string text;
     {
         std::ifstream in(project);
         text.assign(std::istreambuf_iterator<char>(in), {});
     }
-    const auto last = text.rfind("<DATEN>");
-    const auto end = text.find("</LAUTSPRECHER>");
-    ASSERT_NE(last, std::string::npos);
+    const auto begin = text.rfind("<wirkungsgrad>");
+    const auto end = text.find("</wirkungsgrad>", begin);
+    ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
-    std::ofstream(project, std::ios::trunc) << text.substr(0, last) << text.substr(end);
+    std::ofstream(project, std::ios::trunc)
+        << text.substr(0, begin) << text.substr(end + std::string_view("</wirkungsgrad>").size());
     const QString pdf = Path(dir / "out.pdf");
 
     const ProgramRun run = RunProgram(kProgram, {Path(project), QStringLiteral("-o"), pdf});

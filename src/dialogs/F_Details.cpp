@@ -1,0 +1,216 @@
+#include "dialogs/F_Details.h"
+
+#include "gui/Locale.h"
+#include "model/NumberFormat.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace z9k::gui {
+namespace {
+
+// Rows whose two verdicts differ, in the colour of the main window's markers, lighter.
+const QColor kDiffersBackground(255, 214, 153);
+const QString kDiffersHint =
+    QStringLiteral("The exact verdict is not the one of the eight passes.");
+
+const QString kNoResults =
+    QStringLiteral("No results are shown: the network has not been checked since it last "
+                   "changed. \"Start Z9K System Check\" (F5) shows them here as well.");
+
+bool IsNumber(const std::string& text) {
+    return z9k::ParseDecimal(text, DecimalSeparator()).has_value();
+}
+
+bool IsBadVerdict(const std::string& text) {
+    return text == VerdictText(Verdict::OutOfLimit) || text == VerdictText(Verdict::NoPath) ||
+           text == "no operating point";
+}
+
+} // namespace
+
+TSystemDetails::TSystemDetails(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("TSystemDetails"));
+    setWindowTitle(QStringLiteral("System Details"));
+    resize(960, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("DetailsStatus"));
+    m_status->setWordWrap(true);
+    m_status->setFont(ArialPx(13, true));
+    layout->addWidget(m_status);
+
+    m_headroom = new QLabel(this);
+    m_headroom->setObjectName(QStringLiteral("DetailsHeadroom"));
+    m_headroom->setWordWrap(true);
+    m_headroom->setFont(ArialPx(13));
+    m_headroom->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(m_headroom);
+
+    const char* names[] = {"DetailsSummary", "DetailsSlots", "DetailsCableRuns"};
+    const char* captions[] = {"Overview", "Loudspeakers", "Cable runs on routed paths"};
+    const int stretch[] = {0, 1, 2};
+    for (int t = 0; t < 3; ++t) {
+        auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
+        caption->setFont(ArialPx(13, true));
+        layout->addWidget(caption);
+
+        auto* table = new QTableWidget(this);
+        table->setObjectName(QString::fromLatin1(names[t]));
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        table->verticalHeader()->hide();
+        table->setWordWrap(false);
+        table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        table->setToolTip(QStringLiteral("Ctrl+C copies the selected rows, or the whole table, "
+                                         "as tab-separated text."));
+        // Ctrl+C on the table copies it, with its header, as a spreadsheet takes it.
+        auto* copyAction = new QAction(QStringLiteral("Copy"), table);
+        copyAction->setShortcut(QKeySequence::Copy);
+        copyAction->setShortcutContext(Qt::WidgetShortcut);
+        const auto which = Table(t);
+        connect(copyAction, &QAction::triggered, this, [this, which] { copy(which); });
+        table->addAction(copyAction);
+        table->setContextMenuPolicy(Qt::ActionsContextMenu);
+        table->installEventFilter(this);
+        layout->addWidget(table, stretch[t]);
+        m_tables[std::size_t(t)] = table;
+    }
+    showNoResults();
+}
+
+void TSystemDetails::showDetails(const CheckDetails& details) {
+    const std::string sep = DecimalSeparator();
+    if (details.settled) {
+        m_status->setText(
+            QStringLiteral("The results the main window shows, and the exact operating point."));
+    } else {
+        m_status->setText(QStringLiteral("The eight passes do not settle: ") +
+                          ToQString(kUnstableWarning));
+    }
+    QString headroom =
+        QStringLiteral("Headroom: ") + ToQString(HeadroomText(details.headroom, sep));
+    if (!details.solvable) {
+        headroom = QStringLiteral("No operating point: the load is more than the line can "
+                                  "carry. ") +
+                   headroom;
+    }
+    m_headroom->setText(headroom);
+    m_headroom->show();
+
+    fill(Summary, SummaryTable(details, sep), {});
+    std::vector<bool> differs;
+    for (const SlotDetail& s : details.slots) {
+        differs.push_back(s.differs);
+    }
+    fill(Slots, SlotTable(details, sep), differs);
+    fill(CableRuns, CableRunTable(details, sep), {});
+    // The overview marks I(max) as the slot table marks a slot.
+    QTableWidget* summary = table(Summary);
+    for (int r = 0; r < summary->rowCount(); ++r) {
+        const QTableWidgetItem* last = summary->item(r, summary->columnCount() - 1);
+        if (last && !last->text().isEmpty()) {
+            for (int c = 0; c < summary->columnCount(); ++c) {
+                summary->item(r, c)->setBackground(kDiffersBackground);
+                summary->item(r, c)->setToolTip(kDiffersHint);
+            }
+        }
+    }
+}
+
+void TSystemDetails::showNoResults() {
+    m_status->setText(kNoResults);
+    m_headroom->clear();
+    m_headroom->hide();
+    for (int t = 0; t < 3; ++t) {
+        m_text[std::size_t(t)] = TextTable{};
+        m_tables[std::size_t(t)]->clear();
+        m_tables[std::size_t(t)]->setRowCount(0);
+        m_tables[std::size_t(t)]->setColumnCount(0);
+    }
+}
+
+void TSystemDetails::fill(Table which, const TextTable& text, const std::vector<bool>& marked) {
+    m_text[std::size_t(which)] = text;
+    QTableWidget* t = table(which);
+    t->clear();
+    t->setColumnCount(int(text.header.size()));
+    t->setRowCount(int(text.rows.size()));
+    QStringList header;
+    for (const std::string& h : text.header) {
+        header << ToQString(h);
+    }
+    t->setHorizontalHeaderLabels(header);
+    for (int r = 0; r < int(text.rows.size()); ++r) {
+        const bool mark = std::size_t(r) < marked.size() && marked[std::size_t(r)];
+        const auto& row = text.rows[std::size_t(r)];
+        for (int c = 0; c < int(row.size()); ++c) {
+            const std::string& cell = row[std::size_t(c)];
+            auto* item = new QTableWidgetItem(ToQString(cell));
+            item->setTextAlignment(Qt::AlignVCenter |
+                                   (c > 0 && IsNumber(cell) ? Qt::AlignRight : Qt::AlignLeft));
+            if (IsBadVerdict(cell)) {
+                item->setForeground(Qt::red);
+            }
+            if (mark) {
+                item->setBackground(kDiffersBackground);
+                item->setToolTip(kDiffersHint);
+            }
+            t->setItem(r, c, item);
+        }
+    }
+    t->resizeColumnsToContents();
+    if (which == Summary) {
+        // The overview is short: show all of it without a scroll bar.
+        t->setMinimumHeight(t->horizontalHeader()->height() +
+                            t->rowCount() * t->verticalHeader()->defaultSectionSize() +
+                            2 * t->frameWidth());
+    }
+}
+
+QString TSystemDetails::copyText(Table which) const {
+    const TextTable& all = m_text[std::size_t(which)];
+    std::set<int> rows;
+    for (const QModelIndex& index : table(which)->selectionModel()->selectedRows()) {
+        rows.insert(index.row());
+    }
+    if (rows.empty()) {
+        return ToQString(TabSeparated(all));
+    }
+    TextTable selected{all.header, {}};
+    for (const int r : rows) {
+        if (r >= 0 && std::size_t(r) < all.rows.size()) {
+            selected.rows.push_back(all.rows[std::size_t(r)]);
+        }
+    }
+    return ToQString(TabSeparated(selected));
+}
+
+bool TSystemDetails::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        for (int t = 0; t < 3; ++t) {
+            if (watched == m_tables[std::size_t(t)]) {
+                copy(Table(t));
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSystemDetails::copy(Table which) const {
+    QApplication::clipboard()->setText(copyText(which));
+}
+
+} // namespace z9k::gui
