@@ -637,7 +637,6 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
                                      QPageLayout::Millimeter));
 }
 
-
 void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     const int pages = ReportPageCount(device, input);
     QPainter painter;
