@@ -4,8 +4,9 @@
 The core: base < model < files < update. The GUI above it: gui < {dialogs, the update
 dialog's files in update/, the screenshot export in files/} < app. A file may include
 files of its own layer and of the layers below; the three groups in the middle of the
-GUI do not include each other. The command-line tools z9k-check and z9k-publish sit on
-the core and include nothing of the GUI.
+GUI do not include each other. The report (QtGui only) sits beside gui: it includes the
+core, and app includes it. The command-line tools z9k-check and z9k-publish sit on the
+core and include nothing of the GUI; z9k-report sits on the report.
 
     scripts/check_includes.py [ROOT] [--list]
 
@@ -35,6 +36,8 @@ RANKS = {
     "update": 3,
     "core tools": 4,
     "gui": 10,
+    "report": 10,
+    "report tool": 11,
     "dialogs": 11,
     "update dialog": 11,
     "screenshot": 11,
@@ -57,6 +60,8 @@ def group_of(relative: pathlib.PurePosixPath):
         return folder if folder in RANKS else None
     if len(parts) >= 3 and parts[0] == "tools" and parts[1] in ("z9k-check", "z9k-publish"):
         return "core tools"
+    if len(parts) >= 3 and parts[0] == "tools" and parts[1] == "z9k-report":
+        return "report tool"
     return None
 
 

@@ -21,6 +21,8 @@ PACKAGES=(
     python3 openssl minisign
     # the exact operating point is checked against an independent circuit simulator
     ngspice
+    # the report's PDF files are read back: page count, text, pages as pictures
+    poppler-utils
     # the Debian package and its desktop files: CPack's dpkg-shlibdeps, the validators,
     # the MIME and desktop databases and the look-ups a desktop makes in them
     dpkg-dev lintian desktop-file-utils appstream shared-mime-info

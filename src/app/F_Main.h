@@ -24,7 +24,12 @@ class QRadioButton;
 class QFrame;
 class QAction;
 class QMenu;
+class QPrinter;
 class QUndoStack;
+
+namespace z9k::report {
+struct ReportInput;
+}
 
 namespace z9k::gui {
 
@@ -89,6 +94,9 @@ public:
         QString startFile;
         // The refusal of a key on the grid; QApplication::beep unless a test counts it.
         std::function<void()> beep;
+        // The print dialog of "Print Report…": true to print with the printer as set.
+        // QPrintDialog unless a test answers it.
+        std::function<bool(QPrinter&)> printDialog;
     };
 
     TForm1(Prompter& prompter, Options options);
@@ -136,6 +144,10 @@ public:
     void Button5Click(); // Delete all Settings
     void Image9Click();  // the logo: the maker's website
     void Button7Click(); // Online Help!
+    // File -> Export Report as PDF… and Print Report…: the report of the network and of
+    // the results the window shows.
+    void exportReport();
+    void printReport();
     void RadioGroup1Click(int tag);
 
     // Commands of the menu bar that no button has: Quit (the close with its question),
@@ -182,6 +194,8 @@ protected:
 private:
     void FormCreate();
     void createMenus();
+    void addReportActions(QMenu* menu);
+    report::ReportInput reportInput() const;
     // Runs a change of the network and records it as one undo step named `text`; a
     // change that leaves the network and the caption as they were records nothing.
     template <class F> void step(const QString& text, F&& change);

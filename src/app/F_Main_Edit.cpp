@@ -65,6 +65,7 @@ void TForm1::createMenus() {
     addCommand(m_menuFile, "actionSave", QStringLiteral("&Save"), QKeySequence::Save,
                &TForm1::Button2Click);
     m_menuFile->addSeparator();
+    addReportActions(m_menuFile);
     m_actionScreenshot =
         addCommand(m_menuFile, "actionScreenshot", QStringLiteral("Screenshot to &File\u2026"),
                    QKeySequence(), &TForm1::Button4Click);

@@ -54,7 +54,8 @@ TEST_F(MenuTest, MenusHoldTheirCommandsInOrder) {
     const Menu menus[] = {
         {"menuFile",
          "&File",
-         {"&Open\u2026", "Open &Recent", "&Save", "", "Screenshot to &File\u2026", "", "&Quit"}},
+         {"&Open\u2026", "Open &Recent", "&Save", "", "&Export Report as PDF\u2026",
+          "&Print Report\u2026", "Screenshot to &File\u2026", "", "&Quit"}},
         {"menuEdit", "&Edit", {"Undo", "Redo"}},
         {"menuCheck", "&Check", {"&Start Z9K System Check", "System &Details\u2026"}},
         {"menuHelp",

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the user's component into a temporary DESTDIR as the package would (prefix
 # /usr), then checks the installed files with Debian's validators, the .z9k file type and
-# its default program as a desktop would look them up, the installed z9k-check on the
-# installed example, and the installed program opening that example under Xvfb.
+# its default program as a desktop would look them up, the installed z9k-check and
+# z9k-report on the installed example, and the installed program opening that example under Xvfb.
 # Usage: test_install.sh BUILD_DIR APP_ID "TOOL..."
 set -uo pipefail
 build=$1
@@ -87,6 +87,15 @@ assert len(lines) == 1, lines
 result = json.loads(lines[0])
 assert abs(result["imax"] - 0.2427) < 0.0001, result' "$work/check.json" ||
     fail "z9k-check --json: $(cat "$work/check.json")"
+
+# The installed z9k-report on the installed example, without a display: a PDF with the
+# example's figures.
+if [[ " $tools " == *" z9k-report "* ]]; then
+    env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/z9k-report" "$example" -o "$work/report.pdf" \
+        2>"$work/report.err" || fail "z9k-report example.z9k: $(cat "$work/report.err")"
+    pdftotext "$work/report.pdf" - 2>/dev/null | grep -qF '0.243 A' ||
+        fail "z9k-report wrote no report of example.z9k"
+fi
 
 # Every option that --help names has its place in the manual page.
 for program in z9k-system-check $tools; do

@@ -22,9 +22,11 @@ CLEAN = {
     "src/update/Dlg_Update.h": '#include "update/UpdateCheck.h"\n#include "gui/Locale.h"\n',
     "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n',
     "src/dialogs/DLG_Leitung.h": '#include "gui/Locale.h"\n',
+    "src/report/Report.h": '#include "files/ProjectFile.h"\n',
     "src/app/F_Main.h": '#include "dialogs/DLG_Leitung.h"\n#include "update/Dlg_Update.h"\n'
-    '#include "files/Screenshot.h"\n',
+    '#include "files/Screenshot.h"\n#include "report/Report.h"\n',
     "tools/z9k-check/main.cpp": '#include "files/ProjectFile.h"\n',
+    "tools/z9k-report/main.cpp": '#include "report/Report.h"\n#include "files/ProjectFile.h"\n',
 }
 
 
@@ -64,6 +66,12 @@ class CheckIncludes(unittest.TestCase):
             ("src/update/Dlg_Update.h", '#include "dialogs/DLG_Leitung.h"',
              "update dialog (GUI) includes dialogs"),
             ("tools/z9k-check/main.cpp", '#include "gui/Locale.h"', "core tools (core) includes gui"),
+            ("tools/z9k-check/main.cpp", '#include "report/Report.h"',
+             "core tools (core) includes report (GUI)"),
+            ("src/report/Report.h", '#include "gui/Locale.h"', "report (GUI) includes gui"),
+            ("src/report/Report.h", '#include "dialogs/DLG_Leitung.h"', "report (GUI) includes dialogs"),
+            ("src/gui/Locale.h", '#include "report/Report.h"', "gui (GUI) includes report"),
+            ("src/model/Network.h", '#include "report/Report.h"', "model (core) includes report"),
         ]
         for name, line, layers in cases:
             with self.subTest(file=name, include=line):

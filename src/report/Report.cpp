@@ -1,0 +1,675 @@
+#include "report/Report.h"
+
+#include "base/ProgramInfo.h"
+#include "model/CheckDetails.h"
+#include "model/NumberFormat.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace z9k::report {
+namespace {
+
+// The colours of the window's pictures: the tiles' frame and fill, the wires, the speaker.
+const QColor kWire(35, 35, 35);
+const QColor kBoxFill(195, 195, 195);
+const QColor kBoxFrame(0, 79, 159);
+const QColor kSpeakerGrey(90, 90, 90);
+// The window writes a figure within its limit in black and one beyond it in red; the
+// verdict words add green for a kept limit, and the exact-value marker's orange.
+const QColor kFigureBad(255, 0, 0);
+const QColor kVerdictOk(0, 128, 0);
+const QColor kNote(230, 140, 0);
+const QColor kGreyText(100, 100, 100);
+
+const QString kFontFamily = QStringLiteral("Liberation Sans");
+constexpr int kResolution = 300; // dots per inch of the PDF
+constexpr double kMarginMm = 15.0;
+
+QString Q(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+}
+QString Amps(double value, int decimals) {
+    return Q(FormatFixed(value, decimals)) + QStringLiteral(" A");
+}
+QString Volts(double value, int decimals) {
+    return Q(FormatFixed(value, decimals)) + QStringLiteral(" V");
+}
+
+// One cell of a table: its text, colour and weight.
+struct Cell {
+    QString text;
+    QColor colour = Qt::black;
+    bool bold = false;
+};
+struct Column {
+    QString title;
+    Qt::Alignment align = Qt::AlignLeft;
+};
+
+// The pages of one report. With a painter it paints; without one it only lays out, which
+// is how the page count for the footer is found before the first page is painted.
+class Pager {
+public:
+    Pager(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount)
+        : m_device(device), m_painter(painter), m_input(input), m_pageCount(pageCount),
+          m_dpi(device.logicalDpiY()), m_width(device.width()),
+          m_bodyHeight(device.height() - pt(28)) {}
+
+    double pt(double points) const { return points * m_dpi / 72.0; }
+    double width() const { return m_width; }
+    double y() const { return m_y; }
+    void advance(double height) { m_y += height; }
+    int page() const { return m_page; }
+    QPagedPaintDevice* device() const { return &m_device; }
+    QPainter* painter() const { return m_painter; }
+
+    QFont font(double points, bool bold = false) const {
+        QFont f(kFontFamily);
+        f.setPointSizeF(points);
+        f.setBold(bold);
+        return f;
+    }
+    double lineHeight(const QFont& f) const { return QFontMetricsF(f, &m_device).height(); }
+
+    // Starts a new page when `height` does not fit below the current position.
+    void ensure(double height) {
+        if (m_y > 0.0 && m_y + height > m_bodyHeight) {
+            newPage();
+        }
+    }
+    void newPage() {
+        footer();
+        if (m_painter != nullptr && !m_device.newPage()) {
+            throw ReportError("The report's next page cannot be started.");
+        }
+        ++m_page;
+        m_y = 0.0;
+    }
+    void finish() { footer(); }
+
+    void text(const QRectF& box, int flags, const QString& text, const QFont& f,
+              const QColor& colour = Qt::black) const {
+        if (m_painter == nullptr) {
+            return;
+        }
+        m_painter->setFont(f);
+        m_painter->setPen(colour);
+        m_painter->drawText(box, flags, text);
+    }
+
+    // A paragraph across the page; returns nothing, moves below it.
+    void paragraph(const QString& text, const QFont& f, const QColor& colour = Qt::black) {
+        const QRectF bound =
+            QFontMetricsF(f, &m_device)
+                .boundingRect(QRectF(0, 0, m_width, 1e6), Qt::TextWordWrap | Qt::AlignLeft, text);
+        ensure(bound.height());
+        this->text(QRectF(0, m_y, m_width, bound.height()), Qt::TextWordWrap | Qt::AlignLeft, text,
+                   f, colour);
+        m_y += bound.height();
+    }
+
+private:
+    // The project file's name, the date and the version, and the page number.
+    void footer() const {
+        if (m_painter == nullptr) {
+            return;
+        }
+        const double top = m_device.height() - pt(14);
+        m_painter->setPen(QPen(kGreyText, pt(0.5)));
+        m_painter->drawLine(QPointF(0, top - pt(4)), QPointF(m_width, top - pt(4)));
+        const QFont f = font(8);
+        const QRectF box(0, top, m_width, pt(12));
+        text(box, Qt::AlignLeft | Qt::AlignVCenter, ReportNetworkName(m_input.projectFile), f,
+             kGreyText);
+        text(box, Qt::AlignHCenter | Qt::AlignVCenter,
+             QStringLiteral("Report of %1 \u2013 Z9K System Check %2")
+                 .arg(m_input.date.toString(Qt::ISODate), Q(kVersionText)),
+             f, kGreyText);
+        text(box, Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pageCount), f, kGreyText);
+    }
+
+    QPagedPaintDevice& m_device;
+    QPainter* m_painter;
+    const ReportInput& m_input;
+    int m_pageCount;
+    double m_dpi;
+    double m_width;
+    double m_bodyHeight;
+    double m_y = 0.0;
+    int m_page = 1;
+};
+
+// A table with a title; its head is repeated on every page it continues on. Each column
+// is as wide as its widest cell and the longest word of its title, and the rest of the
+// page's width goes to the columns whose titles would otherwise wrap.
+void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
+               const std::vector<std::vector<Cell>>& rows) {
+    const QFont titleFont = pager.font(12, true);
+    const QFont headFont = pager.font(8, true);
+    const QFont bodyFont = pager.font(8.5);
+    const QFont boldFont = pager.font(8.5, true);
+    const QFontMetricsF head(headFont, pager.device());
+    const QFontMetricsF body(bodyFont, pager.device());
+    const QFontMetricsF bold(boldFont, pager.device());
+    const double rowHeight = body.height() + pager.pt(3);
+    const double pad = pager.pt(3);
+
+    const std::size_t n = columns.size();
+    std::vector<double> least(n, 0.0);  // the widest cell, the longest word of the title
+    std::vector<double> wanted(n, 0.0); // and the title on one line
+    for (std::size_t c = 0; c < n; ++c) {
+        for (const QString& word : columns[c].title.split(QLatin1Char(' '))) {
+            least[c] = std::max(least[c], head.horizontalAdvance(word));
+        }
+        for (const auto& row : rows) {
+            if (c < row.size()) {
+                const QFontMetricsF& m = row[c].bold ? bold : body;
+                least[c] = std::max(least[c], m.horizontalAdvance(row[c].text));
+            }
+        }
+        least[c] += 2 * pad;
+        wanted[c] = std::max(least[c], head.horizontalAdvance(columns[c].title) + 2 * pad);
+    }
+    double sumLeast = 0.0, sumWanted = 0.0;
+    for (std::size_t c = 0; c < n; ++c) {
+        sumLeast += least[c];
+        sumWanted += wanted[c];
+    }
+    std::vector<double> widths(n);
+    for (std::size_t c = 0; c < n; ++c) {
+        if (sumLeast >= pager.width()) {
+            widths[c] = least[c] * pager.width() / sumLeast;
+        } else if (sumWanted <= pager.width()) {
+            widths[c] = wanted[c] * pager.width() / sumWanted;
+        } else {
+            widths[c] = least[c] + (wanted[c] - least[c]) * (pager.width() - sumLeast) /
+                                       (sumWanted - sumLeast);
+        }
+    }
+    double headHeight = rowHeight;
+    for (std::size_t c = 0; c < n; ++c) {
+        const QRectF bound = head.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6),
+                                               Qt::TextWordWrap, columns[c].title);
+        headHeight = std::max(headHeight, bound.height() + pager.pt(3));
+    }
+
+    const auto drawHead = [&] {
+        const double y = pager.y();
+        double x = 0.0;
+        if (QPainter* p = pager.painter()) {
+            p->fillRect(QRectF(0, y, pager.width(), headHeight), QColor(225, 230, 240));
+        }
+        for (std::size_t c = 0; c < n; ++c) {
+            pager.text(QRectF(x + pad, y, widths[c] - 2 * pad, headHeight),
+                       int(columns[c].align | Qt::AlignVCenter | Qt::TextWordWrap),
+                       columns[c].title, headFont);
+            x += widths[c];
+        }
+        pager.advance(headHeight);
+    };
+
+    const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
+    pager.ensure(titleHeight + headHeight + 2 * rowHeight);
+    pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
+    pager.advance(titleHeight);
+    drawHead();
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int page = pager.page();
+        pager.ensure(rowHeight);
+        if (pager.page() != page) {
+            drawHead();
+        }
+        const double y = pager.y();
+        if (QPainter* p = pager.painter(); p != nullptr && r % 2 == 1) {
+            p->fillRect(QRectF(0, y, pager.width(), rowHeight), QColor(244, 244, 244));
+        }
+        double x = 0.0;
+        for (std::size_t c = 0; c < n && c < rows[r].size(); ++c) {
+            const Cell& cell = rows[r][c];
+            const QFontMetricsF& m = cell.bold ? bold : body;
+            const double inner = widths[c] - 2 * pad;
+            pager.text(QRectF(x + pad, y, inner, rowHeight),
+                       int(columns[c].align | Qt::AlignVCenter),
+                       m.elidedText(cell.text, Qt::ElideRight, inner),
+                       cell.bold ? boldFont : bodyFont, cell.colour);
+            x += widths[c];
+        }
+        pager.advance(rowHeight);
+    }
+    pager.advance(pager.pt(10));
+}
+
+// One of the check's tables: numbers right-aligned, verdicts in their colours and a
+// difference between the two verdicts marked.
+void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
+    const QString within = Q(VerdictText(Verdict::WithinLimit));
+    std::vector<Column> columns;
+    for (std::size_t c = 0; c < table.header.size(); ++c) {
+        bool numbers = true;
+        for (const auto& row : table.rows) {
+            if (c < row.size() && !row[c].empty() && !ParseDecimal(row[c])) {
+                numbers = false;
+            }
+        }
+        columns.push_back(Column{Q(table.header[c]), numbers ? Qt::AlignRight : Qt::AlignLeft});
+    }
+    std::vector<std::vector<Cell>> rows;
+    for (const auto& row : table.rows) {
+        std::vector<Cell> cells;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            Cell cell{Q(row[c])};
+            const QString& head = columns[std::min(c, columns.size() - 1)].title;
+            if (head.startsWith(QStringLiteral("Verdict")) && !cell.text.isEmpty()) {
+                cell.colour = cell.text == within ? kVerdictOk : kFigureBad;
+                cell.bold = true;
+            } else if (head == QStringLiteral("Differs") && !cell.text.isEmpty()) {
+                cell.colour = kNote;
+                cell.bold = true;
+            }
+            cells.push_back(cell);
+        }
+        rows.push_back(std::move(cells));
+    }
+    DrawTable(pager, title, columns, rows);
+}
+
+// The network as the window shows it, drawn in units of the window's pixels: the CCU in
+// a 100-unit column left of the grid, cells of 50 x 80, the loudspeakers right of it.
+class NetworkDrawing {
+public:
+    static constexpr double kGridLeft = 100.0;
+    static constexpr double kGridTop = 16.0; // room for the column numbers
+    static constexpr double kTileW = 50.0;
+    static constexpr double kTileH = 80.0;
+    static constexpr double kSpeakerLeft = kGridLeft + kColumns * kTileW - 12.0;
+    static constexpr double kLabelLeft = kSpeakerLeft + 64.0;
+    static constexpr double kWidthUnits = kLabelLeft + 150.0;
+    static constexpr double kHeightUnits = kGridTop + kRows * kTileH;
+
+    NetworkDrawing(Pager& pager, const ReportInput& input)
+        : m_pager(pager), m_input(input), m_scale(pager.width() / kWidthUnits) {}
+
+    double height() const { return kHeightUnits * m_scale; }
+
+    void draw(double top) {
+        m_top = top;
+        QPainter* p = m_pager.painter();
+        if (p == nullptr) {
+            return;
+        }
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        for (int i = 0; i < kCellCount; ++i) {
+            tile(i);
+        }
+        numbers();
+        ccu();
+        for (int k = 0; k < kSlotCount; ++k) {
+            speaker(k);
+        }
+        p->restore();
+    }
+
+private:
+    QRectF r(double x, double y, double w, double h) const {
+        return QRectF(x * m_scale, m_top + y * m_scale, w * m_scale, h * m_scale);
+    }
+    QPointF pt(double x, double y) const { return QPointF(x * m_scale, m_top + y * m_scale); }
+    double unitsInPoints(double units) const { return units * m_scale * 72.0 / m_pager.pt(72); }
+
+    void fill(double x, double y, double w, double h, const QColor& c) const {
+        m_pager.painter()->fillRect(r(x, y, w, h), c);
+    }
+    void hWire(double x, double y, double x0, double x1, int row) const {
+        fill(x + x0, y + row, x1 - x0, 5, kWire);
+    }
+    void vWire(double x, double y, double y0, double y1, int column) const {
+        fill(x + column, y + y0, 5, y1 - y0, kWire);
+    }
+    void dot(double x, double y, int column, int row) const {
+        QPainter* p = m_pager.painter();
+        p->setPen(Qt::NoPen);
+        p->setBrush(kWire);
+        p->drawEllipse(pt(x + column + 2.5, y + row + 2.5), 5 * m_scale, 5 * m_scale);
+    }
+
+    // A tile as the window's picture of its kind: the blue-framed grey box across the
+    // middle and the two conductors of the element.
+    void tile(int i) const {
+        constexpr int kUpper = 28, kLower = 47, kLeft = 13, kRight = 33;
+        const double x = kGridLeft + CellColumn(i) * kTileW;
+        const double y = kGridTop + CellRow(i) * kTileH;
+        const TLeitung& cell = m_input.model.cell(i);
+        fill(x, y + 19, kTileW, 43, kBoxFrame);
+        fill(x + 2, y + 21, kTileW - 4, 39, kBoxFill);
+        switch (cell.typ) {
+        case Leitung_Horizontal:
+            hWire(x, y, 0, 50, kUpper);
+            hWire(x, y, 0, 50, kLower);
+            break;
+        case Abzweigung_Vertikal:
+            hWire(x, y, 0, 50, kUpper);
+            hWire(x, y, 0, 50, kLower);
+            vWire(x, y, kUpper, 80, kLeft);
+            vWire(x, y, kLower, 80, kRight);
+            dot(x, y, kLeft, kUpper);
+            dot(x, y, kRight, kLower);
+            break;
+        case Abzweigung_Horizontal:
+            vWire(x, y, 0, 80, kLeft);
+            vWire(x, y, 0, 80, kRight);
+            hWire(x, y, kLeft, 50, kLower);
+            hWire(x, y, kRight, 50, kUpper);
+            dot(x, y, kLeft, kLower);
+            dot(x, y, kRight, kUpper);
+            break;
+        case Knick_Rechts:
+            vWire(x, y, 0, kLower + 5, kLeft);
+            vWire(x, y, 0, kUpper + 5, kRight);
+            hWire(x, y, kLeft, 50, kLower);
+            hWire(x, y, kRight, 50, kUpper);
+            break;
+        case Leitung_Vertikal:
+            vWire(x, y, 0, 80, kLeft);
+            vWire(x, y, 0, 80, kRight);
+            break;
+        default: // Leer, and anything a file may hold beyond the kinds: the empty tile
+            break;
+        }
+        if (cell.typ == Leitung_Horizontal) {
+            m_pager.text(r(x, y + 3, kTileW, 15), Qt::AlignHCenter | Qt::AlignVCenter,
+                         Q(LengthLabelText(cell.laenge)), m_pager.font(unitsInPoints(11)));
+        }
+    }
+
+    // Row and column numbers, as the tables name the cells.
+    void numbers() const {
+        const QFont f = m_pager.font(unitsInPoints(10));
+        for (int s = 0; s < kColumns; ++s) {
+            m_pager.text(r(kGridLeft + s * kTileW, 0, kTileW, kGridTop - 2),
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(s), f, kGreyText);
+        }
+        for (int z = 1; z < kRows; ++z) {
+            m_pager.text(r(kGridLeft - 30, kGridTop + z * kTileH, 24, kTileH),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(z), f, kGreyText);
+        }
+    }
+
+    // The CCU with the line leaving it to the right, I(max) below it once the check ran.
+    void ccu() const {
+        QPainter* p = m_pager.painter();
+        const double y = kGridTop;
+        hWire(0, y, 70, 100, 28);
+        hWire(0, y, 70, 100, 47);
+        p->setPen(QPen(kBoxFrame, 2 * m_scale));
+        p->setBrush(kBoxFill);
+        p->drawRoundedRect(r(6.5, y + 8.5, 64, 48), 4 * m_scale, 4 * m_scale);
+        p->setPen(Qt::NoPen);
+        p->setBrush(kBoxFrame);
+        p->drawRect(r(10, y + 44, 57, 8));
+        m_pager.text(r(6, y + 10, 64, 30), Qt::AlignCenter, QStringLiteral("CCU"),
+                     m_pager.font(unitsInPoints(16), true), kBoxFrame);
+        if (const auto& res = m_input.results; res && res->check.settled) {
+            m_pager.text(r(0, y + 58, 100, 18), Qt::AlignHCenter | Qt::AlignVCenter,
+                         Q(ImaxText(res->check.imax, ".")), m_pager.font(unitsInPoints(11)),
+                         res->check.imaxOk ? QColor(Qt::black) : kFigureBad);
+        }
+    }
+
+    // A column loudspeaker at the end of the row, its model, U(in,min) and gain beside it.
+    void speaker(int k) const {
+        QPainter* p = m_pager.painter();
+        const double x = kSpeakerLeft;
+        const double y = kGridTop + k * kTileH;
+        hWire(x, y, 12, 30, 28);
+        hWire(x, y, 12, 30, 47);
+        p->setPen(QPen(kBoxFrame, 2 * m_scale));
+        p->setBrush(kBoxFill);
+        p->drawRoundedRect(r(x + 30.5, y + 6.5, 22, 67), 5 * m_scale, 5 * m_scale);
+        p->setPen(QPen(kWire, 1.5 * m_scale));
+        p->setBrush(kSpeakerGrey);
+        for (int i = 0; i < 4; ++i) {
+            p->drawEllipse(pt(x + 41.5, y + 17 + i * 15), 6 * m_scale, 6 * m_scale);
+        }
+
+        const TKR_XX& slot = m_input.model.slot(k);
+        const QFont f = m_pager.font(unitsInPoints(11));
+        const QFont bold = m_pager.font(unitsInPoints(11), true);
+        m_pager.text(r(kLabelLeft, y + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     Q(slot.ls_name), bold, slot.typ != 0 ? QColor(Qt::black) : kGreyText);
+        if (const auto& res = m_input.results; res && res->check.settled) {
+            const SlotResult& s = res->check.slots[std::size_t(k)];
+            if (s.shown) {
+                m_pager.text(r(kLabelLeft, y + 26, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                             Q(UinText(s.voltage, ".")), f, s.ok ? QColor(Qt::black) : kFigureBad);
+            }
+        }
+        if (slot.typ != 0) {
+            m_pager.text(r(kLabelLeft, y + 46, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                         Q(GainText(slot.gain, ".")), f);
+        }
+    }
+
+    Pager& m_pager;
+    const ReportInput& m_input;
+    double m_scale; // device pixels per unit
+    double m_top = 0.0;
+};
+
+QString ContentTypeText(const Z9KModel& model) {
+    return QStringLiteral("%1, %2 dB relative to a sine signal")
+        .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1)));
+}
+
+Cell VerdictWords(bool ok, const QString& okText, const QString& badText) {
+    return Cell{ok ? okText : badText, ok ? kVerdictOk : kFigureBad, true};
+}
+
+// The results of the eight passes and of the exact operating point, or why there are none.
+void DrawResults(Pager& pager, const ReportInput& input) {
+    const QFont body = pager.font(10);
+    const QFont heading = pager.font(13, true);
+    pager.ensure(pager.pt(60));
+    pager.paragraph(QStringLiteral("Results of the Z9K System Check"), heading);
+    pager.advance(pager.pt(4));
+    pager.paragraph(QStringLiteral("Content type: ") + ContentTypeText(input.model), body);
+    pager.advance(pager.pt(6));
+
+    if (!input.checkError.isEmpty()) {
+        pager.paragraph(QStringLiteral("The check stopped with an error, so this report shows "
+                                       "no results: ") +
+                            input.checkError,
+                        pager.font(11, true), kFigureBad);
+        return;
+    }
+    if (!input.results) {
+        pager.paragraph(QStringLiteral("The Z9K System Check has not been run for this network, "
+                                       "so this report shows no results. Run \"Start Z9K System "
+                                       "Check\" and make the report again."),
+                        pager.font(11, true));
+        return;
+    }
+    const CheckResult& check = input.results->check;
+    const ExactResult& exact = input.results->exact;
+    if (!check.settled) {
+        pager.paragraph(QStringLiteral("The network does not settle, so this report shows no "
+                                       "figures: ") +
+                            Q(kUnstableWarning),
+                        pager.font(11, true), kFigureBad);
+        return;
+    }
+
+    const QString maxCurrent = Q(MaxCurrentText());
+    const QString minVoltage = Q(MinVoltageText());
+    const QString noPoint = QStringLiteral("no operating point");
+    std::vector<std::vector<Cell>> rows;
+    rows.push_back({
+        Cell{QStringLiteral("I(max) at the CCU output")},
+        Cell{Amps(check.imax, 3), check.imaxOk ? QColor(Qt::black) : kFigureBad},
+        VerdictWords(check.imaxOk, QStringLiteral("within ") + maxCurrent,
+                     QStringLiteral("above ") + maxCurrent),
+        exact.solvable ? Cell{Amps(exact.imax, 3), exact.imaxOk ? QColor(Qt::black) : kFigureBad}
+                       : Cell{QStringLiteral("\u2013")},
+        exact.solvable ? VerdictWords(exact.imaxOk, QStringLiteral("within ") + maxCurrent,
+                                      QStringLiteral("above ") + maxCurrent)
+                       : Cell{noPoint, kFigureBad, true},
+    });
+    for (int k = 0; k < kSlotCount; ++k) {
+        const SlotResult& s = check.slots[std::size_t(k)];
+        if (!s.shown) {
+            continue;
+        }
+        const ExactSlot& x = exact.slots[std::size_t(k)];
+        std::vector<Cell> row{
+            Cell{QStringLiteral("Slot %1: ").arg(k) + Q(input.model.slot(k).ls_name)},
+            Cell{Volts(s.voltage, 1), s.ok ? QColor(Qt::black) : kFigureBad},
+            VerdictWords(s.ok, QStringLiteral("at least ") + minVoltage,
+                         QStringLiteral("below ") + minVoltage),
+        };
+        if (!exact.solvable) {
+            row.push_back(Cell{QStringLiteral("\u2013")});
+            row.push_back(Cell{noPoint, kFigureBad, true});
+        } else if (!x.connected) {
+            row.push_back(Cell{QStringLiteral("\u2013")});
+            row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
+        } else {
+            row.push_back(Cell{Volts(x.voltage, 3), x.ok ? QColor(Qt::black) : kFigureBad});
+            row.push_back(VerdictWords(x.ok, QStringLiteral("at least ") + minVoltage,
+                                       QStringLiteral("below ") + minVoltage));
+        }
+        rows.push_back(std::move(row));
+    }
+    DrawTable(pager, QString(),
+              {{QString()},
+               {QStringLiteral("Eight passes"), Qt::AlignRight},
+               {QStringLiteral("Verdict"), Qt::AlignLeft},
+               {QStringLiteral("Exact"), Qt::AlignRight},
+               {QStringLiteral("Verdict (exact)"), Qt::AlignLeft}},
+              rows);
+    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom)), body);
+    pager.advance(pager.pt(4));
+
+    if (!exact.solvable) {
+        pager.paragraph(QStringLiteral("Exact: there is no operating point; the load is more "
+                                       "than the line can carry."),
+                        body, kFigureBad);
+    } else if (ExactDiffers(check, exact)) {
+        pager.paragraph(QStringLiteral("The exact operating point gives another verdict than "
+                                       "the eight passes of the check."),
+                        body, kNote);
+    }
+}
+
+void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
+           int* pagesUsed) {
+    Pager pager(device, painter, input, pageCount);
+    const QFont title = pager.font(16, true);
+    pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
+               QStringLiteral("Z9K System Check \u2013 Report"), title);
+    pager.advance(pager.lineHeight(title) + pager.pt(2));
+    pager.paragraph(QStringLiteral("Network: ") + ReportNetworkName(input.projectFile),
+                    pager.font(10), kGreyText);
+    pager.advance(pager.pt(10));
+
+    NetworkDrawing drawing(pager, input);
+    drawing.draw(pager.y());
+    pager.advance(drawing.height() + pager.pt(14));
+
+    DrawResults(pager, input);
+    if (input.results && input.results->check.settled) {
+        pager.newPage();
+        DrawTextTable(pager, QStringLiteral("Loudspeakers"),
+                      SlotTable(input.results->details, "."));
+        DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
+                      CableRunTable(input.results->details, "."));
+    }
+    pager.finish();
+    *pagesUsed = pager.page();
+}
+
+// The number of pages the report takes, for the footers.
+int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
+    int pages = 0;
+    Paint(device, nullptr, input, 0, &pages);
+    return pages;
+}
+
+} // namespace
+
+QString ReportNetworkName(const QString& projectFile) {
+    if (projectFile.isEmpty()) {
+        return QStringLiteral("Network not saved");
+    }
+    return QFileInfo(projectFile).fileName();
+}
+
+ReportInput CheckedReport(const Z9KModel& model, const QString& projectFile, QDate date) {
+    ReportInput input{model, projectFile, date, std::nullopt, QString()};
+    try {
+        Z9KModel checked = model;
+        const CheckResult check = RunSystemCheck(checked);
+        const ExactResult exact = RunExactCheck(model);
+        input.results = ReportResults{check, exact, DescribeCheck(checked, check, exact)};
+    } catch (const ArithmeticError& e) {
+        input.checkError = QString::fromUtf8(e.what());
+    }
+    return input;
+}
+
+void SetReportPageLayout(QPagedPaintDevice& device) {
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
+                                     QPageLayout::Millimeter));
+}
+
+void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
+    const int pages = ReportPageCount(device, input);
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        throw ReportError("The report cannot be painted on its page device.");
+    }
+    int used = 0;
+    Paint(device, &painter, input, pages, &used);
+    painter.end();
+}
+
+void WriteReportPdf(const QString& path, const ReportInput& input) {
+    const auto fail = [&](const QString& reason) {
+        return ReportError(QStringLiteral("The report cannot be written to %1: %2")
+                               .arg(QDir::toNativeSeparators(path), reason)
+                               .toStdString());
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw fail(file.errorString());
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(kResolution);
+        writer.setCreator(QStringLiteral("Z9K System Check ") + Q(kProgramVersion));
+        writer.setTitle(QStringLiteral("Z9K System Check report: ") +
+                        ReportNetworkName(input.projectFile));
+        SetReportPageLayout(writer);
+        PaintReport(writer, input);
+    }
+    if (!file.commit()) {
+        throw fail(file.errorString());
+    }
+}
+
+} // namespace z9k::report
