@@ -19,11 +19,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config (libsodium) looks in the same places only.
-set(pkg_config_dirs ${CMAKE_FIND_ROOT_PATH})
-list(TRANSFORM pkg_config_dirs APPEND /lib/pkgconfig)
-string(JOIN ":" pkg_config_dirs_text ${pkg_config_dirs})
-set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs_text}")
+# pkg-config (libsodium, libdeflate) looks in the same places only. The try_compile
+# projects of the compiler checks read this file again, in the same process but without
+# the project's CMAKE_FIND_ROOT_PATH; they must not narrow the environment the project
+# then finds its packages with.
+get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT in_try_compile)
+    set(pkg_config_dirs ${CMAKE_FIND_ROOT_PATH})
+    list(TRANSFORM pkg_config_dirs APPEND /lib/pkgconfig)
+    string(JOIN ":" pkg_config_dirs_text ${pkg_config_dirs})
+    set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs_text}")
+endif()
 
 # One .exe without DLLs beside it: the C++ runtime, winpthreads and zlib linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
