@@ -32,10 +32,16 @@ void TForm1::addReportActions(QMenu* menu) {
 report::ReportInput TForm1::reportInput() const {
     const QString file = ToQString(m_model.ProjektDatei);
     const QDate today = QDate::currentDate();
+    report::ReportInput input;
     if (!m_shownDetails) {
-        return report::ReportInput{m_model, file, today, std::nullopt, QString()};
+        input.model = m_model;
+        input.projectFile = file;
+        input.date = today;
+    } else {
+        input = report::CheckedReport(m_model, file, today);
     }
-    return report::CheckedReport(m_model, file, today);
+    input.decimalSeparator = DecimalSeparator(); // the figures as the window shows them
+    return input;
 }
 
 void TForm1::exportReport() {

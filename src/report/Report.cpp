@@ -42,11 +42,11 @@ constexpr double kMarginMm = 15.0;
 QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
-QString Amps(double value, int decimals) {
-    return Q(FormatFixed(value, decimals)) + QStringLiteral(" A");
+QString Amps(double value, int decimals, std::string_view sep) {
+    return Q(FormatFixed(value, decimals, sep)) + QStringLiteral(" A");
 }
-QString Volts(double value, int decimals) {
-    return Q(FormatFixed(value, decimals)) + QStringLiteral(" V");
+QString Volts(double value, int decimals, std::string_view sep) {
+    return Q(FormatFixed(value, decimals, sep)) + QStringLiteral(" V");
 }
 
 // One cell of a table: its text, colour and weight.
@@ -426,7 +426,8 @@ private:
                      m_pager.font(unitsInPoints(16), true), kBoxFrame);
         if (const auto& res = m_input.results; res && res->check.settled) {
             m_pager.text(r(0, y + 58, 100, 18), Qt::AlignHCenter | Qt::AlignVCenter,
-                         Q(ImaxText(res->check.imax, ".")), m_pager.font(unitsInPoints(11)),
+                         Q(ImaxText(res->check.imax, m_input.decimalSeparator)),
+                         m_pager.font(unitsInPoints(11)),
                          res->check.imaxOk ? QColor(Qt::black) : kFigureBad);
         }
     }
@@ -456,12 +457,13 @@ private:
             const SlotResult& s = res->check.slots[std::size_t(k)];
             if (s.shown) {
                 m_pager.text(r(kLabelLeft, y + 26, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                             Q(UinText(s.voltage, ".")), f, s.ok ? QColor(Qt::black) : kFigureBad);
+                             Q(UinText(s.voltage, m_input.decimalSeparator)), f,
+                             s.ok ? QColor(Qt::black) : kFigureBad);
             }
         }
         if (slot.typ != 0) {
             m_pager.text(r(kLabelLeft, y + 46, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         Q(GainText(slot.gain, ".")), f);
+                         Q(GainText(slot.gain, m_input.decimalSeparator)), f);
         }
     }
 
@@ -471,9 +473,9 @@ private:
     double m_top = 0.0;
 };
 
-QString ContentTypeText(const Z9KModel& model) {
+QString ContentTypeText(const Z9KModel& model, std::string_view sep) {
     return QStringLiteral("%1, %2 dB relative to a sine signal")
-        .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1)));
+        .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1, sep)));
 }
 
 Cell VerdictWords(bool ok, const QString& okText, const QString& badText) {
@@ -487,7 +489,9 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     pager.ensure(pager.pt(60));
     pager.paragraph(QStringLiteral("Results of the Z9K System Check"), heading);
     pager.advance(pager.pt(4));
-    pager.paragraph(QStringLiteral("Content type: ") + ContentTypeText(input.model), body);
+    pager.paragraph(QStringLiteral("Content type: ") +
+                        ContentTypeText(input.model, input.decimalSeparator),
+                    body);
     pager.advance(pager.pt(6));
 
     if (!input.checkError.isEmpty()) {
@@ -506,6 +510,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
     const CheckResult& check = input.results->check;
     const ExactResult& exact = input.results->exact;
+    const std::string_view sep = input.decimalSeparator;
     if (!check.settled) {
         pager.paragraph(QStringLiteral("The network does not settle, so this report shows no "
                                        "figures: ") +
@@ -520,11 +525,12 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     std::vector<std::vector<Cell>> rows;
     rows.push_back({
         Cell{QStringLiteral("I(max) at the CCU output")},
-        Cell{Amps(check.imax, 3), check.imaxOk ? QColor(Qt::black) : kFigureBad},
+        Cell{Amps(check.imax, 3, sep), check.imaxOk ? QColor(Qt::black) : kFigureBad},
         VerdictWords(check.imaxOk, QStringLiteral("within ") + maxCurrent,
                      QStringLiteral("above ") + maxCurrent),
-        exact.solvable ? Cell{Amps(exact.imax, 3), exact.imaxOk ? QColor(Qt::black) : kFigureBad}
-                       : Cell{QStringLiteral("\u2013")},
+        exact.solvable
+            ? Cell{Amps(exact.imax, 3, sep), exact.imaxOk ? QColor(Qt::black) : kFigureBad}
+            : Cell{QStringLiteral("\u2013")},
         exact.solvable ? VerdictWords(exact.imaxOk, QStringLiteral("within ") + maxCurrent,
                                       QStringLiteral("above ") + maxCurrent)
                        : Cell{noPoint, kFigureBad, true},
@@ -537,7 +543,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         const ExactSlot& x = exact.slots[std::size_t(k)];
         std::vector<Cell> row{
             Cell{QStringLiteral("Slot %1: ").arg(k) + Q(input.model.slot(k).ls_name)},
-            Cell{Volts(s.voltage, 1), s.ok ? QColor(Qt::black) : kFigureBad},
+            Cell{Volts(s.voltage, 1, sep), s.ok ? QColor(Qt::black) : kFigureBad},
             VerdictWords(s.ok, QStringLiteral("at least ") + minVoltage,
                          QStringLiteral("below ") + minVoltage),
         };
@@ -548,7 +554,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
             row.push_back(Cell{QStringLiteral("\u2013")});
             row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
         } else {
-            row.push_back(Cell{Volts(x.voltage, 3), x.ok ? QColor(Qt::black) : kFigureBad});
+            row.push_back(Cell{Volts(x.voltage, 3, sep), x.ok ? QColor(Qt::black) : kFigureBad});
             row.push_back(VerdictWords(x.ok, QStringLiteral("at least ") + minVoltage,
                                        QStringLiteral("below ") + minVoltage));
         }
@@ -561,7 +567,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
                {QStringLiteral("Exact"), Qt::AlignRight},
                {QStringLiteral("Verdict (exact)"), Qt::AlignLeft}},
               rows);
-    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom)), body);
+    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom, sep)), body);
     pager.advance(pager.pt(4));
 
     if (!exact.solvable) {
@@ -594,9 +600,9 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     if (input.results && input.results->check.settled) {
         pager.newPage();
         DrawTextTable(pager, QStringLiteral("Loudspeakers"),
-                      SlotTable(input.results->details, "."));
+                      SlotTable(input.results->details, input.decimalSeparator));
         DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
-                      CableRunTable(input.results->details, "."));
+                      CableRunTable(input.results->details, input.decimalSeparator));
     }
     pager.finish();
     *pagesUsed = pager.page();

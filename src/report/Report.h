@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 class QPagedPaintDevice;
 
@@ -39,6 +40,8 @@ struct ReportInput {
     // Empty when the check has not been run (or stopped with checkError).
     std::optional<ReportResults> results;
     QString checkError; // the check stopped with this error
+    // The decimal separator of the figures: the window's, or "." where there is none.
+    std::string decimalSeparator = ".";
 };
 
 // The report of a network with the check run on a copy of it (the eight passes and the

@@ -89,6 +89,24 @@ TEST_F(ReportPdfTest, BranchExampleShowsEveryFigureWithItsVerdict) {
     }
 }
 
+// Exported from a window that shows decimal commas, every figure has one, in the
+// drawing, the results and the tables alike.
+TEST_F(ReportPdfTest, FiguresTakeTheWindowsDecimalSeparator) {
+    ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
+    ASSERT_TRUE(input.results);
+    input.decimalSeparator = ",";
+    const ExactResult& exact = input.results->exact;
+    const QString flat = PdfText(write(input)).simplified();
+    for (const std::string& figure :
+         {std::string("I(max) = 1,486 A"), std::string("U(in,min) = 29,2 V"), std::string("32,9 V"),
+          FormatFixed(exact.imax, 3, ",") + " A", FormatFixed(exact.cells[0].drop, 3, ","),
+          HeadroomText(exact.headroom, ",")}) {
+        SCOPED_TRACE(figure);
+        EXPECT_TRUE(flat.contains(QString::fromStdString(figure))) << flat.toStdString();
+    }
+    EXPECT_FALSE(flat.contains(QStringLiteral("1.486"))) << flat.toStdString();
+}
+
 TEST_F(ReportPdfTest, TheTablesFollowOnTheirOwnPage) {
     const QString pdf = write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate));
     ASSERT_EQ(PdfPageCount(pdf), 2);
