@@ -192,6 +192,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The save dialog of an export: named after the project file (in its folder), or the
+    // default name in the documents folder while the network has no file.
+    FileRequest exportRequest(const QStringList& filters, const QString& defaultSuffix) const;
     void FormCreate();
     void createMenus();
     void addReportActions(QMenu* menu);

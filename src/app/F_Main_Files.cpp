@@ -139,18 +139,23 @@ void TForm1::openStartFile() {
         this, [this] { openProjectFile(m_options.startFile); }, Qt::QueuedConnection);
 }
 
-void TForm1::Button4Click() {
+FileRequest TForm1::exportRequest(const QStringList& filters, const QString& defaultSuffix) const {
     FileRequest request;
     request.save = true;
-    request.filters = kPictureFilters;
-    request.defaultSuffix = QStringLiteral("png");
+    request.filters = filters;
+    request.defaultSuffix = defaultSuffix;
     if (!m_model.ProjektDatei.empty()) {
         request.proposedName = PathWithoutExtension(QString::fromStdString(m_model.ProjektDatei));
     } else {
         request.directory = GetSpecialFolder();
         request.proposedName = QString::fromStdString(DefaultFileName());
     }
-    const QString path = m_prompter.chooseFile(this, request);
+    return request;
+}
+
+void TForm1::Button4Click() {
+    const QString path =
+        m_prompter.chooseFile(this, exportRequest(kPictureFilters, QStringLiteral("png")));
     if (path.isEmpty()) {
         return;
     }

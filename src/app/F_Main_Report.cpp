@@ -1,7 +1,5 @@
 // The main window: the report of the network as a PDF file and on paper.
 #include "app/F_Main.h"
-#include "files/ProjectFile.h"
-#include "files/Screenshot.h"
 #include "gui/Locale.h"
 #include "report/Report.h"
 
@@ -45,17 +43,10 @@ report::ReportInput TForm1::reportInput() const {
 }
 
 void TForm1::exportReport() {
-    FileRequest request;
-    request.save = true;
+    FileRequest request =
+        exportRequest({QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("all Files (*)")},
+                      QStringLiteral("pdf"));
     request.title = QStringLiteral("Export Report as PDF");
-    request.filters = {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("all Files (*)")};
-    request.defaultSuffix = QStringLiteral("pdf");
-    if (!m_model.ProjektDatei.empty()) {
-        request.proposedName = PathWithoutExtension(ToQString(m_model.ProjektDatei));
-    } else {
-        request.directory = GetSpecialFolder();
-        request.proposedName = QString::fromStdString(DefaultFileName());
-    }
     const QString path = m_prompter.chooseFile(this, request);
     if (path.isEmpty()) {
         return;

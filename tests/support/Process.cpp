@@ -1,11 +1,10 @@
 #include "Process.h"
 
+#include "FileBytes.h"
 #include "TempDir.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -22,25 +21,6 @@ extern char** environ;
 
 namespace z9k::test {
 namespace {
-
-void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) {
-        throw std::runtime_error("cannot write " + file.string());
-    }
-}
-
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + file.string());
-    }
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::filesystem::path FromUtf8(std::string_view utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
@@ -215,17 +195,17 @@ int RunProgram(const std::vector<std::string>& args, std::string* output, std::s
     const std::filesystem::path out = output ? capture / "stdout" : std::filesystem::path();
     const std::filesystem::path err = errors ? capture / "stderr" : std::filesystem::path();
     if (input) {
-        WriteFile(in, *input);
+        WriteBytes(in, *input);
     }
     const int status = Run(args, in, out, err, folder);
     if (status < 0) {
         return status;
     }
     if (output) {
-        *output = ReadFile(out);
+        *output = ReadBytes(out);
     }
     if (errors) {
-        *errors = ReadFile(err);
+        *errors = ReadBytes(err);
     }
     return status;
 }

@@ -3,6 +3,7 @@
 // program for real keys and signatures.
 #pragma once
 
+#include "FileBytes.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "update/UpdateConfig.h"
@@ -15,8 +16,6 @@
 
 namespace z9k::test {
 
-void WriteBytes(const std::filesystem::path& file, std::string_view bytes);
-std::string ReadBytes(const std::filesystem::path& file);
 bool Exists(const std::filesystem::path& file);
 
 // `size` bytes of a fixed pseudo-random sequence.

@@ -11,6 +11,7 @@
 // limits, a network that does not settle (with --exact: that has no operating point) or
 // an incomplete load; 2 a file that could not be read or checked, or a command line the
 // checker cannot take (the message goes to stderr).
+#include "StopRecorder.h"
 #include "ToolArguments.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
@@ -50,16 +51,6 @@ constexpr const char* kExitStatus =
     "or an incomplete load; 2 a file that could not be read or checked, or a command line\n"
     "the checker cannot take.";
 
-// Remembers why a load stopped early; the window shows nothing for it, we do.
-class StopRecorder : public z9k::ProjectFileView {
-public:
-    void LoadStopped(std::string_view reason) override { m_reason = reason; }
-    const std::string& reason() const { return m_reason; }
-
-private:
-    std::string m_reason;
-};
-
 // What one file or example came to.
 struct Outcome {
     std::string title;
@@ -95,7 +86,7 @@ Outcome CheckModel(std::string title, z9k::Z9KModel model) {
 Outcome CheckFile(const std::string& file) {
     Outcome out;
     out.title = file;
-    StopRecorder stops;
+    z9k::tools::StopRecorder stops;
     try {
         out.complete = z9k::LoadProjectFile(out.model, z9k::PathFromUtf8(file), &stops);
         out.stopReason = stops.reason();

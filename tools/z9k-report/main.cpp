@@ -6,6 +6,7 @@
 // shows the network, the results and the tables. Exit status: 0 the report is written;
 // 2 the project file cannot be read, the report cannot be written, or a command line the
 // tool cannot take (the message goes to stderr).
+#include "StopRecorder.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
 #include "report/Report.h"
@@ -28,16 +29,6 @@ constexpr const char* kExitStatus =
     "Exit status: 0 the report is written; 2 the project file cannot be read, the report\n"
     "cannot be written, or a command line the tool cannot take.";
 
-// Remembers why a load stopped early: the report then shows what was read, and says so.
-class StopRecorder : public z9k::ProjectFileView {
-public:
-    void LoadStopped(std::string_view reason) override { m_reason = reason; }
-    const std::string& reason() const { return m_reason; }
-
-private:
-    std::string m_reason;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +44,7 @@ int main(int argc, char** argv) {
     }
 
     z9k::Z9KModel model;
-    StopRecorder stops;
+    z9k::tools::StopRecorder stops;
     try {
         if (!z9k::LoadProjectFile(model, z9k::PathFromUtf8(file), &stops)) {
             std::fprintf(stderr,
