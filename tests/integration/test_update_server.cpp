@@ -721,7 +721,12 @@ TEST_F(UpdateServerTest, RequestHeadersCookiesAndRedirects) {
     const std::vector<QJsonObject> seen = requests();
     std::vector<std::string> paths;
     for (const QJsonObject& r : seen) {
-        paths.push_back(r.value(QStringLiteral("path")).toString().toStdString());
+        const std::string path = r.value(QStringLiteral("path")).toString().toStdString();
+        // Qt sends a GET again when the server has just closed the kept-alive connection
+        // it went out on; the repeat is the same request.
+        if (paths.empty() || paths.back() != path) {
+            paths.push_back(path);
+        }
         const QJsonObject headers = r.value(QStringLiteral("headers")).toObject();
         SCOPED_TRACE(paths.back());
         EXPECT_EQ(headers.value(QStringLiteral("Accept")).toString(), "text/html, */*");
