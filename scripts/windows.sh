@@ -183,6 +183,12 @@ fi
 # One Wine server for the whole run: each test starts a program, and a running server
 # saves every one of them the start-up.
 # (A server left running in this prefix by an earlier run does as well.)
+# A new prefix is set up first, on its own: the server that sets it up ends once that is
+# done, and a test that ran meanwhile would lose its connection to it.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+fi
 wineserver -p 2>/dev/null || true
 trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 wineboot -i >/dev/null 2>&1
