@@ -201,7 +201,7 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
                       FormatFixed(d.measure, kExactDecimals, sep), "", ""});
     t.rows.push_back({"I(max) (A)", Number(d.imaxEight, kExactDecimals, sep),
                       Number(d.imaxExact, kExactDecimals, sep), ""});
-    t.rows.push_back({"I(max) verdict (at most " + MaxCurrentText() + ")",
+    t.rows.push_back({"I(max) verdict (at most " + MaxCurrentText(sep) + ")",
                       VerdictCell(d.imaxVerdictEight), VerdictCell(d.imaxVerdictExact),
                       Mark(d.imaxDiffers)});
     return t;
@@ -209,7 +209,7 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
 
 TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    const std::string minVoltage = MinVoltageText();
+    const std::string minVoltage = MinVoltageText(sep);
     t.header = {"Slot",
                 "Speaker",
                 "Gain (dB)",

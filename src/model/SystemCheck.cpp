@@ -164,12 +164,12 @@ CheckResult RunSystemCheck(Z9KModel& model) {
     return result;
 }
 
-std::string MaxCurrentText() {
-    return FormatFixed(kMaxCurrent, 1) + " A";
+std::string MaxCurrentText(std::string_view decimalSeparator) {
+    return FormatFixed(kMaxCurrent, 1, decimalSeparator) + " A";
 }
 
-std::string MinVoltageText() {
-    return FormatFixed(kMinVoltage, 1) + " V";
+std::string MinVoltageText(std::string_view decimalSeparator) {
+    return FormatFixed(kMinVoltage, 1, decimalSeparator) + " V";
 }
 
 SlotPath WalkSlotPath(const Z9KModel& model, int slot) {

@@ -44,9 +44,9 @@ struct CheckResult {
 // or when a value overflows.
 CheckResult RunSystemCheck(Z9KModel& model);
 
-// The limits as texts name them, with a point: "4.0 A", "32.0 V".
-std::string MaxCurrentText();
-std::string MinVoltageText();
+// The limits as texts name them: "4.0 A", "32.0 V" (or with another separator).
+std::string MaxCurrentText(std::string_view decimalSeparator = ".");
+std::string MinVoltageText(std::string_view decimalSeparator = ".");
 
 // The cells a slot's current and voltage walks visit, in order, and how they end. The
 // path depends only on the kinds of the cells.

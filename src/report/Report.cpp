@@ -519,8 +519,8 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         return;
     }
 
-    const QString maxCurrent = Q(MaxCurrentText());
-    const QString minVoltage = Q(MinVoltageText());
+    const QString maxCurrent = Q(MaxCurrentText(sep));
+    const QString minVoltage = Q(MinVoltageText(sep));
     const QString noPoint = QStringLiteral("no operating point");
     std::vector<std::vector<Cell>> rows;
     rows.push_back({

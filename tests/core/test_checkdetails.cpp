@@ -264,7 +264,7 @@ TEST(CheckDetails, TablesAsTabSeparatedTextWithTheWindowsDecimals) {
     const std::vector<std::string> slots = Lines(TabSeparated(SlotTable(c.details, ",")));
     ASSERT_EQ(slots.size(), 3u);
     EXPECT_EQ(slots[0], "Slot\tSpeaker\tGain (dB)\tPower (W)\tU(in,min) eight passes (V)\t"
-                        "U(in,min) exact (V)\tMargin to 32.0 V (V)\tVerdict eight passes\t"
+                        "U(in,min) exact (V)\tMargin to 32,0 V (V)\tVerdict eight passes\t"
                         "Verdict exact\tDiffers");
     const std::string exact2 = FormatFixed(c.exact.slots[2].voltage, 3, ",");
     const std::string margin2 = FormatFixed(c.exact.slots[2].voltage - 32.0, 3, ",");

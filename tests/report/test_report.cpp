@@ -99,6 +99,7 @@ TEST_F(ReportPdfTest, FiguresTakeTheWindowsDecimalSeparator) {
     const QString flat = PdfText(write(input)).simplified();
     for (const std::string& figure :
          {std::string("I(max) = 1,486 A"), std::string("U(in,min) = 29,2 V"), std::string("32,9 V"),
+          std::string("at least 32,0 V"), std::string("within 4,0 A"),
           FormatFixed(exact.imax, 3, ",") + " A", FormatFixed(exact.cells[0].drop, 3, ","),
           HeadroomText(exact.headroom, ",")}) {
         SCOPED_TRACE(figure);
