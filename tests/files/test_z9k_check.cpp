@@ -1,6 +1,5 @@
 // The command-line checker, run as a program on project files.
-#include "FileTestSupport.h"
-#include "Process.h"
+#include "CheckerTestSupport.h"
 #include "base/Errors.h"
 #include "base/ProgramInfo.h"
 #include "files/ProjectFile.h"
@@ -18,38 +17,9 @@ namespace z9k {
 namespace {
 
 using testing::ReadBytes;
-using testing::TempDir;
 using testing::WriteBytes;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// What the checker reads on stdin and the folder it runs in (the test's own without one).
-struct RunInput {
-    std::string stdinText;
-    std::string folder;
-};
-
-// Runs z9k-check with these arguments, without a shell, so that thousands of arguments
-// and any bytes in them pass unchanged.
-RunResult RunCheck(const std::vector<std::string>& args, const RunInput& input = {}) {
-    std::vector<std::string> command = {Z9K_CHECK_EXE};
-    command.insert(command.end(), args.begin(), args.end());
-    RunResult run;
-    run.status =
-        test::RunProgram(command, &run.out, &run.err, &input.stdinText, PathFromUtf8(input.folder));
-    if (run.status < 0) {
-        ADD_FAILURE() << "cannot start " << Z9K_CHECK_EXE;
-    }
-    return run;
-}
-
-// The JSON reader is strict: raw control characters, bytes that are not UTF-8 and text
-// after the value are errors. The ordered kind keeps the keys as the line has them.
-using Json = nlohmann::ordered_json;
+using namespace checker_test;
 
 std::optional<Json> ParseJson(const std::string& line) {
     try {
@@ -58,14 +28,6 @@ std::optional<Json> ParseJson(const std::string& line) {
         ADD_FAILURE() << "not valid JSON (" << e.what() << "): " << line;
         return std::nullopt;
     }
-}
-
-std::vector<std::string> Keys(const Json& object) {
-    std::vector<std::string> keys;
-    for (const auto& item : object.items()) {
-        keys.push_back(item.key());
-    }
-    return keys;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -78,19 +40,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-Z9KModel SingleSpeaker(double watts) {
-    Z9KModel m;
-    m.cell(0, 0).laenge = 100.0;
-    PlaceTestSpeaker(m, 0, watts);
-    return m;
-}
-
 // The files the tests check, written into a fresh folder.
-class CheckerFiles : public ::testing::Test {
+class CheckerFiles : public CheckerFolder {
 protected:
     void SetUp() override {
         Save("ok.z9k", SingleSpeaker(20.0));       // 0.534 A, 37.5 V
@@ -114,16 +65,11 @@ protected:
                    "<?xml version=\"1.0\"?>\r\n<XML>\r\n  <LEITUNG>\r\n</XML>\r\n");
     }
 
-    void Save(const char* name, const Z9KModel& model) { SaveProjectFile(model, Path(name)); }
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
-
     // Each file's results as the "Load" command and the check give them in this process.
     static CheckResult Expected(const std::string& path, Z9KModel& model) {
         EXPECT_TRUE(LoadProjectFile(model, path));
         return RunSystemCheck(model);
     }
-
-    TempDir m_dir;
 };
 
 TEST_F(CheckerFiles, TextReportsEachFile) {

@@ -1,7 +1,6 @@
 // The command-line checker's exact operating point: the "exact" object of --json, and
 // --exact, which judges by it.
-#include "FileTestSupport.h"
-#include "Process.h"
+#include "CheckerTestSupport.h"
 #include "files/ProjectFile.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
@@ -18,43 +17,9 @@
 namespace z9k {
 namespace {
 
-using testing::ReadBytes;
-using testing::TempDir;
-using Json = nlohmann::ordered_json;
+using namespace checker_test;
 
-struct CheckRun {
-    int status = -1;
-    std::string out;
-};
-
-CheckRun RunCheck(const std::vector<std::string>& args, const TempDir& dir) {
-    std::vector<std::string> command{Z9K_CHECK_EXE};
-    command.insert(command.end(), args.begin(), args.end());
-    CheckRun run;
-    run.status = test::RunProgram(command, &run.out, nullptr, nullptr, dir.path());
-    return run;
-}
-
-std::vector<std::string> Keys(const Json& object) {
-    std::vector<std::string> keys;
-    for (const auto& item : object.items()) {
-        keys.push_back(item.key());
-    }
-    return keys;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-Z9KModel SingleSpeaker(double watts) {
-    Z9KModel m;
-    m.cell(0, 0).laenge = 100.0;
-    PlaceTestSpeaker(m, 0, watts);
-    return m;
-}
-
-class ExactCheckerFiles : public ::testing::Test {
+class ExactCheckerFiles : public CheckerFolder {
 protected:
     void SetUp() override {
         Save("ok.z9k", SingleSpeaker(20.0));
@@ -67,12 +32,6 @@ protected:
         Save("broken-path.z9k", broken);
         Save("start.z9k", Z9KModel{});
     }
-
-    void Save(const char* name, const Z9KModel& model) { SaveProjectFile(model, Path(name)); }
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
-
-    TempDir m_dir;
-    TempDir m_out;
 };
 
 TEST_F(ExactCheckerFiles, JsonCarriesTheExactPointOfEveryFile) {
@@ -91,7 +50,7 @@ TEST_F(ExactCheckerFiles, JsonCarriesTheExactPointOfEveryFile) {
     for (const Case& c : cases) {
         args.push_back(Path(c.file));
     }
-    const CheckRun run = RunCheck(args, m_out);
+    const RunResult run = RunCheck(args);
     std::vector<Json> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = run.out.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -180,7 +139,7 @@ TEST_F(ExactCheckerFiles, NoExactObjectForAFileThatCannotBeChecked) {
     Z9KModel zero = SingleSpeaker(20.0);
     zero.cell(2, 2).querschnitt = 0.0;
     Save("zero.z9k", zero);
-    const CheckRun run = RunCheck({"--json", "--exact", Path("zero.z9k")}, m_out);
+    const RunResult run = RunCheck({"--json", "--exact", Path("zero.z9k")});
     EXPECT_EQ(run.status, 2);
     const Json line = Json::parse(run.out);
     EXPECT_TRUE(line.at("exact").is_null());
@@ -199,15 +158,15 @@ TEST_F(ExactCheckerFiles, ExitStatusFollowsTheExactVerdictsOnlyWithExact) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(RunCheck({Path(c.file)}, m_out).status, c.status);
-        EXPECT_EQ(RunCheck({"--json", Path(c.file)}, m_out).status, c.status);
-        EXPECT_EQ(RunCheck({"--exact", Path(c.file)}, m_out).status, c.exactStatus);
-        EXPECT_EQ(RunCheck({"--exact", "--json", Path(c.file)}, m_out).status, c.exactStatus);
+        EXPECT_EQ(RunCheck({Path(c.file)}).status, c.status);
+        EXPECT_EQ(RunCheck({"--json", Path(c.file)}).status, c.status);
+        EXPECT_EQ(RunCheck({"--exact", Path(c.file)}).status, c.exactStatus);
+        EXPECT_EQ(RunCheck({"--exact", "--json", Path(c.file)}).status, c.exactStatus);
     }
 }
 
 TEST_F(ExactCheckerFiles, TextShowsExactFiguresBesideTheEighthPassAndTheHeadroom) {
-    const CheckRun differs = RunCheck({"--exact", Path("differs.z9k")}, m_out);
+    const RunResult differs = RunCheck({"--exact", Path("differs.z9k")});
     EXPECT_TRUE(Contains(differs.out, "  I(max) = 0.000 A             exact 0.000 A     within "
                                       "limit (at most 4.0 A)\n"))
         << differs.out;
@@ -217,33 +176,33 @@ TEST_F(ExactCheckerFiles, TextShowsExactFiguresBesideTheEighthPassAndTheHeadroom
 
     // 20 W behind 100 m: the voltage reaches 32.0 V at 2.70 times the load, the line
     // collapses at 4.21 times.
-    const CheckRun ok = RunCheck({"--exact", Path("ok.z9k")}, m_out);
+    const RunResult ok = RunCheck({"--exact", Path("ok.z9k")});
     EXPECT_TRUE(Contains(ok.out, "  the load may grow by 170 % before a limit is broken; the "
                                  "line collapses at +321 %\n"))
         << ok.out;
 
-    const CheckRun low = RunCheck({"--exact", Path("low.z9k")}, m_out);
+    const RunResult low = RunCheck({"--exact", Path("low.z9k")});
     EXPECT_TRUE(Contains(low.out, "  the load must shrink by 31 % to keep every limit; the line "
                                   "collapses at +16 %\n"))
         << low.out;
 
-    const CheckRun unsettled = RunCheck({"--exact", Path("unsettled.z9k")}, m_out);
+    const RunResult unsettled = RunCheck({"--exact", Path("unsettled.z9k")});
     EXPECT_TRUE(
         Contains(unsettled.out, "  eight passes: The Z9K system shown could become unstable!"))
         << unsettled.out;
     EXPECT_TRUE(Contains(unsettled.out, "I(max) unsettled             exact ")) << unsettled.out;
 
-    const CheckRun beyond = RunCheck({"--exact", Path("beyond.z9k")}, m_out);
+    const RunResult beyond = RunCheck({"--exact", Path("beyond.z9k")});
     EXPECT_TRUE(Contains(beyond.out, "  NO OPERATING POINT: the load is more than the line can "
                                      "carry\n  the load must shrink by"))
         << beyond.out;
     EXPECT_TRUE(Contains(beyond.out, "the line collapses at -1 %\n")) << beyond.out;
 
-    const CheckRun start = RunCheck({"--exact", Path("start.z9k")}, m_out);
+    const RunResult start = RunCheck({"--exact", Path("start.z9k")});
     EXPECT_TRUE(Contains(start.out, "  the network draws no power\n")) << start.out;
 
     // Without --exact the text stays as it was.
-    const CheckRun plain = RunCheck({Path("differs.z9k")}, m_out);
+    const RunResult plain = RunCheck({Path("differs.z9k")});
     EXPECT_FALSE(Contains(plain.out, "exact")) << plain.out;
     EXPECT_TRUE(Contains(plain.out, "U(in,min) = 32.1 V     within limit")) << plain.out;
 }
