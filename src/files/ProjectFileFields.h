@@ -7,6 +7,7 @@
 #include "model/Definitionen.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -35,6 +36,25 @@ inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
 inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
 inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
 inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
+
+// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
+// the floating point unit is set to. For finite x the subtraction below is exact.
+inline double RoundHalfEven(double x) {
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    if (fraction > 0.5) {
+        return lower + 1.0;
+    }
+    if (fraction < 0.5) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
+
+// The integer the file holds for a value of the field, before its range is checked.
+inline double ScaledInteger(const ScaledField& field, double value) {
+    return RoundHalfEven(value * field.factor);
+}
 
 // A scaled field and the member of the record it holds.
 template <class Record> struct RecordField {

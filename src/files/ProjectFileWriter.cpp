@@ -58,20 +58,6 @@ std::string ShortestText(double value) {
     return std::string(buf, end);
 }
 
-// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
-// the floating point unit is set to. For finite x the subtraction below is exact.
-double RoundHalfEven(double x) {
-    const double lower = std::floor(x);
-    const double fraction = x - lower;
-    if (fraction > 0.5) {
-        return lower + 1.0;
-    }
-    if (fraction < 0.5) {
-        return lower;
-    }
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
-
 // The limit of a field as a decimal text: the 32-bit limit divided by the factor.
 std::string LimitText(std::int64_t limit, double factor) {
     const int decimals = int(std::lround(std::log10(factor)));

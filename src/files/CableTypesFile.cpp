@@ -1,0 +1,230 @@
+#include "files/CableTypesFile.h"
+#include "base/Errors.h"
+#include "files/ProjectFileFields.h"
+#include "files/SafeFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <system_error>
+#include <utility>
+
+namespace z9k {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kFormatVersion = 1;
+constexpr const char* kVersionKey = "version";
+constexpr const char* kTypesKey = "cable_types";
+constexpr const char* kNameKey = "name";
+constexpr const char* kCrossSectionKey = "cross_section_mm2";
+constexpr const char* kOhmPerKmKey = "ohm_per_km_20c";
+
+std::string Prefix(const std::filesystem::path& file) {
+    return DisplayPath(file) + ": ";
+}
+
+// "cable type 3 ("NYM 1.5")", or "cable type 3" while its name is not known.
+std::string EntryName(std::size_t index, const std::string* name) {
+    std::string text = "cable type " + std::to_string(index + 1);
+    if (name != nullptr) {
+        text += " (" + QuotedText(*name) + ")";
+    }
+    return text;
+}
+
+// nlohmann's messages begin with "[json.exception.parse_error.101] "; the reader of ours
+// needs only what follows.
+std::string JsonReason(const nlohmann::json::exception& e) {
+    std::string_view text = e.what();
+    if (const auto end = text.find("] ");
+        !text.empty() && text.front() == '[' && end != std::string_view::npos) {
+        text.remove_prefix(end + 2);
+    }
+    return std::string(text);
+}
+
+bool IsBuiltInName(const std::string& name) {
+    for (const CableFamily& family : BuiltInCableFamilies()) {
+        for (const CableType& type : family.types) {
+            if (type.name == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Refuses a type CableTypeProblem refuses, a built-in type's name and a name used before.
+void CheckEntry(const CableType& type, std::size_t index, std::set<std::string>& names,
+                const std::filesystem::path& file) {
+    if (const auto problem = CableTypeProblem(type)) {
+        throw CableTypesFileError(file,
+                                  Prefix(file) + EntryName(index, &type.name) + ": " + *problem);
+    }
+    if (IsBuiltInName(type.name)) {
+        throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
+                                            ": the name is that of a built-in cable type");
+    }
+    if (!names.insert(type.name).second) {
+        throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
+                                            ": the name is used by an earlier cable type");
+    }
+}
+
+double NumberField(const Json& entry, const char* key, std::size_t index, const std::string& name,
+                   const std::filesystem::path& file) {
+    const auto it = entry.find(key);
+    const std::string where = Prefix(file) + EntryName(index, &name) + ": ";
+    if (it == entry.end()) {
+        throw CableTypesFileError(file, where + "\"" + key + "\" is missing");
+    }
+    if (!it->is_number()) {
+        throw CableTypesFileError(file, where + "\"" + key + "\" is not a number");
+    }
+    return it->get<double>();
+}
+
+CableType ReadEntry(const Json& entry, std::size_t index, const std::filesystem::path& file) {
+    if (!entry.is_object()) {
+        throw CableTypesFileError(file, Prefix(file) + EntryName(index, nullptr) +
+                                            " is not an object with \"name\", \"" +
+                                            kCrossSectionKey + "\" and \"" + kOhmPerKmKey + "\"");
+    }
+    const auto name = entry.find(kNameKey);
+    if (name == entry.end() || !name->is_string()) {
+        throw CableTypesFileError(file, Prefix(file) + EntryName(index, nullptr) + ": \"" +
+                                            kNameKey + "\" is " +
+                                            (name == entry.end() ? "missing" : "not a text"));
+    }
+    CableType type;
+    type.name = name->get<std::string>();
+    for (const auto& [key, value] : entry.items()) {
+        (void)value;
+        if (key != kNameKey && key != kCrossSectionKey && key != kOhmPerKmKey) {
+            throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
+                                                ": unknown field " + QuotedText(key));
+        }
+    }
+    type.crossSection = NumberField(entry, kCrossSectionKey, index, type.name, file);
+    type.ohmPerKm = NumberField(entry, kOhmPerKmKey, index, type.name, file);
+    return type;
+}
+
+} // namespace
+
+std::vector<CableType> ParseCableTypes(std::string_view bytes, const std::filesystem::path& file) {
+    Json document;
+    try {
+        document = Json::parse(bytes.begin(), bytes.end());
+    } catch (const nlohmann::json::exception& e) {
+        throw CableTypesFileError(file,
+                                  Prefix(file) + "not a cable types file (" + JsonReason(e) + ")");
+    }
+    if (!document.is_object()) {
+        throw CableTypesFileError(file, Prefix(file) + "not a cable types file (no JSON object)");
+    }
+    const auto version = document.find(kVersionKey);
+    if (version == document.end() || !version->is_number_integer()) {
+        throw CableTypesFileError(file, Prefix(file) + "\"" + kVersionKey +
+                                            "\" is missing or not a whole number");
+    }
+    if (version->get<std::int64_t>() != kFormatVersion) {
+        throw CableTypesFileError(file, Prefix(file) + "version " + version->dump() +
+                                            " is not known; this program reads version " +
+                                            std::to_string(kFormatVersion));
+    }
+    const auto list = document.find(kTypesKey);
+    if (list == document.end() || !list->is_array()) {
+        throw CableTypesFileError(file,
+                                  Prefix(file) + "\"" + kTypesKey + "\" is missing or not a list");
+    }
+    std::vector<CableType> types;
+    std::set<std::string> names;
+    for (std::size_t index = 0; index < list->size(); ++index) {
+        CableType type = ReadEntry((*list)[index], index, file);
+        CheckEntry(type, index, names, file);
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+std::vector<CableType> ReadCableTypesFile(const std::filesystem::path& path) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(path, kMaxCableTypesFileSize);
+    } catch (const std::system_error& e) {
+        const std::string reason = e.code() == std::errc::file_too_large
+                                       ? "larger than " +
+                                             std::to_string(kMaxCableTypesFileSize >> 10) +
+                                             " KiB, too large for a cable types file"
+                                       : e.code().message();
+        throw CableTypesFileError(path, Prefix(path) + reason);
+    }
+    return ParseCableTypes(bytes, path);
+}
+
+std::string CableTypesText(const std::vector<CableType>& types, const std::filesystem::path& file) {
+    std::set<std::string> names;
+    Json list = Json::array();
+    for (std::size_t index = 0; index < types.size(); ++index) {
+        const CableType& type = types[index];
+        CheckEntry(type, index, names, file);
+        list.push_back(Json{{kNameKey, type.name},
+                            {kCrossSectionKey, type.crossSection},
+                            {kOhmPerKmKey, type.ohmPerKm}});
+    }
+    const Json document{{kVersionKey, kFormatVersion}, {kTypesKey, std::move(list)}};
+    try {
+        return document.dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        // A name that is not UTF-8 text.
+        throw CableTypesFileError(file, Prefix(file) + JsonReason(e) + ". Nothing was written.");
+    }
+}
+
+void WriteCableTypesFile(const std::filesystem::path& path, const std::vector<CableType>& types) {
+    const std::string text = CableTypesText(types, path);
+    try {
+        WriteFileReplacing(path, text);
+    } catch (const std::system_error& e) {
+        throw CableTypesFileError(path, Prefix(path) + e.code().message() +
+                                            ". The file was not written.");
+    }
+}
+
+LoadedCableCatalog LoadCableCatalog(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return {};
+    }
+    try {
+        return {CableCatalog(ReadCableTypesFile(path)), {}};
+    } catch (const CableTypesFileError& e) {
+        return {CableCatalog(),
+                e.what() + std::string(". Only the built-in cable types are available.")};
+    }
+}
+
+const CableType* MatchingCableType(const CableCatalog& catalog, const TLeitung& run) {
+    using projectfile::kQuerschnitt;
+    using projectfile::kSpezifisch;
+    using projectfile::ScaledInteger;
+    const double querschnitt = ScaledInteger(kQuerschnitt, run.querschnitt);
+    const double spezifisch = ScaledInteger(kSpezifisch, run.spezifisch);
+    for (const CableType* type : catalog.AllTypes()) {
+        if (ScaledInteger(kQuerschnitt, type->crossSection) == querschnitt &&
+            ScaledInteger(kSpezifisch, SpecificResistance(*type)) == spezifisch) {
+            return type;
+        }
+    }
+    return nullptr;
+}
+
+std::string CableTypeNameOfRun(const CableCatalog& catalog, const TLeitung& run) {
+    const CableType* type = MatchingCableType(catalog, run);
+    return type != nullptr ? type->name : std::string(kCustomCableName);
+}
+
+} // namespace z9k
