@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace z9k {
@@ -68,10 +69,6 @@ std::vector<CableFamily> MakeBuiltInFamilies() {
     return families;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 } // namespace
 
 double OhmPerKmAt20FromOhmPerKftAt75(double ohmPerKft75) {
@@ -98,17 +95,20 @@ const std::vector<CableFamily>& BuiltInCableFamilies() {
 std::optional<std::string> CableTypeProblem(const CableType& type) {
     const std::string& name = type.name;
     bool blank = true;
+    std::size_t characters = 0;
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) {
             return "the name holds a control character";
         }
-        blank = blank && IsBlank(c);
+        blank = blank && c == ' ';
+        // Every byte but a UTF-8 continuation byte starts a character.
+        characters += (u & 0xC0) != 0x80 ? 1 : 0;
     }
     if (blank) {
-        return "the name is empty";
+        return "the name is empty or blank";
     }
-    if (name.size() > kMaximumCableNameLength) {
+    if (characters > kMaximumCableNameLength) {
         return "the name is longer than " + std::to_string(kMaximumCableNameLength) + " characters";
     }
     if (name == kCustomCableName) {

@@ -155,6 +155,15 @@ TEST(CableTypesFile, WrittenTypesReadBackExactly) {
     ASSERT_NE(loaded.catalog.Family("user"), nullptr);
     EXPECT_EQ(loaded.catalog.Family("user")->types, kOwnTypes);
 
+    // The longest name is 100 characters, not bytes: "ä" takes two.
+    std::string longest;
+    for (int i = 0; i < 100; ++i) {
+        longest += "\u00e4";
+    }
+    const std::vector<CableType> longName = {{longest, 1.5, 12.1}};
+    WriteCableTypesFile(file, longName);
+    EXPECT_EQ(ReadCableTypesFile(file), longName);
+
     // An empty list is a file too: the user deleted every own type.
     WriteCableTypesFile(file, {});
     EXPECT_EQ(ReadCableTypesFile(file), std::vector<CableType>{});
@@ -238,9 +247,9 @@ const BrokenFile kBrokenFiles[] = {
     {"control character in the name",
      File(R"({"name": "A\u0007", "cross_section_mm2": 1.5, "ohm_per_km_20c": 12.1})"),
      {"cable type 1 (\"A\\x07\"): the name holds a control character"}},
-    {"name too long",
-     File("{\"name\": \"" + std::string(101, 'x') +
-          "\", \"cross_section_mm2\": 1.5, \"ohm_per_km_20c\": 12.1}"),
+    {"name of 101 characters",
+     File("{\"name\": \"" + std::string(100, 'x') +
+          "\u00e4\", \"cross_section_mm2\": 1.5, \"ohm_per_km_20c\": 12.1}"),
      {"the name is longer than 100 characters"}},
     {"duplicate name", File(kGood + ", " + kGood), {"cable type 2 (\"A\"): the name is used by"}},
     {"a built-in name",
