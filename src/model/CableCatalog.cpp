@@ -133,7 +133,7 @@ std::optional<std::string> CableTypeProblem(const CableType& type) {
                ValueText(specific) + " \u03a9\u00b7mm\u00b2/m, outside the " +
                ValueText(kMinimumSpecificResistance) + " to " +
                ValueText(kMaximumSpecificResistance) +
-               " \u03a9\u00b7mm\u00b2/m of metal conductors; is it in \u03a9 per km?";
+               " \u03a9\u00b7mm\u00b2/m of metal conductors (is the resistance given per km?)";
     }
     return std::nullopt;
 }
