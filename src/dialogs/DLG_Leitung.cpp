@@ -98,6 +98,12 @@ TForm2::TForm2(Prompter& prompter, QWidget* parent)
     m_fieldRules->add(
         m_editWiderstand, [this](QChar& key) { Edit_WiderstandKeyPress(key); },
         [this] { Edit_WiderstandExit(); });
+    // textEdited comes from the user's typing, pasting and deleting, never from setText.
+    for (QLineEdit* field :
+         {m_editQuerschnitt, m_editDurchmesser, m_editLaenge, m_editWiderstand}) {
+        connect(field, &QLineEdit::textEdited, this,
+                [this, field] { m_editedFields.insert(field); });
+    }
     FitLabelsText(this);
 }
 
@@ -112,7 +118,7 @@ void TForm2::BuildControls() {
         image->setToolTip(ToQString(PaletteHint(kind)));
         m_imageIcons[std::size_t(kind)] = image;
 
-        auto* radio = new QRadioButton(m_panel1);
+        auto* radio = new FocusFramedRadioButton(m_panel1);
         radio->setObjectName(QStringLiteral("RadioButton%1").arg(kind + 1));
         radio->setProperty("tag", kind);
         m_radioButtons[std::size_t(kind)] = radio;
@@ -148,6 +154,7 @@ void TForm2::BuildControls() {
          "Label_EinheitWiderstand", 92},
     };
     std::array<QLineEdit*, 4> edits{};
+    std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < 4; ++i) {
         const Row& r = rows[i];
         auto* label = new QLabel(QString::fromLatin1(r.label), m_panel2);
@@ -161,10 +168,10 @@ void TForm2::BuildControls() {
         edit->setGeometry(128, r.editTop, 57, 22);
         edits[i] = edit;
 
-        MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit), QPoint(191, r.unitTop),
-                  font());
+        units[i] = MakeLabel(m_panel2, r.unitName, QString::fromLatin1(r.unit),
+                             QPoint(191, r.unitTop), font());
     }
-    MakeLabel(m_panel2, "Label_Hoch2", QStringLiteral("2"), QPoint(208, 4), ArialPx(8));
+    MakeExponent(units[0], "Label_Hoch2", QStringLiteral("2"), QPoint(208, 4), ArialPx(8));
     m_editQuerschnitt = edits[0];
     m_editDurchmesser = edits[1];
     m_editLaenge = edits[2];
@@ -206,6 +213,7 @@ void TForm2::FormActivate() {
         // Rewriting the fields and choosing the focus are no exits.
         const auto quiet = m_fieldRules->quietFocus();
         m_failedField = nullptr;
+        m_editedFields.clear();
         m_editQuerschnitt->setText(Fixed(Datenfeld.querschnitt, 2));
         m_editLaenge->setText(Fixed(Datenfeld.laenge, 2));
         ShowResistanceFromLength();
@@ -315,6 +323,9 @@ void TForm2::ShowDiameterFromCrossSection() {
 
 void TForm2::Edit_QuerschnittExit() {
     QLineEdit* field = m_editQuerschnitt;
+    if (!m_editedFields.contains(field)) {
+        return;
+    }
     const bool done = Handle([&] {
         if (field->text().isEmpty() || ValueOf(field) < kMinimumCrossSection) {
             field->setText(MinimumText());
@@ -329,6 +340,9 @@ void TForm2::Edit_QuerschnittExit() {
 
 void TForm2::Edit_DurchmesserExit() {
     QLineEdit* field = m_editDurchmesser;
+    if (!m_editedFields.contains(field)) {
+        return;
+    }
     const bool done = Handle([&] {
         if (field->text() == kUndefined) {
             return;
@@ -351,6 +365,9 @@ void TForm2::Edit_DurchmesserExit() {
 
 void TForm2::Edit_LaengeExit() {
     QLineEdit* field = m_editLaenge;
+    if (!m_editedFields.contains(field)) {
+        return;
+    }
     const bool done = Handle([&] {
         if (field->text().isEmpty()) {
             field->setText(QStringLiteral("0"));
@@ -364,6 +381,9 @@ void TForm2::Edit_LaengeExit() {
 
 void TForm2::Edit_WiderstandExit() {
     QLineEdit* field = m_editWiderstand;
+    if (!m_editedFields.contains(field)) {
+        return;
+    }
     const bool done = Handle([&] {
         if (field->text() == kUndefined) {
             return;
@@ -385,6 +405,7 @@ void TForm2::Edit_WiderstandExit() {
 
 void TForm2::ExitEnded(QLineEdit* field, bool done) {
     if (done) {
+        m_editedFields.remove(field);
         if (m_failedField == field) {
             m_failedField = nullptr;
         }

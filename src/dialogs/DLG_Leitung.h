@@ -6,6 +6,7 @@
 #include "model/Definitionen.h"
 
 #include <QDialog>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -97,6 +98,10 @@ private:
     // The field whose exit failed last and got the focus back; cleared when it is left
     // successfully and at every opening.
     QLineEdit* m_failedField = nullptr;
+    // The fields whose text the user changed since the dialog last wrote it. Only their
+    // exits take a value from the text: a field that was only passed through shows a
+    // rounded value, and deriving from it would change what the user entered.
+    QSet<const QLineEdit*> m_editedFields;
 };
 
 } // namespace z9k::gui

@@ -4,10 +4,12 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -39,6 +41,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint
     label->adjustSize();
     label->setProperty(kSizedToText, true);
     return label;
+}
+
+namespace {
+
+// An exponent's base label, and where the layout put the exponent.
+constexpr const char* kExponentOf = "z9kExponentOf";
+constexpr const char* kExponentPlace = "z9kExponentPlace";
+
+} // namespace
+
+QLabel* MakeExponent(QLabel* base, const char* name, const QString& text, QPoint at,
+                     const QFont& font) {
+    QLabel* exponent = MakeLabel(base->parentWidget(), name, text, at, font);
+    exponent->setProperty(kExponentOf, QVariant::fromValue(static_cast<QObject*>(base)));
+    exponent->setProperty(kExponentPlace, at);
+    return exponent;
 }
 
 namespace {
@@ -86,7 +104,8 @@ int RoomEnd(const QLabel* label) {
         for (const QObject* child : parent->children()) {
             const auto* other = qobject_cast<const QWidget*>(child);
             if (other == nullptr || other == label || other->isWindow() ||
-                other->testAttribute(Qt::WA_TransparentForMouseEvents)) {
+                other->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                other->property(kExponentOf).value<QObject*>() == label) {
                 continue;
             }
             const QRect r = other->geometry();
@@ -112,6 +131,36 @@ int RoomEnd(const QLabel* label) {
         end = std::min(end, box.right() + 1);
     }
     return end;
+}
+
+// Where the label's text stops inking, in its parent's coordinates (a trailing blank
+// inks nothing).
+qreal InkEnd(const QLabel* label) {
+    const QString text = label->text().trimmed();
+    if (text.isEmpty()) {
+        return label->x();
+    }
+    const QFontMetricsF metrics(label->font());
+    return label->x() + label->contentsRect().left() + label->margin() +
+           metrics.horizontalAdvance(text) - metrics.rightBearing(text.back());
+}
+
+// Moves the exponents of `base` to follow its text where it inks past their place.
+void PlaceExponents(const QLabel* base) {
+    const QWidget* parent = base->parentWidget();
+    if (parent == nullptr) {
+        return;
+    }
+    for (QObject* child : parent->children()) {
+        auto* exponent = qobject_cast<QLabel*>(child);
+        if (exponent == nullptr || exponent->property(kExponentOf).value<QObject*>() != base) {
+            continue;
+        }
+        // The layout lets the raised text touch its base by a pixel, as it does in the
+        // fonts it was measured for.
+        const QPoint at = exponent->property(kExponentPlace).toPoint();
+        exponent->move(std::max(at.x(), int(std::floor(InkEnd(base))) - 1), at.y());
+    }
 }
 
 qreal WidestLine(const QFont& font, const QString& text) {
@@ -154,6 +203,7 @@ void FitLabelText(QLabel* label) {
         label->adjustSize();
         label->resize(std::min(label->width(), RoomEnd(label) - box.left()), label->height());
     }
+    PlaceExponents(label);
 }
 
 void FitLabelsText(QWidget* window) {
@@ -165,6 +215,15 @@ void FitLabelsText(QWidget* window) {
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
     FitLabelText(label);
+}
+
+void FocusFramedRadioButton::paintEvent(QPaintEvent* event) {
+    QRadioButton::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }
 
 QFrame* MakePanel(QWidget* parent, const char* name, QRect place, const QColor& colour) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPoint>
+#include <QRadioButton>
 #include <QRect>
 #include <QString>
 
@@ -27,6 +28,12 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
                   const QFont& font);
 
+// A raised text after `base` (the 2 of mm²), at `at` with its own font: part of the base's
+// text, so it ends no room of the base; should the base's text ink past `at` in a wider
+// font, the exponent moves right to follow it.
+QLabel* MakeExponent(QLabel* base, const char* name, const QString& text, QPoint at,
+                     const QFont& font);
+
 // Keeps a label's text in the room the layout gives it, whatever font the system puts in
 // place of the one asked for: the room ends at the label's parent's edge and at the next
 // control to its right on the same rows, and, for a label whose box is not sized to its
@@ -39,6 +46,16 @@ void FitLabelText(QLabel* label);
 void FitLabelsText(QWidget* window);
 // Sets the text and fits it.
 void SetLabelText(QLabel* label, const QString& text);
+// A radio button without a caption, where the style has no text to mark the focus on:
+// it draws a frame round its box while it has the focus.
+class FocusFramedRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // A raised panel filled with `colour`.
 QFrame* MakePanel(QWidget* parent, const char* name, QRect place, const QColor& colour = kSilver);
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect place,

@@ -78,10 +78,14 @@ void GridCursor::paintEvent(QPaintEvent*) {
     if (!hasFocus()) {
         return;
     }
+    // Two rings of two pixels each, yellow outside over the tiles' blue border and black
+    // inside over their light ground: at every point one of the two stands out, on every
+    // tile and wherever a cable drawing meets the edge.
     QPainter painter(this);
-    QPen pen(palette().color(QPalette::Highlight), 2);
-    painter.setPen(pen);
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(QColor(255, 214, 0), 2));
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawRect(QRectF(rect()).adjusted(3, 3, -3, -3));
 }
 
 void GridCursor::focusInEvent(QFocusEvent* event) {

@@ -135,6 +135,13 @@ const KeyCase kKeyCases[] = {
         {"1..5", "0.98", "10.00", "0.475"},  0.75, 10, 0.356 / 0.75,               "Edit_Querschnitt", 0, 1},
     {"ClickElsewhereLeavesTheField",            0.75, 0,  "Edit_Laenge",      "7<Click:Edit_Querschnitt>",
         {"0.75", "0.98", "7.00", "0.332"},   0.75, 7, 0.2492 / 0.75,               "Edit_Querschnitt", 0, 0},
+    // A field the focus only passes through derives nothing from its rounded text: the
+    // length typed stays 100 (not 4.747 Ohm back to 100.01 m), and a 2.5 mm² cable is not
+    // turned into 2.49 mm² by its diameter of 1.78 mm.
+    {"PassingTheResistanceKeepsTheLengthTyped", 0.75, 0,  "Edit_Laenge",      "100<Tab><Tab>",
+        {"0.75", "0.98", "100.00", "4.747"}, 0.75, 100, 3.56 / 0.75,               "Edit_Durchmesser", 0, 0},
+    {"PassingEveryFieldChangesNothing",         2.5,  10, "Edit_Querschnitt", "<Tab><Tab><Tab><Tab>",
+        {"2.50", "1.78", "10.00", "0.142"},  2.5, 10, 0.356 / 2.5,                 "RadioButton1", 0, 0},
     {"BacktabLeavesTheField",                   0.75, 0,  "Edit_Widerstand",  "2<Backtab>",
         {"0.75", "0.98", "42.13", "2.000"},  0.75, 1.5 / 0.0356, 2,                "Edit_Laenge", 0, 0},
 };
@@ -275,6 +282,12 @@ TEST_F(CableDialog, Layout) {
         EXPECT_TRUE(label->alignment() & Qt::AlignRight);
     }
     EXPECT_EQ(W<QLabel>("Label_Hoch2")->font().pixelSize(), 8);
+    // The "mm" of mm² is written like the diameter's, not narrowed to make room for the
+    // raised 2 that belongs to it.
+    EXPECT_EQ(W<QLabel>("Label_EinheitQuerschnitt")->font(),
+              W<QLabel>("Label_EinheitDurchmesser")->font());
+    EXPECT_EQ(W<QLabel>("Label_EinheitQuerschnitt")->width(),
+              W<QLabel>("Label_EinheitDurchmesser")->width());
     EXPECT_EQ(W<QLabel>("Image_Icon1")->toolTip(),
               "This element is used for a horizontal connection including line parameters. ");
     EXPECT_EQ(W<QLabel>("Image_Icon3")->toolTip(), "This element is used to delete an element.");

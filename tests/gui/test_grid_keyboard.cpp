@@ -167,10 +167,11 @@ TEST_F(GridKeyboardTest, CursorStaysOnTheGridAndIsDrawnWhileFocused) {
     moveTo(1, 2);
     const QImage focused = form->clientArea()->grab().toImage();
     const QPoint edge = cursor()->geometry().topLeft() + QPoint(1, 40);
-    EXPECT_EQ(focused.pixelColor(edge), cursor()->palette().color(QPalette::Highlight));
     control("Button1")->setFocus();
     const QImage unfocused = form->clientArea()->grab().toImage();
-    EXPECT_NE(unfocused.pixelColor(edge), cursor()->palette().color(QPalette::Highlight));
+    // The frame is drawn only while the cursor has the focus (how it stands out on every
+    // tile is the focus marks' test).
+    EXPECT_NE(focused.pixelColor(edge), unfocused.pixelColor(edge));
 }
 
 TEST_F(GridKeyboardTest, AccessibleNames) {
