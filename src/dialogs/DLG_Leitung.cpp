@@ -306,8 +306,8 @@ double TForm2::ValueOf(const QLineEdit* field) const {
 }
 
 void TForm2::ShowResistanceFromLength() {
-    if (auto widerstand =
-            ResistanceFromLength(Datenfeld.laenge, Datenfeld.spezifisch, Datenfeld.querschnitt)) {
+    if (auto widerstand = LoopResistance(Datenfeld.laenge, Datenfeld.spezifisch,
+                                         Datenfeld.querschnitt, Precision::Extended)) {
         Datenfeld.widerstand = *widerstand;
         m_editWiderstand->setText(Fixed(*widerstand, 3));
     } else {

@@ -1,7 +1,7 @@
 #include "files/ProjectFile.h"
 #include "files/ProjectFileFields.h"
 #include "files/SafeFile.h"
-#include "model/SystemCheck.h"
+#include "model/CheckRules.h"
 
 #include <pugixml.hpp>
 

@@ -18,11 +18,15 @@ std::optional<double> Finite(long double value) {
 
 } // namespace
 
-std::optional<double> ResistanceFromLength(double laenge, double spezifisch, double querschnitt) {
+std::optional<double> LoopResistance(double laenge, double spezifisch, double querschnitt,
+                                     Precision precision) {
     if (querschnitt == 0.0) {
         return std::nullopt;
     }
-    return Finite(2.0L * laenge * spezifisch / querschnitt);
+    if (precision == Precision::Extended) {
+        return Finite(2.0L * laenge * spezifisch / querschnitt);
+    }
+    return Finite(2.0 * laenge * spezifisch / querschnitt);
 }
 
 std::optional<double> LengthFromResistance(double widerstand, double spezifisch,

@@ -1,5 +1,6 @@
 // Z9K System Check - the relations between the line data of a cable run: resistance and
-// length, cross section and conductor diameter. Used by the cable data dialog.
+// length, cross section and conductor diameter. Used by the cable data dialog; the loop
+// resistance by the system check as well.
 #pragma once
 
 #include <optional>
@@ -12,12 +13,20 @@ namespace z9k {
 inline constexpr double kMinimumCrossSection = 0.1;
 inline constexpr double kMinimumDiameter = 0.1;
 
-// Each relation is evaluated in extended precision and rounded to double once. A result
-// that is not a finite number (a cross section or specific resistance of 0, which only a
-// project file can hold, or an overflow) gives no value.
+// Each relation of the dialog is evaluated in extended precision and rounded to double
+// once. A result that is not a finite number (a cross section or specific resistance of 0,
+// which only a project file can hold, or an overflow) gives no value.
 
-// Loop resistance of both conductors, ohm: ((2 * laenge) * spezifisch) / querschnitt.
-std::optional<double> ResistanceFromLength(double laenge, double spezifisch, double querschnitt);
+// How LoopResistance evaluates: the system check in double, the cable data dialog in
+// extended precision, rounded to double once.
+enum class Precision { Double, Extended };
+
+// Loop resistance of both conductors, ohm: ((2 * laenge) * spezifisch) / querschnitt,
+// multiplied in this order and divided last. No value for a cross section of 0 or a
+// result that is not a finite number. The check's own form, with its error messages, is
+// CellResistance.
+std::optional<double> LoopResistance(double laenge, double spezifisch, double querschnitt,
+                                     Precision precision);
 
 // Length in m that has the given loop resistance: widerstand / (spezifisch * 2) * querschnitt.
 std::optional<double> LengthFromResistance(double widerstand, double spezifisch,

@@ -1,31 +1,26 @@
 #include "model/CheckDetails.h"
 
-#include "model/NumberFormat.h"
-
 #include <array>
 #include <cmath>
 
 namespace z9k {
 namespace {
 
-// Decimals of each figure: as the result labels, the exact hints and the cable data
-// dialog show them.
-constexpr int kVoltageLabelDecimals = 1; // U(in,min) label
-constexpr int kExactDecimals = 3;        // every exact figure, I(max)
+// Decimals of the figures besides the check's own (NumberFormat.h): as the slot labels and
+// the cable data dialog show them.
 constexpr int kGainDecimals = 1;
 constexpr int kPowerDecimals = 1;
 constexpr int kLengthDecimals = 2; // length and cross section, as the cable data dialog
 constexpr int kResistanceDecimals = 3;
 
-Verdict VoltageVerdict(bool broken, double volts) {
-    if (broken) {
-        return Verdict::NoPath;
-    }
-    return volts >= kMinVoltage ? Verdict::WithinLimit : Verdict::OutOfLimit;
+// The verdict of a figure the check has judged (CurrentWithinLimit, VoltageWithinLimit).
+Verdict VerdictOf(bool within) {
+    return within ? Verdict::WithinLimit : Verdict::OutOfLimit;
 }
 
-Verdict CurrentVerdict(bool ok) {
-    return ok ? Verdict::WithinLimit : Verdict::OutOfLimit;
+// A loudspeaker's voltage: a broken path has no voltage to judge.
+Verdict VoltageVerdict(bool broken, bool within) {
+    return broken ? Verdict::NoPath : VerdictOf(within);
 }
 
 bool VerdictsDiffer(const std::optional<Verdict>& a, const std::optional<Verdict>& b) {
@@ -66,11 +61,11 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
     d.solvable = exact.solvable;
     if (check.settled) {
         d.imaxEight = check.imax;
-        d.imaxVerdictEight = CurrentVerdict(check.imaxOk);
+        d.imaxVerdictEight = VerdictOf(check.imaxOk);
     }
     if (exact.solvable) {
         d.imaxExact = exact.imax;
-        d.imaxVerdictExact = CurrentVerdict(exact.imaxOk);
+        d.imaxVerdictExact = VerdictOf(exact.imaxOk);
     }
     d.imaxDiffers = VerdictsDiffer(d.imaxVerdictEight, d.imaxVerdictExact);
     d.anyDiffers = ExactDiffers(check, exact);
@@ -81,8 +76,8 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
         const TKR_XX& slot = model.slot(k);
         const SlotPath path = WalkSlotPath(model, k);
         if (!path.broken) {
-            for (int n = 0; n < path.length; ++n) {
-                routed[std::size_t(path.cells[std::size_t(n)])] = true;
+            for (const int cell : path.visited()) {
+                routed[std::size_t(cell)] = true;
             }
         }
         if (slot.typ <= 0 && slot.Leistung == 0.0) {
@@ -95,17 +90,17 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
         s.gainDb = slot.gain;
         s.powerW = slot.Leistung;
         if (s.shown && check.settled) {
-            const double volts = check.slots[std::size_t(k)].voltage;
-            s.uinEight = volts;
-            s.verdictEight = VoltageVerdict(path.broken, volts);
+            const SlotResult& eight = check.slots[std::size_t(k)];
+            s.uinEight = eight.voltage;
+            s.verdictEight = VoltageVerdict(path.broken, eight.ok);
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         if (s.shown && exact.solvable) {
             if (x.connected) {
                 s.uinExact = x.voltage;
-                s.marginExact = x.voltage - kMinVoltage;
+                s.marginExact = VoltageMargin(x.voltage);
             }
-            s.verdictExact = VoltageVerdict(!x.connected, x.voltage);
+            s.verdictExact = VoltageVerdict(!x.connected, x.ok);
         }
         s.differs = s.shown && VerdictsDiffer(s.verdictEight, s.verdictExact);
         d.slots.push_back(std::move(s));
@@ -147,18 +142,6 @@ std::string ContentTypeName(std::int32_t contentType) {
     }
 }
 
-std::string_view VerdictText(Verdict verdict) {
-    switch (verdict) {
-    case Verdict::WithinLimit:
-        return "within limit";
-    case Verdict::OutOfLimit:
-        return "out of limit";
-    case Verdict::NoPath:
-        return "no path";
-    }
-    return "";
-}
-
 std::string HeadroomText(const Headroom& headroom, std::string_view sep) {
     if (!headroom.limitFactor || !headroom.collapseFactor) {
         return "the network draws no power";
@@ -196,12 +179,13 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
     t.rows.push_back(
         {"CCU voltage (V)", FormatFixed(d.ccuVoltage, kVoltageLabelDecimals, sep), "", ""});
     t.rows.push_back({"Settles", d.settled ? "yes" : "no",
-                      d.solvable ? "yes" : "no operating point", Mark(d.settled != d.solvable)});
+                      d.solvable ? "yes" : std::string(kNoOperatingPointText),
+                      Mark(d.settled != d.solvable)});
     t.rows.push_back({"Largest change in the last pass (V)",
                       FormatFixed(d.measure, kExactDecimals, sep), "", ""});
-    t.rows.push_back({"I(max) (A)", Number(d.imaxEight, kExactDecimals, sep),
+    t.rows.push_back({"I(max) (A)", Number(d.imaxEight, kImaxDecimals, sep),
                       Number(d.imaxExact, kExactDecimals, sep), ""});
-    t.rows.push_back({"I(max) verdict (at most " + MaxCurrentText(sep) + ")",
+    t.rows.push_back({"I(max) verdict (" + CurrentLimitWords(true, sep) + ")",
                       VerdictCell(d.imaxVerdictEight), VerdictCell(d.imaxVerdictExact),
                       Mark(d.imaxDiffers)});
     return t;

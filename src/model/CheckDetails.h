@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/ExactCheck.h"
+#include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 
 #include <cstdint>
@@ -18,9 +19,6 @@
 #include <vector>
 
 namespace z9k {
-
-// Verdicts as the tables write them.
-enum class Verdict { WithinLimit, OutOfLimit, NoPath };
 
 struct SlotDetail {
     int index = 0;      // slot 0..5
@@ -81,9 +79,6 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
 // "Speech", "Music", "Sinus (Alarm Signals)", as the content type buttons name them;
 // "Unknown (7)" for a value outside 0..2.
 std::string ContentTypeName(std::int32_t contentType);
-
-// "within limit", "out of limit", "no path".
-std::string_view VerdictText(Verdict verdict);
 
 // The headroom in words: "the load may grow by 23 % before a limit is broken; the line
 // collapses at +61 %", "the load must shrink by 31 % to keep every limit; ...", "no load

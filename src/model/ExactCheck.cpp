@@ -133,38 +133,17 @@ struct Margins {
 class ExactSystem {
 public:
     explicit ExactSystem(const Z9KModel& model) : m_model(model) {
-        const auto& cells = model.LeitungsNetz;
-        // Resistances and powers as the check works them out, with its errors.
+        // Resistances, powers and paths as the check works them out, with its errors; only
+        // line cells drop a voltage.
         for (int i = 0; i < kCellCount; ++i) {
-            const TLeitung& cell = cells[std::size_t(i)];
-            if (cell.querschnitt == 0.0) {
-                throw ArithmeticError("Division by zero in the system check: " + CellName(i) +
-                                      " has a cable cross section of 0 mm\u00b2.");
-            }
-            const double r = 2.0 * cell.laenge * cell.spezifisch / cell.querschnitt;
-            if (!std::isfinite(r)) {
-                throw ArithmeticError("Floating point overflow in the system check: the line "
-                                      "resistance of " +
-                                      CellName(i) + " is out of range.");
-            }
+            const TLeitung& cell = model.LeitungsNetz[std::size_t(i)];
+            const double r = CellResistance(cell, i);
             m_resistance[std::size_t(i)] = cell.typ == Leitung_Horizontal ? r : 0.0;
         }
-        const double profileFactor = std::pow(10.0, model.ProfilPegel / 10.0);
         Vec power{};
         for (int k = 0; k < kSlotCount; ++k) {
-            const TKR_XX& slot = model.LautsprecherListe[std::size_t(k)];
-            if (slot.wirkungsgrad == 0.0) {
-                throw ArithmeticError("Division by zero in the system check: " + SlotName(k) +
-                                      " has an efficiency of 0.");
-            }
             power[std::size_t(k)] =
-                (slot.leistung_PA * std::pow(10.0, slot.gain / 10.0) * profileFactor +
-                 slot.leitsung_DSP) /
-                slot.wirkungsgrad;
-            if (!std::isfinite(power[std::size_t(k)])) {
-                throw ArithmeticError("Floating point overflow in the system check at " +
-                                      SlotName(k) + ".");
-            }
+                SlotPower(model.LautsprecherListe[std::size_t(k)], model.ProfilPegel, k);
             m_paths[std::size_t(k)] = WalkSlotPath(model, k);
         }
 
@@ -172,15 +151,14 @@ public:
         std::array<unsigned, kCellCount> crossing{};
         for (int k = 0; k < kSlotCount; ++k) {
             const SlotPath& path = m_paths[std::size_t(k)];
-            for (int s = 0; s < path.length; ++s) {
-                crossing[std::size_t(path.cells[std::size_t(s)])] |= 1u << k;
+            for (const int cell : path.visited()) {
+                crossing[std::size_t(cell)] |= 1u << k;
             }
         }
         Mat shared{}; // shared loop resistance of the paths of slots k and j
         for (int k = 0; k < kSlotCount; ++k) {
             const SlotPath& path = m_paths[std::size_t(k)];
-            for (int s = 0; s < path.length; ++s) {
-                const int cell = path.cells[std::size_t(s)];
+            for (const int cell : path.visited()) {
                 const double r = m_resistance[std::size_t(cell)];
                 for (int j = 0; j < kSlotCount; ++j) {
                     if (crossing[std::size_t(cell)] & (1u << j)) {
@@ -205,8 +183,8 @@ public:
             if (m_power[std::size_t(j)] < 0.0) {
                 m_monotone = false;
             }
-            for (int s = 0; s < path.length; ++s) {
-                if (m_resistance[std::size_t(path.cells[std::size_t(s)])] < 0.0) {
+            for (const int cell : path.visited()) {
+                if (m_resistance[std::size_t(cell)] < 0.0) {
                     m_monotone = false;
                 }
             }
@@ -275,9 +253,8 @@ public:
             current[std::size_t(j)] = p.lambda * m_power[std::size_t(j)] / p.u[std::size_t(j)];
             out.slots[std::size_t(m_unknown[std::size_t(j)])].current = current[std::size_t(j)];
             const SlotPath& path = m_paths[std::size_t(m_unknown[std::size_t(j)])];
-            for (int s = 0; s < path.length; ++s) {
-                out.cells[std::size_t(path.cells[std::size_t(s)])].current +=
-                    current[std::size_t(j)];
+            for (const int cell : path.visited()) {
+                out.cells[std::size_t(cell)].current += current[std::size_t(j)];
             }
         }
         for (int i = 0; i < kCellCount; ++i) {
@@ -291,14 +268,14 @@ public:
             if (slot.connected) {
                 slot.voltage = VoltageOf(k, current);
             }
-            slot.ok = slot.connected && slot.voltage >= kMinVoltage;
+            slot.ok = slot.connected && VoltageWithinLimit(slot.voltage);
         }
         for (int j = 0; j < m_n; ++j) {
             // The unknowns themselves, as solved, rather than recomputed.
             out.slots[std::size_t(m_unknown[std::size_t(j)])].voltage = p.u[std::size_t(j)];
         }
         out.imax = out.cells[0].current;
-        out.imaxOk = !(out.imax > kMaxCurrent);
+        out.imaxOk = CurrentWithinLimit(out.imax);
     }
 
     // The nose of the curve: the largest factor with a solution, and the voltages there.
@@ -635,7 +612,7 @@ private:
                 dImax += dCurrent[std::size_t(j)];
             }
         }
-        m.value[0] = kMaxCurrent - imax;
+        m.value[0] = CurrentMargin(imax);
         m.slope[0] = -dImax;
         m.count = 1;
         for (int k = 0; k < kSlotCount; ++k) {
@@ -647,7 +624,7 @@ private:
             for (int j = 0; j < m_n; ++j) {
                 slope -= m_sharedAll[std::size_t(k)][std::size_t(j)] * dCurrent[std::size_t(j)];
             }
-            m.value[std::size_t(m.count)] = VoltageOf(k, current) - kMinVoltage;
+            m.value[std::size_t(m.count)] = VoltageMargin(VoltageOf(k, current));
             m.slope[std::size_t(m.count)] = slope;
             ++m.count;
         }

@@ -179,12 +179,57 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view sep) 
     return value;
 }
 
+std::string AmpsText(double amps, int decimals, std::string_view sep) {
+    return FormatFixed(amps, decimals, sep) + " A";
+}
+
+std::string VoltsText(double volts, int decimals, std::string_view sep) {
+    return FormatFixed(volts, decimals, sep) + " V";
+}
+
+std::string MaxCurrentText(std::string_view sep) {
+    return AmpsText(kMaxCurrent, kLimitDecimals, sep);
+}
+
+std::string MinVoltageText(std::string_view sep) {
+    return VoltsText(kMinVoltage, kLimitDecimals, sep);
+}
+
+std::string CurrentLimitWords(bool within, std::string_view sep, CurrentWording wording) {
+    const char* words = !within                             ? "above "
+                        : wording == CurrentWording::Within ? "within "
+                                                            : "at most ";
+    return words + MaxCurrentText(sep);
+}
+
+std::string VoltageLimitWords(bool within, std::string_view sep) {
+    return (within ? "at least " : "below ") + MinVoltageText(sep);
+}
+
+std::string MarginText(double volts, std::string_view sep) {
+    const double margin = VoltageMargin(volts);
+    return VoltsText(std::fabs(margin), kExactDecimals, sep) +
+           (margin >= 0.0 ? " above " : " below ") + MinVoltageText(sep);
+}
+
+std::string_view VerdictText(Verdict verdict) {
+    switch (verdict) {
+    case Verdict::WithinLimit:
+        return "within limit";
+    case Verdict::OutOfLimit:
+        return "out of limit";
+    case Verdict::NoPath:
+        return "no path";
+    }
+    return "";
+}
+
 std::string ImaxText(double amps, std::string_view sep) {
-    return "I(max) = " + FormatFixed(amps, 3, sep) + " A";
+    return "I(max) = " + AmpsText(amps, kImaxDecimals, sep);
 }
 
 std::string UinText(double volts, std::string_view sep) {
-    return "U(in,min) = " + FormatFixed(volts, 1, sep) + " V";
+    return "U(in,min) = " + VoltsText(volts, kVoltageLabelDecimals, sep);
 }
 
 std::string GainValueText(double gainDb, std::string_view sep) {

@@ -1,5 +1,9 @@
-// Z9K System Check - how numbers are written in labels and fields, and read back.
+// Z9K System Check - how numbers are written in labels and fields, and read back; and the
+// one formatter of the check's figures: amperes, volts, the limits and their words, as the
+// main window, the details, the report and z9k-check write them.
 #pragma once
+
+#include "model/CheckRules.h"
 
 #include <optional>
 #include <string>
@@ -19,6 +23,40 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalSepa
 // decimal separator (either the given one or none), an optional exponent, surrounding
 // blanks allowed. Empty text and anything else give no value.
 std::optional<double> ParseDecimal(std::string_view text, std::string_view decimalSeparator = ".");
+
+// Decimals of the check's figures.
+inline constexpr int kImaxDecimals = 3;         // the I(max) label
+inline constexpr int kVoltageLabelDecimals = 1; // a U(in,min) label
+inline constexpr int kExactDecimals = 3;        // every exact figure and margin, the hints
+inline constexpr int kLimitDecimals = 1;        // "4.0 A", "32.0 V"
+
+// A figure with its unit: "0.534 A", "37.5 V".
+std::string AmpsText(double amps, int decimals, std::string_view decimalSeparator = ".");
+std::string VoltsText(double volts, int decimals, std::string_view decimalSeparator = ".");
+
+// The limits as texts name them: "4.0 A", "32.0 V".
+std::string MaxCurrentText(std::string_view decimalSeparator = ".");
+std::string MinVoltageText(std::string_view decimalSeparator = ".");
+
+// A figure set against its limit, by its verdict (CurrentWithinLimit, VoltageWithinLimit).
+// A current within it is "at most 4.0 A" in hints, tables and z9k-check, "within 4.0 A" in
+// the report's verdict column; beyond it "above 4.0 A". A voltage is "at least 32.0 V" or
+// "below 32.0 V".
+enum class CurrentWording { AtMost, Within };
+std::string CurrentLimitWords(bool within, std::string_view decimalSeparator = ".",
+                              CurrentWording wording = CurrentWording::AtMost);
+std::string VoltageLimitWords(bool within, std::string_view decimalSeparator = ".");
+
+// A voltage's margin to its limit (VoltageMargin) in words, exact decimals:
+// "1.250 V above 32.0 V", "0.083 V below 32.0 V"; a voltage of exactly 32.0 V is
+// "0.000 V above 32.0 V".
+std::string MarginText(double volts, std::string_view decimalSeparator = ".");
+
+// A verdict in words: "within limit", "out of limit", "no path".
+std::string_view VerdictText(Verdict verdict);
+
+// What the tables and the report write where the exact check finds no operating point.
+inline constexpr std::string_view kNoOperatingPointText = "no operating point";
 
 // Texts of the result and slot labels.
 std::string ImaxText(double amps, std::string_view decimalSeparator);        // "I(max) = 0.534 A"

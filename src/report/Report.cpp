@@ -43,10 +43,10 @@ QString Q(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 QString Amps(double value, int decimals, std::string_view sep) {
-    return Q(FormatFixed(value, decimals, sep)) + QStringLiteral(" A");
+    return Q(AmpsText(value, decimals, sep));
 }
 QString Volts(double value, int decimals, std::string_view sep) {
-    return Q(FormatFixed(value, decimals, sep)) + QStringLiteral(" V");
+    return Q(VoltsText(value, decimals, sep));
 }
 
 // One cell of a table: its text, colour and weight.
@@ -478,8 +478,15 @@ QString ContentTypeText(const Z9KModel& model, std::string_view sep) {
         .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1, sep)));
 }
 
-Cell VerdictWords(bool ok, const QString& okText, const QString& badText) {
-    return Cell{ok ? okText : badText, ok ? kVerdictOk : kFigureBad, true};
+// A verdict in its colour, in the words of its limit: "within 4.0 A", "below 32.0 V".
+Cell VerdictWords(bool ok, const std::string& words) {
+    return Cell{Q(words), ok ? kVerdictOk : kFigureBad, true};
+}
+Cell CurrentVerdictWords(bool ok, std::string_view sep) {
+    return VerdictWords(ok, CurrentLimitWords(ok, sep, CurrentWording::Within));
+}
+Cell VoltageVerdictWords(bool ok, std::string_view sep) {
+    return VerdictWords(ok, VoltageLimitWords(ok, sep));
 }
 
 // The results of the eight passes and of the exact operating point, or why there are none.
@@ -519,21 +526,16 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         return;
     }
 
-    const QString maxCurrent = Q(MaxCurrentText(sep));
-    const QString minVoltage = Q(MinVoltageText(sep));
-    const QString noPoint = QStringLiteral("no operating point");
+    const QString noPoint = Q(kNoOperatingPointText);
     std::vector<std::vector<Cell>> rows;
     rows.push_back({
         Cell{QStringLiteral("I(max) at the CCU output")},
         Cell{Amps(check.imax, 3, sep), check.imaxOk ? QColor(Qt::black) : kFigureBad},
-        VerdictWords(check.imaxOk, QStringLiteral("within ") + maxCurrent,
-                     QStringLiteral("above ") + maxCurrent),
+        CurrentVerdictWords(check.imaxOk, sep),
         exact.solvable
             ? Cell{Amps(exact.imax, 3, sep), exact.imaxOk ? QColor(Qt::black) : kFigureBad}
             : Cell{QStringLiteral("\u2013")},
-        exact.solvable ? VerdictWords(exact.imaxOk, QStringLiteral("within ") + maxCurrent,
-                                      QStringLiteral("above ") + maxCurrent)
-                       : Cell{noPoint, kFigureBad, true},
+        exact.solvable ? CurrentVerdictWords(exact.imaxOk, sep) : Cell{noPoint, kFigureBad, true},
     });
     for (int k = 0; k < kSlotCount; ++k) {
         const SlotResult& s = check.slots[std::size_t(k)];
@@ -544,8 +546,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         std::vector<Cell> row{
             Cell{QStringLiteral("Slot %1: ").arg(k) + Q(input.model.slot(k).ls_name)},
             Cell{Volts(s.voltage, 1, sep), s.ok ? QColor(Qt::black) : kFigureBad},
-            VerdictWords(s.ok, QStringLiteral("at least ") + minVoltage,
-                         QStringLiteral("below ") + minVoltage),
+            VoltageVerdictWords(s.ok, sep),
         };
         if (!exact.solvable) {
             row.push_back(Cell{QStringLiteral("\u2013")});
@@ -555,8 +556,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
             row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
         } else {
             row.push_back(Cell{Volts(x.voltage, 3, sep), x.ok ? QColor(Qt::black) : kFigureBad});
-            row.push_back(VerdictWords(x.ok, QStringLiteral("at least ") + minVoltage,
-                                       QStringLiteral("below ") + minVoltage));
+            row.push_back(VoltageVerdictWords(x.ok, sep));
         }
         rows.push_back(std::move(row));
     }

@@ -18,19 +18,20 @@ std::string Shown(std::optional<double> value, int decimals) {
 }
 
 TEST(Leitungsdaten, ResistanceAndLength) {
-    EXPECT_EQ(Shown(ResistanceFromLength(100.0, kCopper, 1.78), 3), "2.000");
-    EXPECT_EQ(Shown(ResistanceFromLength(0.0, kCopper, 0.75), 3), "0.000");
-    EXPECT_EQ(Shown(ResistanceFromLength(50.0, kCopper, 1.5), 3), "1.187");
+    EXPECT_EQ(Shown(LoopResistance(100.0, kCopper, 1.78, Precision::Extended), 3), "2.000");
+    EXPECT_EQ(Shown(LoopResistance(0.0, kCopper, 0.75, Precision::Extended), 3), "0.000");
+    EXPECT_EQ(Shown(LoopResistance(50.0, kCopper, 1.5, Precision::Extended), 3), "1.187");
     EXPECT_EQ(Shown(LengthFromResistance(1.78, kCopper, 1.5), 2), "75.00");
     EXPECT_EQ(Shown(LengthFromResistance(2.0, kCopper, 1.78), 2), "100.00");
     EXPECT_NEAR(*LengthFromResistance(1.78, kCopper, 1.5), 75.0, 1e-12);
-    EXPECT_NEAR(*ResistanceFromLength(100.0, kCopper, 1.78), 2.0, 1e-15);
+    EXPECT_NEAR(*LoopResistance(100.0, kCopper, 1.78, Precision::Extended), 2.0, 1e-15);
 }
 
 TEST(Leitungsdaten, LengthAndResistanceAreInverse) {
     for (double laenge : {0.5, 12.35, 75.0, 1234.56}) {
         for (double querschnitt : {0.1, 0.75, 2.5}) {
-            const auto widerstand = ResistanceFromLength(laenge, kCopper, querschnitt);
+            const auto widerstand =
+                LoopResistance(laenge, kCopper, querschnitt, Precision::Extended);
             ASSERT_TRUE(widerstand);
             const auto back = LengthFromResistance(*widerstand, kCopper, querschnitt);
             ASSERT_TRUE(back);
@@ -56,17 +57,17 @@ TEST(Leitungsdaten, DiameterAndCrossSection) {
 // an infinity or not-a-number to show or store.
 TEST(Leitungsdaten, UndefinedResultsGiveNoValue) {
     const double huge = std::numeric_limits<double>::max();
-    EXPECT_FALSE(ResistanceFromLength(10.0, kCopper, 0.0));
-    EXPECT_FALSE(ResistanceFromLength(0.0, kCopper, 0.0)); // 0 / 0
-    EXPECT_FALSE(ResistanceFromLength(10.0, kCopper, -0.0));
-    EXPECT_FALSE(ResistanceFromLength(huge, 1.0, 1e-300));
+    EXPECT_FALSE(LoopResistance(10.0, kCopper, 0.0, Precision::Extended));
+    EXPECT_FALSE(LoopResistance(0.0, kCopper, 0.0, Precision::Extended)); // 0 / 0
+    EXPECT_FALSE(LoopResistance(10.0, kCopper, -0.0, Precision::Extended));
+    EXPECT_FALSE(LoopResistance(huge, 1.0, 1e-300, Precision::Extended));
     EXPECT_FALSE(LengthFromResistance(1.0, 0.0, 0.75));
     EXPECT_FALSE(LengthFromResistance(0.0, 0.0, 0.75));
     EXPECT_FALSE(DiameterFromCrossSection(-0.5));
     EXPECT_FALSE(CrossSectionFromDiameter(huge));
     // A zero specific resistance still has a resistance (of 0), a zero cross section a
     // length from its resistance (of 0): only the divisions fail.
-    EXPECT_EQ(ResistanceFromLength(10.0, 0.0, 0.75), 0.0);
+    EXPECT_EQ(LoopResistance(10.0, 0.0, 0.75, Precision::Extended), 0.0);
     EXPECT_EQ(LengthFromResistance(1.0, kCopper, 0.0), 0.0);
 }
 

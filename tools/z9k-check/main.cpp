@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -62,24 +63,20 @@ struct Outcome {
     z9k::Z9KModel model;
 };
 
-// The exact operating point and the headroom of a model the check has taken.
-void AddExact(Outcome& out) {
+// The eight passes and the exact operating point with its headroom; `what` names the
+// network in an error ("Cannot check the project file "a.z9k": ...").
+void RunChecks(Outcome& out, const std::string& what) {
     try {
+        out.result = z9k::RunSystemCheck(out.model);
         out.exact = z9k::RunExactCheck(out.model);
     } catch (const std::exception& e) {
-        out.error = "Cannot check " + out.title + ": " + e.what();
+        out.error = "Cannot check " + what + ": " + e.what();
     }
 }
 
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
     Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model)};
-    try {
-        out.result = z9k::RunSystemCheck(out.model);
-    } catch (const std::exception& e) {
-        out.error = "Cannot check " + out.title + ": " + e.what();
-        return out;
-    }
-    AddExact(out);
+    RunChecks(out, out.title);
     return out;
 }
 
@@ -94,13 +91,7 @@ Outcome CheckFile(const std::string& file) {
         out.error = e.what();
         return out;
     }
-    try {
-        out.result = z9k::RunSystemCheck(out.model);
-    } catch (const std::exception& e) {
-        out.error = "Cannot check the project file \"" + file + "\": " + e.what();
-        return out;
-    }
-    AddExact(out);
+    RunChecks(out, "the project file \"" + file + "\"");
     return out;
 }
 
@@ -133,25 +124,38 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// A verdict as the checker prints it: a broken limit stands out in capitals, "OUT OF
+// LIMIT", followed by the limit in words ("within limit (at most 4.0 A)").
+std::string VerdictWords(bool ok, const std::string& limitWords) {
+    std::string verdict(
+        z9k::VerdictText(ok ? z9k::Verdict::WithinLimit : z9k::Verdict::OutOfLimit));
+    if (!ok) {
+        std::transform(verdict.begin(), verdict.end(), verdict.begin(),
+                       [](unsigned char c) { return char(std::toupper(c)); });
+    }
+    return verdict + " (" + limitWords + ")";
+}
+
+std::string UnsettledText(double measure) {
+    return std::string(z9k::kUnstableWarning) + " (largest change in the last pass " +
+           z9k::VoltsText(measure, z9k::kExactDecimals) + ")";
+}
+
 // The verdict by the exact operating point, each exact figure beside the one of the
 // eighth pass.
 void PrintExactText(const Outcome& o) {
     const z9k::CheckResult& r = o.result;
     const z9k::ExactResult& x = o.exact;
     if (!r.settled) {
-        std::printf("  eight passes: %s (largest change in the last pass %.3f V)\n",
-                    std::string(z9k::kUnstableWarning).c_str(), r.measure);
+        std::printf("  eight passes: %s\n", UnsettledText(r.measure).c_str());
     }
     if (!x.solvable) {
         std::printf("  NO OPERATING POINT: the load is more than the line can carry\n");
     } else {
-        const std::string maxCurrent = z9k::MaxCurrentText();
-        const std::string minVoltage = z9k::MinVoltageText();
         const std::string eightImax = r.settled ? z9k::ImaxText(r.imax, ".") : "I(max) unsettled";
-        const std::string exactImax = z9k::FormatFixed(x.imax, 3) + " A";
-        std::printf("  %-28s exact %-11s %s (%s %s)\n", eightImax.c_str(), exactImax.c_str(),
-                    x.imaxOk ? "within limit" : "OUT OF LIMIT", x.imaxOk ? "at most" : "above",
-                    maxCurrent.c_str());
+        const std::string exactImax = z9k::AmpsText(x.imax, z9k::kExactDecimals);
+        std::printf("  %-28s exact %-11s %s\n", eightImax.c_str(), exactImax.c_str(),
+                    VerdictWords(x.imaxOk, z9k::CurrentLimitWords(x.imaxOk)).c_str());
         for (int k = 0; k < z9k::kSlotCount; ++k) {
             const z9k::ExactSlot& s = x.slots[std::size_t(k)];
             if (!s.shown) {
@@ -159,12 +163,13 @@ void PrintExactText(const Outcome& o) {
             }
             const std::string eight = r.settled ? z9k::UinText(r.slots[std::size_t(k)].voltage, ".")
                                                 : "U(in,min) unsettled";
-            const std::string exact =
-                s.connected ? z9k::FormatFixed(s.voltage, 3) + " V" : "no path";
-            std::printf("  slot %d %-20s %-22s exact %-11s %s (%s %s)\n", k,
+            const std::string exact = s.connected
+                                          ? z9k::VoltsText(s.voltage, z9k::kExactDecimals)
+                                          : std::string(z9k::VerdictText(z9k::Verdict::NoPath));
+            std::printf("  slot %d %-20s %-22s exact %-11s %s\n", k,
                         Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
-                        eight.c_str(), exact.c_str(), s.ok ? "within limit" : "OUT OF LIMIT",
-                        s.ok ? "at least" : "below", minVoltage.c_str());
+                        eight.c_str(), exact.c_str(),
+                        VerdictWords(s.ok, z9k::VoltageLimitWords(s.ok)).c_str());
         }
     }
     std::printf("  %s\n", z9k::HeadroomText(x.headroom).c_str());
@@ -183,23 +188,19 @@ void PrintText(const Outcome& o, bool exact) {
     }
     const z9k::CheckResult& r = o.result;
     if (!r.settled) {
-        std::printf("  WARNING: %s (largest change in the last pass %.3f V)\n",
-                    std::string(z9k::kUnstableWarning).c_str(), r.measure);
+        std::printf("  WARNING: %s\n", UnsettledText(r.measure).c_str());
         return;
     }
-    const std::string imaxVerdict = r.imaxOk
-                                        ? "within limit (at most " + z9k::MaxCurrentText() + ")"
-                                        : "OUT OF LIMIT (above " + z9k::MaxCurrentText() + ")";
-    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(), imaxVerdict.c_str());
+    std::printf("  %-28s %s\n", z9k::ImaxText(r.imax, ".").c_str(),
+                VerdictWords(r.imaxOk, z9k::CurrentLimitWords(r.imaxOk)).c_str());
     for (int k = 0; k < z9k::kSlotCount; ++k) {
         const auto& s = r.slots[std::size_t(k)];
         if (!s.shown) {
             continue;
         }
-        const std::string verdict = s.ok ? "within limit (at least " + z9k::MinVoltageText() + ")"
-                                         : "OUT OF LIMIT (below " + z9k::MinVoltageText() + ")";
         std::printf("  slot %d %-20s %-22s %s\n", k, Printable(o.model.slot(k).ls_name).c_str(),
-                    z9k::UinText(s.voltage, ".").c_str(), verdict.c_str());
+                    z9k::UinText(s.voltage, ".").c_str(),
+                    VerdictWords(s.ok, z9k::VoltageLimitWords(s.ok)).c_str());
     }
 }
 
