@@ -91,7 +91,8 @@ TEST(CableCatalog, EveryBuiltInEntryIsTheStandardsTable) {
         run.laenge = 100.0;
         ApplyCableType(run, type);
         EXPECT_EQ(run.querschnitt, row.crossSection);
-        const auto loop = ResistanceFromLength(run.laenge, run.spezifisch, run.querschnitt);
+        const auto loop =
+            LoopResistance(run.laenge, run.spezifisch, run.querschnitt, Precision::Extended);
         ASSERT_TRUE(loop.has_value());
         EXPECT_NEAR(*loop, 0.2 * row.ohmPerKm, 1e-6);
     }
