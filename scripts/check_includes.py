@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks that every #include "..." of our sources points down through the layers.
 
-The core: base < model < files < update. The GUI above it: gui < {dialogs, the update
-dialog's files in update/, the screenshot export in files/} < app. A file may include
-files of its own layer and of the layers below; the three groups in the middle of the
-GUI do not include each other. The report (QtGui only) sits beside gui: it includes the
-core, and app includes it. The command-line tools z9k-check and z9k-publish sit on the
-core and include nothing of the GUI; z9k-report sits on the report.
+The core: base < model < files < update. The GUI above it: drawing (QtGui only) < gui <
+{dialogs, the update dialog's files in update/, the screenshot export in files/} < app.
+A file may include files of its own layer and of the layers below; the three groups in
+the middle of the GUI do not include each other. The report (QtGui only) sits beside gui:
+it includes the core and drawing, and app includes it. The command-line tools z9k-check
+and z9k-publish and what the tools share (tools/common) sit on the core and include
+nothing of the GUI; z9k-report sits on the report; z9k-drawings sits on drawing, beside
+gui and the report.
 
     scripts/check_includes.py [ROOT] [--list]
 
@@ -35,8 +37,10 @@ RANKS = {
     "files": 2,
     "update": 3,
     "core tools": 4,
+    "drawing": 9,
     "gui": 10,
     "report": 10,
+    "drawings tool": 10,
     "report tool": 11,
     "dialogs": 11,
     "update dialog": 11,
@@ -58,15 +62,17 @@ def group_of(relative: pathlib.PurePosixPath):
         if folder == "files" and relative.stem in GUI_FILES["src/files"]:
             return "screenshot"
         return folder if folder in RANKS else None
-    if len(parts) >= 3 and parts[0] == "tools" and parts[1] in ("z9k-check", "z9k-publish"):
+    if len(parts) >= 3 and parts[0] == "tools" and parts[1] in ("z9k-check", "z9k-publish", "common"):
         return "core tools"
     if len(parts) >= 3 and parts[0] == "tools" and parts[1] == "z9k-report":
         return "report tool"
+    if len(parts) >= 3 and parts[0] == "tools" and parts[1] == "z9k-drawings":
+        return "drawings tool"
     return None
 
 
 def is_gui(group):
-    return RANKS[group] >= RANKS["gui"]
+    return RANKS[group] >= RANKS["drawing"]
 
 
 def allowed(source_group, target_group):
@@ -77,8 +83,9 @@ def allowed(source_group, target_group):
 
 
 def resolve(root, including, name):
-    """The included file relative to the root: beside the including file or below src/."""
-    for base in (including.parent, root / "src"):
+    """The included file relative to the root: beside the including file, below src/ or
+    among what the tools share."""
+    for base in (including.parent, root / "src", root / "tools" / "common"):
         candidate = base / name
         if candidate.is_file():
             return pathlib.PurePosixPath(candidate.resolve().relative_to(root.resolve()).as_posix())

@@ -1,7 +1,7 @@
 #include "files/CableTypesFile.h"
 #include "base/Errors.h"
 #include "files/ProjectFileFields.h"
-#include "files/SafeFile.h"
+#include "base/FileAccess.h"
 
 #include <nlohmann/json.hpp>
 

@@ -26,8 +26,4 @@ std::string DefaultFileName() {
         std::chrono::day{unsigned(local.tm_mday)}});
 }
 
-std::filesystem::path PathFromUtf8(std::string_view utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
 } // namespace z9k

@@ -3,6 +3,7 @@
 // what the window shows while a file is read goes through ProjectFileView.
 #pragma once
 
+#include "base/FileAccess.h" // PathFromUtf8, for the callers of Load and Save
 #include "model/Network.h"
 
 #include <chrono>
@@ -80,8 +81,5 @@ std::string StorableName(std::string_view text);
 std::string DefaultFileName(std::chrono::year_month_day date);
 // The same for today's local date.
 std::string DefaultFileName();
-
-// A path from UTF-8 text (what the window and the command line hand over).
-std::filesystem::path PathFromUtf8(std::string_view utf8);
 
 } // namespace z9k

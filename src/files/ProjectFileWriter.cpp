@@ -1,6 +1,6 @@
+#include "base/FileAccess.h"
 #include "files/ProjectFile.h"
 #include "files/ProjectFileFields.h"
-#include "files/SafeFile.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,6 @@
 #include "files/Screenshot.h"
 
-#include "files/ProjectFile.h"
-#include "files/SafeFile.h"
+#include "base/FileAccess.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -2,6 +2,8 @@
 // placed at fixed pixel positions, and the program's colours.
 #pragma once
 
+#include "drawing/TileDrawing.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPoint>
@@ -18,7 +20,7 @@ namespace z9k::gui {
 
 inline const QColor kFormColour(240, 240, 240);
 inline const QColor kSilver(192, 192, 192);
-inline const QColor kBrand(0, 80, 158);
+using drawing::kBrand; // the titles of the windows
 
 // Fills the widget's background with `background`; its texts are black.
 void SetColours(QWidget* widget, const QColor& background);

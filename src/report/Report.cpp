@@ -1,6 +1,7 @@
 #include "report/Report.h"
 
 #include "base/ProgramInfo.h"
+#include "drawing/TileDrawing.h"
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 
@@ -23,11 +24,6 @@
 namespace z9k::report {
 namespace {
 
-// The colours of the window's pictures: the tiles' frame and fill, the wires, the speaker.
-const QColor kWire(35, 35, 35);
-const QColor kBoxFill(195, 195, 195);
-const QColor kBoxFrame(0, 79, 159);
-const QColor kSpeakerGrey(90, 90, 90);
 // The window writes a figure within its limit in black and one beyond it in red; the
 // verdict words add green for a kept limit, and the exact-value marker's orange.
 const QColor kFigureBad(255, 0, 0);
@@ -294,8 +290,8 @@ class NetworkDrawing {
 public:
     static constexpr double kGridLeft = 100.0;
     static constexpr double kGridTop = 16.0; // room for the column numbers
-    static constexpr double kTileW = 50.0;
-    static constexpr double kTileH = 80.0;
+    static constexpr double kTileW = drawing::kTileWires.width;
+    static constexpr double kTileH = drawing::kTileWires.height;
     static constexpr double kSpeakerLeft = kGridLeft + kColumns * kTileW - 12.0;
     static constexpr double kLabelLeft = kSpeakerLeft + 64.0;
     static constexpr double kWidthUnits = kLabelLeft + 150.0;
@@ -332,65 +328,22 @@ private:
     QPointF pt(double x, double y) const { return QPointF(x * m_scale, m_top + y * m_scale); }
     double unitsInPoints(double units) const { return units * m_scale * 72.0 / m_pager.pt(72); }
 
-    void fill(double x, double y, double w, double h, const QColor& c) const {
-        m_pager.painter()->fillRect(r(x, y, w, h), c);
-    }
-    void hWire(double x, double y, double x0, double x1, int row) const {
-        fill(x + x0, y + row, x1 - x0, 5, kWire);
-    }
-    void vWire(double x, double y, double y0, double y1, int column) const {
-        fill(x + column, y + y0, 5, y1 - y0, kWire);
-    }
-    void dot(double x, double y, int column, int row) const {
+    // Paints with the window's pictures' drawing, in their pixels, at (x, y) in units.
+    template <class Paint> void inPixels(double x, double y, Paint&& paint) const {
         QPainter* p = m_pager.painter();
-        p->setPen(Qt::NoPen);
-        p->setBrush(kWire);
-        p->drawEllipse(pt(x + column + 2.5, y + row + 2.5), 5 * m_scale, 5 * m_scale);
+        p->save();
+        p->translate(pt(x, y));
+        p->scale(m_scale, m_scale);
+        paint(*p);
+        p->restore();
     }
 
-    // A tile as the window's picture of its kind: the blue-framed grey box across the
-    // middle and the two conductors of the element.
+    // A tile as the window's picture of its kind, with the length of a cable run.
     void tile(int i) const {
-        constexpr int kUpper = 28, kLower = 47, kLeft = 13, kRight = 33;
         const double x = kGridLeft + CellColumn(i) * kTileW;
         const double y = kGridTop + CellRow(i) * kTileH;
         const TLeitung& cell = m_input.model.cell(i);
-        fill(x, y + 19, kTileW, 43, kBoxFrame);
-        fill(x + 2, y + 21, kTileW - 4, 39, kBoxFill);
-        switch (cell.typ) {
-        case Leitung_Horizontal:
-            hWire(x, y, 0, 50, kUpper);
-            hWire(x, y, 0, 50, kLower);
-            break;
-        case Abzweigung_Vertikal:
-            hWire(x, y, 0, 50, kUpper);
-            hWire(x, y, 0, 50, kLower);
-            vWire(x, y, kUpper, 80, kLeft);
-            vWire(x, y, kLower, 80, kRight);
-            dot(x, y, kLeft, kUpper);
-            dot(x, y, kRight, kLower);
-            break;
-        case Abzweigung_Horizontal:
-            vWire(x, y, 0, 80, kLeft);
-            vWire(x, y, 0, 80, kRight);
-            hWire(x, y, kLeft, 50, kLower);
-            hWire(x, y, kRight, 50, kUpper);
-            dot(x, y, kLeft, kLower);
-            dot(x, y, kRight, kUpper);
-            break;
-        case Knick_Rechts:
-            vWire(x, y, 0, kLower + 5, kLeft);
-            vWire(x, y, 0, kUpper + 5, kRight);
-            hWire(x, y, kLeft, 50, kLower);
-            hWire(x, y, kRight, 50, kUpper);
-            break;
-        case Leitung_Vertikal:
-            vWire(x, y, 0, 80, kLeft);
-            vWire(x, y, 0, 80, kRight);
-            break;
-        default: // Leer, and anything a file may hold beyond the kinds: the empty tile
-            break;
-        }
+        inPixels(x, y, [&cell](QPainter& p) { drawing::PaintTile(p, cell.typ); });
         if (cell.typ == Leitung_Horizontal) {
             m_pager.text(r(x, y + 3, kTileW, 15), Qt::AlignHCenter | Qt::AlignVCenter,
                          Q(LengthLabelText(cell.laenge)), m_pager.font(unitsInPoints(11)));
@@ -412,18 +365,10 @@ private:
 
     // The CCU with the line leaving it to the right, I(max) below it once the check ran.
     void ccu() const {
-        QPainter* p = m_pager.painter();
         const double y = kGridTop;
-        hWire(0, y, 70, 100, 28);
-        hWire(0, y, 70, 100, 47);
-        p->setPen(QPen(kBoxFrame, 2 * m_scale));
-        p->setBrush(kBoxFill);
-        p->drawRoundedRect(r(6.5, y + 8.5, 64, 48), 4 * m_scale, 4 * m_scale);
-        p->setPen(Qt::NoPen);
-        p->setBrush(kBoxFrame);
-        p->drawRect(r(10, y + 44, 57, 8));
+        inPixels(0, y, drawing::PaintCcuUnit);
         m_pager.text(r(6, y + 10, 64, 30), Qt::AlignCenter, QStringLiteral("CCU"),
-                     m_pager.font(unitsInPoints(16), true), kBoxFrame);
+                     m_pager.font(unitsInPoints(16), true), drawing::kBoxFrame);
         if (const auto& res = m_input.results; res && res->check.settled) {
             m_pager.text(r(0, y + 58, 100, 18), Qt::AlignHCenter | Qt::AlignVCenter,
                          Q(ImaxText(res->check.imax, m_input.decimalSeparator)),
@@ -434,19 +379,10 @@ private:
 
     // A column loudspeaker at the end of the row, its model, U(in,min) and gain beside it.
     void speaker(int k) const {
-        QPainter* p = m_pager.painter();
         const double x = kSpeakerLeft;
         const double y = kGridTop + k * kTileH;
-        hWire(x, y, 12, 30, 28);
-        hWire(x, y, 12, 30, 47);
-        p->setPen(QPen(kBoxFrame, 2 * m_scale));
-        p->setBrush(kBoxFill);
-        p->drawRoundedRect(r(x + 30.5, y + 6.5, 22, 67), 5 * m_scale, 5 * m_scale);
-        p->setPen(QPen(kWire, 1.5 * m_scale));
-        p->setBrush(kSpeakerGrey);
-        for (int i = 0; i < 4; ++i) {
-            p->drawEllipse(pt(x + 41.5, y + 17 + i * 15), 6 * m_scale, 6 * m_scale);
-        }
+        // The wires start where the grid's last column ends.
+        inPixels(x, y, [](QPainter& p) { drawing::PaintSpeaker(p, 12); });
 
         const TKR_XX& slot = m_input.model.slot(k);
         const QFont f = m_pager.font(unitsInPoints(11));

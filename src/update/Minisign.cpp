@@ -177,16 +177,11 @@ namespace {
 void HashWholeFile(RawFile& in, const std::filesystem::path& file, std::span<unsigned char> out) {
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, out.size());
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", file, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        crypto_generichash_update(&state, buffer.data(), std::size_t(got));
+    const int err = ReadBlocks(in, [&state](const unsigned char* data, std::size_t size) {
+        crypto_generichash_update(&state, data, size);
+    });
+    if (err != 0) {
+        ThrowFileError("read", file, err);
     }
     crypto_generichash_final(&state, out.data(), out.size());
 }

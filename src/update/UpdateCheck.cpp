@@ -1,6 +1,6 @@
 #include "update/UpdateCheck.h"
 
-#include "files/SafeFile.h"
+#include "base/FileAccess.h"
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"

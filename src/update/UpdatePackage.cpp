@@ -112,16 +112,10 @@ void CopyRest(RawFile& in, const std::filesystem::path& inName,
               const std::filesystem::path& outName) {
     RawFile out;
     CreateForWriting(out, outName);
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", inName, in.error());
-        }
-        if (got == 0) {
-            break;
-        }
-        Write(out, outName, buffer.data(), std::size_t(got));
+    const int err = ReadBlocks(
+        in, [&](const unsigned char* data, std::size_t size) { Write(out, outName, data, size); });
+    if (err != 0) {
+        ThrowFileError("read", inName, err);
     }
     Close(out, outName);
 }

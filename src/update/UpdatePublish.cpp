@@ -74,18 +74,13 @@ void Append(RawFile& out, const std::filesystem::path& outName,
     if (const int err = in.openRead(source); err != 0) {
         ThrowFileError("open", source, err);
     }
-    std::array<unsigned char, kFileBlockSize> buffer;
-    for (;;) {
-        const std::ptrdiff_t got = in.read(buffer.data(), buffer.size());
-        if (got < 0) {
-            ThrowFileError("read", source, in.error());
-        }
-        if (got == 0) {
-            return;
-        }
-        if (!out.writeAll(buffer.data(), std::size_t(got))) {
+    const int err = ReadBlocks(in, [&](const unsigned char* data, std::size_t size) {
+        if (!out.writeAll(data, size)) {
             ThrowFileError("write", outName, out.error());
         }
+    });
+    if (err != 0) {
+        ThrowFileError("read", source, err);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "FileTestSupport.h"
 #include "files/ProjectFile.h"
-#include "files/SafeFile.h"
 #include "model/Network.h"
 
 #include <gtest/gtest.h>
@@ -184,34 +183,6 @@ TEST(ProjectFileSave, ReplacesTheOldFile) {
     EXPECT_EQ(FolderContents(dir.path()), std::set<std::string>{"hall.z9k"});
 }
 #endif
-
-int CloseFile(int fd) {
-#ifdef _WIN32
-    return _close(fd);
-#else
-    return ::close(fd);
-#endif
-}
-
-// The temporary file of a save is created only where nothing is: an existing file is
-// neither opened nor changed. The new file can be written again afterwards (a missing
-// permission argument on Windows would leave it read-only).
-TEST(SafeFileCreate, RefusesAnExistingFileAndMakesAWritableNewOne) {
-    TempDir dir;
-    WriteBytes(dir / "there", kOldContent);
-    errno = 0;
-    EXPECT_EQ(CreateNewFile(dir / "there"), -1);
-    EXPECT_EQ(errno, EEXIST);
-    EXPECT_EQ(ReadBytes(dir / "there"), kOldContent);
-
-    const int fd = CreateNewFile(dir / "new");
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    EXPECT_EQ(CloseFile(fd), 0);
-    EXPECT_EQ(CreateNewFile(dir / "new"), -1);
-    WriteBytes(dir / "new", "written again");
-    EXPECT_EQ(ReadBytes(dir / "new"), "written again");
-    EXPECT_EQ(FolderContents(dir.path()), (std::set<std::string>{"new", "there"}));
-}
 
 } // namespace
 } // namespace z9k

@@ -11,7 +11,8 @@ import unittest
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
 
 # A tree in which every include points down: app over the middle of the GUI over gui over
-# the core, files beside each other by a plain name.
+# drawing over the core, files beside each other by a plain name, the tools on what they
+# share and on their layer.
 CLEAN = {
     "src/base/Errors.h": "",
     "src/model/Network.h": '#include "base/Errors.h"\n',
@@ -20,13 +21,16 @@ CLEAN = {
     "src/files/Screenshot.h": '#include "files/ProjectFile.h"\n#include "gui/Locale.h"\n',
     "src/update/UpdateCheck.h": '#include "files/ProjectFile.h"\n#include "UpdateSettings.h"\n',
     "src/update/Dlg_Update.h": '#include "update/UpdateCheck.h"\n#include "gui/Locale.h"\n',
-    "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n',
+    "src/drawing/TileDrawing.h": '#include "model/Network.h"\n',
+    "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n#include "drawing/TileDrawing.h"\n',
     "src/dialogs/DLG_Leitung.h": '#include "gui/Locale.h"\n',
-    "src/report/Report.h": '#include "files/ProjectFile.h"\n',
+    "src/report/Report.h": '#include "files/ProjectFile.h"\n#include "drawing/TileDrawing.h"\n',
     "src/app/F_Main.h": '#include "dialogs/DLG_Leitung.h"\n#include "update/Dlg_Update.h"\n'
     '#include "files/Screenshot.h"\n#include "report/Report.h"\n',
-    "tools/z9k-check/main.cpp": '#include "files/ProjectFile.h"\n',
-    "tools/z9k-report/main.cpp": '#include "report/Report.h"\n#include "files/ProjectFile.h"\n',
+    "tools/common/StopRecorder.h": '#include "files/ProjectFile.h"\n',
+    "tools/z9k-check/main.cpp": '#include "StopRecorder.h"\n#include "files/ProjectFile.h"\n',
+    "tools/z9k-report/main.cpp": '#include "report/Report.h"\n#include "StopRecorder.h"\n',
+    "tools/z9k-drawings/main.cpp": '#include "drawing/TileDrawing.h"\n',
 }
 
 
@@ -72,6 +76,20 @@ class CheckIncludes(unittest.TestCase):
             ("src/report/Report.h", '#include "dialogs/DLG_Leitung.h"', "report (GUI) includes dialogs"),
             ("src/gui/Locale.h", '#include "report/Report.h"', "gui (GUI) includes report"),
             ("src/model/Network.h", '#include "report/Report.h"', "model (core) includes report"),
+            ("src/model/Network.h", '#include "drawing/TileDrawing.h"',
+             "model (core) includes drawing (GUI)"),
+            ("src/drawing/TileDrawing.h", '#include "gui/Locale.h"', "drawing (GUI) includes gui"),
+            ("src/drawing/TileDrawing.h", '#include "report/Report.h"',
+             "drawing (GUI) includes report"),
+            # what the tools share is found beside them and belongs to the core tools
+            ("src/model/Network.h", '#include "StopRecorder.h"', "model (core) includes core tools"),
+            ("tools/common/StopRecorder.h", '#include "gui/Locale.h"',
+             "core tools (core) includes gui (GUI)"),
+            ("tools/common/StopRecorder.h", '#include "report/Report.h"',
+             "core tools (core) includes report (GUI)"),
+            ("tools/z9k-drawings/main.cpp", '#include "gui/Locale.h"', "drawings tool (GUI) includes gui"),
+            ("tools/z9k-drawings/main.cpp", '#include "report/Report.h"',
+             "drawings tool (GUI) includes report"),
         ]
         for name, line, layers in cases:
             with self.subTest(file=name, include=line):

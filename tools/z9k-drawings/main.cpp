@@ -7,6 +7,8 @@
 //
 // The results are committed under resources/pictures and resources/icons; run this
 // again after changing a drawing (a test compares the committed files with its output).
+#include "drawing/TileDrawing.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -23,21 +25,7 @@
 
 namespace {
 
-const QColor kWire(35, 35, 35);
-const QColor kBoxFill(195, 195, 195);
-const QColor kBoxFrame(0, 79, 159);
-const QColor kBrand(0, 80, 158);
-
-// Tile geometry in pixels of the 1x picture.
-constexpr int kTileW = 50;
-constexpr int kTileH = 80;
-constexpr int kBoxTop = 19;
-constexpr int kBoxBottom = 61; // last row of the box
-constexpr int kUpperWire = 28; // rows 28..32
-constexpr int kLowerWire = 47; // rows 47..51
-constexpr int kLeftWire = 13;  // columns 13..17
-constexpr int kRightWire = 33; // columns 33..37
-constexpr int kWireWidth = 5;
+using namespace z9k::drawing;
 
 using Draw = std::function<void(QPainter&)>;
 
@@ -58,134 +46,16 @@ void Save(const QString& dir, const QString& name, int w, int h, const Draw& dra
     }
 }
 
-// Wires are axis-aligned bars; rectangles keep them on exact pixel rows.
-void HWire(QPainter& p, int row, int x0, int x1) {
-    p.fillRect(QRect(x0, row, x1 - x0, kWireWidth), kWire);
-}
-void VWire(QPainter& p, int column, int y0, int y1) {
-    p.fillRect(QRect(column, y0, kWireWidth, y1 - y0), kWire);
-}
-void Dot(QPainter& p, int column, int row) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kWire);
-    const QPointF centre(column + kWireWidth / 2.0, row + kWireWidth / 2.0);
-    p.drawEllipse(centre, 5.0, 5.0);
-    p.restore();
-}
-
-void Box(QPainter& p) {
-    const QRect box(0, kBoxTop, kTileW, kBoxBottom - kBoxTop + 1);
-    p.fillRect(box, kBoxFrame);
-    p.fillRect(box.adjusted(2, 2, -2, -2), kBoxFill);
-}
-
-// The two conductors: the upper horizontal wire belongs with the left vertical one
-// where a line branches down, and the left vertical wire turns into the lower
-// horizontal one where a line turns right, so bends never cross.
-void Tile(QPainter& p, int kind) {
-    Box(p);
-    switch (kind) {
-    case 0: // Leitung_Horizontal
-        HWire(p, kUpperWire, 0, kTileW);
-        HWire(p, kLowerWire, 0, kTileW);
-        break;
-    case 1: // Abzweigung_Vertikal: left, right, down
-        HWire(p, kUpperWire, 0, kTileW);
-        HWire(p, kLowerWire, 0, kTileW);
-        VWire(p, kLeftWire, kUpperWire, kTileH);
-        VWire(p, kRightWire, kLowerWire, kTileH);
-        Dot(p, kLeftWire, kUpperWire);
-        Dot(p, kRightWire, kLowerWire);
-        break;
-    case 2: // Leer
-        break;
-    case 3: // Abzweigung_Horizontal: up, down, right
-        VWire(p, kLeftWire, 0, kTileH);
-        VWire(p, kRightWire, 0, kTileH);
-        HWire(p, kLowerWire, kLeftWire, kTileW);
-        HWire(p, kUpperWire, kRightWire, kTileW);
-        Dot(p, kLeftWire, kLowerWire);
-        Dot(p, kRightWire, kUpperWire);
-        break;
-    case 4: // Knick_Rechts: up, right
-        VWire(p, kLeftWire, 0, kLowerWire + kWireWidth);
-        VWire(p, kRightWire, 0, kUpperWire + kWireWidth);
-        HWire(p, kLowerWire, kLeftWire, kTileW);
-        HWire(p, kUpperWire, kRightWire, kTileW);
-        break;
-    case 5: // Leitung_Vertikal
-        VWire(p, kLeftWire, 0, kTileH);
-        VWire(p, kRightWire, 0, kTileH);
-        break;
-    }
-}
-
 // Palette drawings: 50 x 40, black lines on white, the wires of the element only.
 void Palette(QPainter& p, int kind) {
-    p.fillRect(QRect(0, 0, 50, 40), Qt::white);
-    if (kind == 2) {
-        return; // the delete element is a blank square
-    }
-    auto h = [&](int y, int x0, int x1) { p.fillRect(QRect(x0, y, x1 - x0, 3), Qt::black); };
-    auto v = [&](int x, int y0, int y1) { p.fillRect(QRect(x, y0, 3, y1 - y0), Qt::black); };
-    auto dot = [&](int x, int y) {
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::black);
-        p.drawEllipse(QPointF(x + 1.5, y + 1.5), 3.5, 3.5);
-        p.restore();
-    };
-    const int up = 12, low = 25, left = 14, right = 33;
-    switch (kind) {
-    case 0:
-        h(up, 0, 50);
-        h(low, 0, 50);
-        break;
-    case 1:
-        h(up, 0, 50);
-        h(low, 0, 50);
-        v(left, up, 40);
-        v(right, low, 40);
-        dot(left, up);
-        dot(right, low);
-        break;
-    case 3:
-        v(left, 0, 40);
-        v(right, 0, 40);
-        h(low, left, 50);
-        h(up, right, 50);
-        dot(left, low);
-        dot(right, up);
-        break;
-    case 4:
-        v(left, 0, low + 3);
-        v(right, 0, up + 3);
-        h(low, left, 50);
-        h(up, right, 50);
-        break;
-    case 5:
-        v(left, 0, 40);
-        v(right, 0, 40);
-        break;
-    }
+    p.fillRect(QRect(0, 0, kPaletteWires.width, kPaletteWires.height), Qt::white);
+    PaintConductors(p, kind, kPaletteWires, Qt::black); // the delete element stays blank
 }
 
 // The CCU: a rack unit with its output leaving to the right on the wire rows of row 0.
 // The rows below 58 stay free for the I(max) result, which the window shows there.
 void Ccu(QPainter& p) {
-    HWire(p, kUpperWire, 70, 100);
-    HWire(p, kLowerWire, 70, 100);
-    p.setRenderHint(QPainter::Antialiasing);
-    QRectF unit(6.5, 8.5, 64, 48);
-    p.setPen(QPen(kBoxFrame, 2));
-    p.setBrush(kBoxFill);
-    p.drawRoundedRect(unit, 4, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBoxFrame);
-    p.drawRect(QRectF(10, 44, 57, 8));
+    PaintCcuUnit(p);
     QFont f("Arial");
     f.setPixelSize(16);
     f.setBold(true);
@@ -199,18 +69,7 @@ void Ccu(QPainter& p) {
 
 // A column loudspeaker fed by the two wires from the left.
 void Speaker(QPainter& p) {
-    HWire(p, kUpperWire, 0, 30);
-    HWire(p, kLowerWire, 0, 30);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF column(30.5, 6.5, 22, 67);
-    p.setPen(QPen(kBoxFrame, 2));
-    p.setBrush(kBoxFill);
-    p.drawRoundedRect(column, 5, 5);
-    p.setPen(QPen(kWire, 1.5));
-    p.setBrush(QColor(90, 90, 90));
-    for (int i = 0; i < 4; ++i) {
-        p.drawEllipse(QPointF(41.5, 17 + i * 15), 6, 6);
-    }
+    PaintSpeaker(p, 0);
 }
 
 void Logo(QPainter& p) {
@@ -233,7 +92,7 @@ void Logo(QPainter& p) {
     QFont claim("Arial");
     claim.setPixelSize(12);
     p.setFont(claim);
-    p.setPen(QColor(90, 90, 90));
+    p.setPen(kDarkGrey);
     p.drawText(QRectF(48, 26, 164, 18), Qt::AlignLeft | Qt::AlignVCenter, "Z9K-Line audio systems");
 }
 
@@ -248,7 +107,7 @@ void Product(QPainter& p) {
     p.drawRoundedRect(QRectF(3, 18, 36, 36), 3, 3);
     p.drawRoundedRect(QRectF(72, 3, 20, 65), 4, 4);
     p.setPen(QPen(kWire, 1.5));
-    p.setBrush(QColor(90, 90, 90));
+    p.setBrush(kDarkGrey);
     for (int i = 0; i < 4; ++i) {
         p.drawEllipse(QPointF(82, 13 + i * 15), 5, 5);
     }
@@ -457,8 +316,9 @@ int main(int argc, char** argv) {
         "PNG_Leitung_Horizontal",    "PNG_Abzweigung_Vertikal", "PNG_Leer",
         "PNG_Abzweigung_Horizontal", "PNG_Knick_Rechts",        "PNG_Leitung_Vertikal"};
     for (int kind = 0; kind < 6; ++kind) {
-        Save(dir, tiles[kind], kTileW, kTileH, [kind](QPainter& p) { Tile(p, kind); });
-        Save(dir, QString("palette_%1").arg(kind), 50, 40,
+        Save(dir, tiles[kind], kTileWires.width, kTileWires.height,
+             [kind](QPainter& p) { PaintTile(p, kind); });
+        Save(dir, QString("palette_%1").arg(kind), kPaletteWires.width, kPaletteWires.height,
              [kind](QPainter& p) { Palette(p, kind); });
     }
     Save(dir, "ccu", 100, 80, Ccu);

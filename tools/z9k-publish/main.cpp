@@ -13,7 +13,7 @@
 // that cannot be read or written.
 #include "ToolArguments.h"
 #include "base/Errors.h"
-#include "files/ProjectFile.h"
+#include "base/FileAccess.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
