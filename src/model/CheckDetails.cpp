@@ -95,9 +95,10 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
         s.gainDb = slot.gain;
         s.powerW = slot.Leistung;
         if (s.shown && check.settled) {
-            const double volts = check.slots[std::size_t(k)].voltage;
-            s.uinEight = volts;
-            s.verdictEight = VoltageVerdict(path.broken, volts);
+            // The label's own verdict: a broken path shows a red 0.0 V, out of limit.
+            const SlotResult& eight = check.slots[std::size_t(k)];
+            s.uinEight = eight.voltage;
+            s.verdictEight = eight.ok ? Verdict::WithinLimit : Verdict::OutOfLimit;
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         if (s.shown && exact.solvable) {
