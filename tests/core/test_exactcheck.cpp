@@ -331,6 +331,8 @@ TEST(ExactCheck, FactorsMeetTheirDefinitions) {
         if (std::isfinite(collapse)) {
             EXPECT_TRUE(ExactOperatingPoint(Scaled(m, collapse * (1 - 1e-6))).solvable);
             EXPECT_FALSE(ExactOperatingPoint(Scaled(m, collapse * (1 + 1e-6))).solvable);
+            EXPECT_FALSE(ExactOperatingPoint(Scaled(m, collapse * (1 + 1e-9))).solvable);
+            EXPECT_TRUE(ExactOperatingPoint(Scaled(m, collapse * (1 - 1e-9))).solvable);
         } else {
             EXPECT_TRUE(ExactOperatingPoint(Scaled(m, 1e6)).solvable);
         }
@@ -345,6 +347,8 @@ TEST(ExactCheck, FactorsMeetTheirDefinitions) {
         ASSERT_TRUE(atLimit.solvable);
         if (limit < collapse) {
             EXPECT_NEAR(LowestMargin(atLimit), 0.0, 1e-6); // the binding limit is met
+            const ExactResult beyond = ExactOperatingPoint(Scaled(m, limit * (1 + 1e-9)));
+            EXPECT_TRUE(!beyond.solvable || LowestMargin(beyond) < 0.0);
         } else {
             EXPECT_GE(LowestMargin(atLimit), -1e-6); // no limit binds before the nose
         }
