@@ -90,9 +90,10 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
         s.gainDb = slot.gain;
         s.powerW = slot.Leistung;
         if (s.shown && check.settled) {
+            // The label's own verdict: a broken path shows a red 0.0 V, out of limit.
             const SlotResult& eight = check.slots[std::size_t(k)];
             s.uinEight = eight.voltage;
-            s.verdictEight = VoltageVerdict(path.broken, eight.ok);
+            s.verdictEight = eight.ok ? Verdict::WithinLimit : Verdict::OutOfLimit;
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         if (s.shown && exact.solvable) {

@@ -1,3 +1,4 @@
+#include "LimitNetworks.h"
 #include "model/CheckDetails.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
@@ -203,6 +204,9 @@ TEST(CheckDetails, UnsettledPassesOrNoOperatingPointLeaveTheirFiguresAbsent) {
     }
 }
 
+// The eight passes know no path: they give the slot 0 V, and its label shows a red 0.0 V,
+// so their verdict is "out of limit" as everywhere else the label's verdict is given. Only
+// the exact point, which has no voltage there, says "no path".
 TEST(CheckDetails, BrokenPathHasNoExactVoltageAndSaysNoPath) {
     Z9KModel m = ExampleBranchTelvar10();
     m.cell(1, 4).typ = Leer; // slot 2's lead up to the trunk is gone
@@ -212,13 +216,38 @@ TEST(CheckDetails, BrokenPathHasNoExactVoltageAndSaysNoPath) {
     EXPECT_FALSE(s2->uinExact);
     EXPECT_FALSE(s2->marginExact);
     EXPECT_EQ(s2->verdictExact, Verdict::NoPath);
-    EXPECT_EQ(s2->verdictEight, Verdict::NoPath);
     EXPECT_EQ(*s2->uinEight, 0.0);
+    EXPECT_FALSE(c.check.slots[2].ok);
+    EXPECT_EQ(s2->verdictEight, Verdict::OutOfLimit);
     EXPECT_FALSE(s2->differs);
+    const std::string tsv = TabSeparated(SlotTable(c.details, "."));
+    EXPECT_NE(tsv.find("\t0.0\t\t\tout of limit\tno path\t\n"), std::string::npos) << tsv;
     // Its cells are not on a routed path any more.
     for (const CableRunDetail& r : c.details.cableRuns) {
         EXPECT_EQ(r.row, 0);
     }
+}
+
+// Exactly 4.0 A and exactly 32.0 V keep their limits, in both checks and in the table.
+TEST(CheckDetails, ValuesExactlyOnTheLimitsAreWithin) {
+    const Checked current = Check(SingleSpeaker(160, 0));
+    EXPECT_EQ(current.details.imaxVerdictEight, Verdict::WithinLimit);
+    EXPECT_EQ(current.details.imaxVerdictExact, Verdict::WithinLimit);
+    EXPECT_FALSE(current.details.imaxDiffers);
+
+    const Checked voltage = Check(test::VoltageExactlyAtItsLimit());
+    const SlotDetail* s1 = FindSlot(voltage.details, 1);
+    ASSERT_TRUE(s1 && s1->uinEight && s1->uinExact && s1->marginExact);
+    EXPECT_EQ(*s1->uinEight, 32.0);
+    EXPECT_EQ(*s1->uinExact, 32.0);
+    EXPECT_EQ(*s1->marginExact, 0.0);
+    EXPECT_EQ(s1->verdictEight, Verdict::WithinLimit);
+    EXPECT_EQ(s1->verdictExact, Verdict::WithinLimit);
+    EXPECT_FALSE(s1->differs);
+    EXPECT_FALSE(voltage.details.anyDiffers);
+    const std::string tsv = TabSeparated(SlotTable(voltage.details, "."));
+    EXPECT_NE(tsv.find("\t32.0\t32.000\t0.000\twithin limit\twithin limit\t\n"), std::string::npos)
+        << tsv;
 }
 
 TEST(CheckDetails, HeadroomInWords) {
@@ -251,6 +280,14 @@ TEST(CheckDetails, HeadroomInWords) {
          {0.996, 1.004},
          ",",
          "the load may grow by 0,4 % before a limit is broken; the line collapses at -0,4 %"},
+        {"exactly at the limit",
+         {kInf, 1.0},
+         ".",
+         "the load may grow by 0.0 % before a limit is broken; the line never collapses"},
+        {"just below the limit",
+         {kInf, 0.999},
+         ".",
+         "the load must shrink by 0.1 % to keep every limit; the line never collapses"},
         {"empty", {std::nullopt, std::nullopt}, ".", "the network draws no power"},
     };
     for (const Case& k : cases) {

@@ -1,3 +1,4 @@
+#include "LimitNetworks.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"
@@ -201,7 +202,7 @@ TEST(ExactCheck, OneLoadBehindOneRunMatchesTheClosedForm) {
         double watts;
         double metres;
     };
-    const Case cases[] = {{20, 100}, {80, 100}, {84, 100}, {5, 300}, {150, 10}, {1, 1}};
+    const Case cases[] = {{20, 100}, {80, 100}, {84, 100}, {99.5, 80}, {5, 300}, {150, 10}, {1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.watts) + " W behind " + std::to_string(c.metres) + " m");
         const Z9KModel m = SingleSpeaker(c.watts, c.metres);
@@ -330,6 +331,8 @@ TEST(ExactCheck, FactorsMeetTheirDefinitions) {
         if (std::isfinite(collapse)) {
             EXPECT_TRUE(ExactOperatingPoint(Scaled(m, collapse * (1 - 1e-6))).solvable);
             EXPECT_FALSE(ExactOperatingPoint(Scaled(m, collapse * (1 + 1e-6))).solvable);
+            EXPECT_FALSE(ExactOperatingPoint(Scaled(m, collapse * (1 + 1e-9))).solvable);
+            EXPECT_TRUE(ExactOperatingPoint(Scaled(m, collapse * (1 - 1e-9))).solvable);
         } else {
             EXPECT_TRUE(ExactOperatingPoint(Scaled(m, 1e6)).solvable);
         }
@@ -344,6 +347,8 @@ TEST(ExactCheck, FactorsMeetTheirDefinitions) {
         ASSERT_TRUE(atLimit.solvable);
         if (limit < collapse) {
             EXPECT_NEAR(LowestMargin(atLimit), 0.0, 1e-6); // the binding limit is met
+            const ExactResult beyond = ExactOperatingPoint(Scaled(m, limit * (1 + 1e-9)));
+            EXPECT_TRUE(!beyond.solvable || LowestMargin(beyond) < 0.0);
         } else {
             EXPECT_GE(LowestMargin(atLimit), -1e-6); // no limit binds before the nose
         }
@@ -415,6 +420,13 @@ TEST(ExactCheck, DiffersOnlyWhereAVerdictChanges) {
         {"84 W: unsettled passes, exact point exists", [] { return SingleSpeaker(84, 100); }, true},
         {"85 W: unsettled passes, no exact point", [] { return SingleSpeaker(85, 100); }, false},
         {"branch network", [] { return ExampleBranchNetwork(); }, false},
+        // I(max) alone: 3.994 A black after eight passes, 4.027 A red exactly (the closed
+        // form with R = 2 x 80 m x 0.0178 / 0.75 mm^2); the voltage is red either way.
+        {"99.5 W behind 80 m: only I(max) changes its verdict",
+         [] { return SingleSpeaker(99.5, 80); }, true},
+        {"160 W without cable: exactly 4.0 A either way", [] { return SingleSpeaker(160, 0); },
+         false},
+        {"exactly 32.0 V either way", [] { return test::VoltageExactlyAtItsLimit(); }, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -423,6 +435,29 @@ TEST(ExactCheck, DiffersOnlyWhereAVerdictChanges) {
         EXPECT_EQ(ExactDiffers(RunSystemCheck(m), exact), c.differs);
     }
     EXPECT_FALSE(ExactOperatingPoint(SingleSpeaker(85, 100)).solvable);
+}
+
+// A value on the limit itself keeps it: exactly 4.0 A and exactly 32.0 V are within.
+TEST(ExactCheck, ValuesExactlyOnTheLimitsAreWithin) {
+    const ExactResult current = ExactOperatingPoint(SingleSpeaker(160, 0));
+    ASSERT_TRUE(current.solvable);
+    EXPECT_EQ(current.imax, 4.0);
+    EXPECT_TRUE(current.imaxOk);
+    EXPECT_TRUE(ExactWithinLimits(current));
+
+    const ExactResult voltage = ExactOperatingPoint(test::VoltageExactlyAtItsLimit());
+    ASSERT_TRUE(voltage.solvable);
+    EXPECT_EQ(voltage.slots[1].voltage, 32.0);
+    EXPECT_TRUE(voltage.slots[1].ok);
+    EXPECT_EQ(voltage.slots[0].voltage, 40.0);
+    EXPECT_EQ(voltage.imax, 1.0);
+    EXPECT_TRUE(ExactWithinLimits(voltage));
+
+    // Just across them, out.
+    EXPECT_FALSE(ExactOperatingPoint(SingleSpeaker(160.001, 0)).imaxOk);
+    Z9KModel lower = test::VoltageExactlyAtItsLimit();
+    lower.cell(0, 0).laenge = 128.001;
+    EXPECT_FALSE(ExactOperatingPoint(lower).slots[1].ok);
 }
 
 TEST(ExactCheck, ZeroCrossSectionOrEfficiencyFailsAsTheCheckDoes) {

@@ -1,3 +1,4 @@
+#include "LimitNetworks.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
@@ -49,6 +50,24 @@ std::vector<Case> Cases() {
          Expected{"0.000", false, {none, none, none, none, none, none}}},
         {"20 W behind 100 m", [] { return SingleSpeaker(20, 100); },
          Expected{"0.534", false, {black("37.5"), none, none, none, none, none}}},
+        // The loop resistance takes the cell's own cross section and conductor: the voltage
+        // is the root U = (E + sqrt(E^2 - 4 R P)) / 2 that the passes reach here, with
+        // R = 2 x 100 m x 0.0178 / 1.5 mm^2 = 2.373 ohm and 2 x 100 m x 0.0282 / 0.75 mm^2
+        // = 7.52 ohm (aluminium).
+        {"20 W behind 100 m of 1.5 mm\u00b2",
+         [] {
+             auto m = SingleSpeaker(20, 100);
+             m.cell(0, 0).querschnitt = 1.5;
+             return m;
+         },
+         Expected{"0.516", false, {black("38.8"), none, none, none, none, none}}},
+        {"20 W behind 100 m of aluminium",
+         [] {
+             auto m = SingleSpeaker(20, 100);
+             m.cell(0, 0).spezifisch = 0.0282;
+             return m;
+         },
+         Expected{"0.559", false, {black("35.8"), none, none, none, none, none}}},
         {"20 W + 5 W DSP behind 100 m",
          [] {
              auto m = SingleSpeaker(20, 100);
@@ -115,12 +134,21 @@ std::vector<Case> Cases() {
          Expected{"4.250", true, {black("40.0"), none, none, none, none, none}}},
         {"exactly 4.0 A is black", [] { return SingleSpeaker(160, 0); },
          Expected{"4.000", false, {black("40.0"), none, none, none, none, none}}},
+        {"exactly 32.0 V is black", [] { return test::VoltageExactlyAtItsLimit(); },
+         Expected{"1.000", false, {black("40.0"), black("32.0"), none, none, none, none}}},
         {"80 W behind 100 m still settles", [] { return SingleSpeaker(80, 100); },
          Expected{"3.234", false, {red("24.7"), none, none, none, none, none}}},
-        // The settle limit of 0.2 V lies between these two: 83 W moves by 0.194 V in the
-        // eighth pass, 84 W by 0.257 V.
+        // Just within 4.0 A after eight passes; exactly it is 4.027 A.
+        {"99.5 W behind 80 m", [] { return SingleSpeaker(99.5, 80); },
+         Expected{"3.994", false, {red("24.8"), none, none, none, none, none}}},
+        // The settle limit of 0.2 V lies between these: 83 W moves by 0.194 V in the eighth
+        // pass, 83.2 W by 0.205 V, 83.5 W by 0.223 V, 84 W by 0.257 V.
         {"83 W behind 100 m still settles", [] { return SingleSpeaker(83, 100); },
          Expected{"3.570", false, {red("23.1"), none, none, none, none, none}}},
+        {"83.2 W behind 100 m does not settle", [] { return SingleSpeaker(83.2, 100); },
+         std::nullopt},
+        {"83.5 W behind 100 m does not settle", [] { return SingleSpeaker(83.5, 100); },
+         std::nullopt},
         {"84 W behind 100 m does not settle", [] { return SingleSpeaker(84, 100); }, std::nullopt},
         {"85 W behind 100 m does not settle", [] { return SingleSpeaker(85, 100); }, std::nullopt},
     };
@@ -150,6 +178,31 @@ TEST(SystemCheck, Examples) {
             }
         }
     }
+}
+
+// The measure is the largest change of a slot voltage in the eighth pass; for one load P
+// behind R the passes are U(n+1) = 40 V - R P / U(n) from U(0) = 40 V.
+TEST(SystemCheck, MeasureOfTheEighthPassAroundTheSettleLimit) {
+    const std::pair<double, const char*> cases[] = {
+        {80, "0.088"}, {83, "0.194"}, {83.2, "0.205"}, {83.5, "0.223"}, {84, "0.257"},
+    };
+    for (const auto& [watts, measure] : cases) {
+        SCOPED_TRACE(watts);
+        Z9KModel m = SingleSpeaker(watts, 100);
+        EXPECT_EQ(FormatFixed(RunSystemCheck(m).measure, 3), measure);
+    }
+}
+
+// The rows "exactly 4.0 A is black" and "exactly 32.0 V is black" above sit on the limits
+// themselves, not a rounding away from them.
+TEST(SystemCheck, LimitRowsSitExactlyOnTheLimits) {
+    Z9KModel current = SingleSpeaker(160, 0);
+    EXPECT_EQ(RunSystemCheck(current).imax, 4.0);
+    Z9KModel voltage = test::VoltageExactlyAtItsLimit();
+    const CheckResult r = RunSystemCheck(voltage);
+    EXPECT_EQ(r.slots[1].voltage, 32.0);
+    EXPECT_EQ(r.slots[0].voltage, 40.0);
+    EXPECT_EQ(r.imax, 1.0);
 }
 
 // Row 1 feeds the trunk through a bend at (1, 1) and a junction at (0, 1), so slots 0 and 1

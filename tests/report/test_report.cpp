@@ -206,6 +206,21 @@ TEST_F(ReportPdfTest, PageOneDrawsTheGridInTheTileColoursAndFollowsTheModel) {
     EXPECT_GT(branchWire, startWire + 400) << branchWire << " vs " << startWire;
 }
 
+// A loudspeaker whose path is broken: the eight passes give it a red 0.0 V, out of limit,
+// on page 1 and in the loudspeaker table alike; only the exact point says it has no path.
+TEST_F(ReportPdfTest, ABrokenPathHasTheSameVerdictOnEveryPage) {
+    Z9KModel m = test::TelvarBranchNetwork();
+    m.cell(1, 4).typ = Leer; // slot 2's lead up to the trunk is gone
+    const QString pdf = write(CheckedReport(m, QString(), kDate));
+    const QString first = PdfText(pdf, 1).simplified();
+    EXPECT_TRUE(first.contains(QStringLiteral("0.0 V below 32.0 V \u2013 no path to the CCU")))
+        << first.toStdString();
+    const QString tables = PdfText(pdf, 2).simplified();
+    EXPECT_TRUE(tables.contains(QStringLiteral(" 0.0 out of limit no path")))
+        << tables.toStdString();
+    EXPECT_FALSE(tables.contains(QStringLiteral("no path no path"))) << tables.toStdString();
+}
+
 TEST_F(ReportPdfTest, AReportWithoutFiguresSaysWhy) {
     Z9KModel zeroCrossSection = test::TelvarBranchNetwork();
     zeroCrossSection.cell(0, 0).querschnitt = 0.0;

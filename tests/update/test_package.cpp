@@ -270,6 +270,37 @@ TEST_F(PackageTest, HeaderTestsRefuseThePackageWithoutWritingTheInstaller) {
              f.setupNameLength = 6;
          },
          HeaderCheck::SetupName},
+        // Names that Windows cannot create: the installer would be downloaded for nothing.
+        {"set-up name with ?",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Setup?";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with \"",
+         [](HeaderFields& f) {
+             f.setupNameChars = "\"Setup\"";
+             f.setupNameLength = 7;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with <",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Set<up";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with >",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Setup>1";
+             f.setupNameLength = 7;
+         },
+         HeaderCheck::SetupName},
+        {"set-up name with |",
+         [](HeaderFields& f) {
+             f.setupNameChars = "Set|up";
+             f.setupNameLength = 6;
+         },
+         HeaderCheck::SetupName},
     };
     for (const Case& c : cases) {
         HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
