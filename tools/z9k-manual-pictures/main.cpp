@@ -4,10 +4,11 @@
 //   z9k-manual-pictures MANUAL_DIR
 //
 // Writes MANUAL_DIR/en/pictures/*.png with English number formats and
-// MANUAL_DIR/de/pictures/*.png with German ones (the decimal comma). The main window's pictures are taken by "Screenshot to File"
-// itself, with the file dialog answered by this tool; the dialogs and the system details
-// window are rendered the same way. Exit status: 0 every picture is written; 1 a picture
-// could not be made or written (the message on stderr names it); 2 a wrong command line.
+// MANUAL_DIR/de/pictures/*.png with German ones (the decimal comma). The main window's
+// pictures are taken by "Screenshot to File" itself, with the file dialog answered by this
+// tool; the dialogs and the system details window are rendered the same way.
+// Exit status: 0 every picture is written; 1 a picture could not be made or written (the
+// message on stderr names it); 2 a wrong command line.
 #include "app/Application.h"
 #include "app/F_Main.h"
 #include "dialogs/F_Details.h"
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -74,7 +76,9 @@ private:
     }
 };
 
-void Fail(const QString& message) { throw std::runtime_error(message.toStdString()); }
+void Fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
 
 void CheckWritten(const QString& path) {
     if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
@@ -113,7 +117,9 @@ void OpenAndCheck(z9k::gui::TForm1& form, PicturePrompter& prompter, const QDir&
 void DialogPicture(const std::function<void()>& open, const QString& path) {
     bool rendered = false;
     QString failure;
-    QTimer::singleShot(0, [&] {
+    // Owns the timer's call, which goes with it when `open` shows no dialog.
+    QObject scope;
+    QTimer::singleShot(0, &scope, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog) {
             failure = QStringLiteral("the dialog for \"%1\" did not open").arg(path);
@@ -157,11 +163,9 @@ void WritePictures(const QLocale& locale, const QDir& out, const QDir& work) {
     Screenshot(*form, prompter, out.filePath(QStringLiteral("main-window.png")));
 
     // The branch network with two Telvar 10 after the check: one voltage black, one red.
-    OpenAndCheck(*form, prompter, work, QStringLiteral("Branch.z9k"),
-                 z9k::ExampleBranchTelvar10());
+    OpenAndCheck(*form, prompter, work, QStringLiteral("Branch.z9k"), z9k::ExampleBranchTelvar10());
     Screenshot(*form, prompter, out.filePath(QStringLiteral("check-results.png")));
-    DialogPicture([&] { form->Image1Click(0); },
-                  out.filePath(QStringLiteral("cable-dialog.png")));
+    DialogPicture([&] { form->Image1Click(0); }, out.filePath(QStringLiteral("cable-dialog.png")));
     DialogPicture([&] { form->Image2Click(0); },
                   out.filePath(QStringLiteral("speaker-dialog.png")));
     form->SystemDetailsClick();
@@ -207,6 +211,15 @@ int main(int argc, char** argv) {
         QSettings::setPath(format, QSettings::UserScope, settings);
         QSettings::setPath(format, QSettings::SystemScope, settings);
     }
+
+    // A window that waits for an answer no one gives would hold up the build.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        std::fputs("z9k-manual-pictures: a window is still waiting after 120 s\n", stderr);
+        std::_Exit(1);
+    });
+    watchdog.start(120'000);
 
     const QString outRoot = QString::fromLocal8Bit(argv[1]);
     try {
