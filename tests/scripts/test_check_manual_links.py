@@ -89,7 +89,7 @@ class CheckManualLinks(unittest.TestCase):
     def test_a_manual_whose_links_and_pictures_resolve_passes(self):
         status, out, err = run(CLEAN)
         self.assertEqual((status, out), (0, ""), err)
-        self.assertIn("4 pages, 0 problems", err)
+        self.assertIn("3 pages, 0 problems", err)
 
     def test_each_broken_reference_is_named_with_page_line_and_reason(self):
         for name, change, *problems in BROKEN:
