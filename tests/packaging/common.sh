@@ -1,7 +1,7 @@
 # Shared by the packaging tests: what the user's package installs, relative to /.
 # Usage: expected_files APP_ID "TOOL..."
 expected_files() {
-    local id=$1 tools=$2 size tool
+    local id=$1 tools=$2 size tool language page picture
     echo usr/bin/z9k-system-check
     for tool in $tools; do
         echo "usr/bin/$tool"
@@ -20,6 +20,18 @@ expected_files() {
     echo usr/share/doc/z9k-system-check/copyright
     echo usr/share/doc/z9k-system-check/changelog.gz
     echo usr/share/doc/z9k-system-check/examples/example.z9k
+    # The user manual: a style sheet and, per language, the pages and the pictures the
+    # build took from the program's windows.
+    echo usr/share/doc/z9k-system-check/manual/manual.css
+    for language in en de; do
+        for page in index drawing dialogs check planning files keyboard command-line update; do
+            echo "usr/share/doc/z9k-system-check/manual/$language/$page.html"
+        done
+        for picture in main-window check-results cable-dialog speaker-dialog system-details \
+            exact-marker; do
+            echo "usr/share/doc/z9k-system-check/manual/$language/pictures/$picture.png"
+        done
+    done
 }
 
 failures=0

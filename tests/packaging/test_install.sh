@@ -2,7 +2,8 @@
 # Installs the user's component into a temporary DESTDIR as the package would (prefix
 # /usr), then checks the installed files with Debian's validators, the .z9k file type and
 # its default program as a desktop would look them up, the installed z9k-check and
-# z9k-report on the installed example, and the installed program opening that example under Xvfb.
+# z9k-report on the installed example, the user manual's pages and pictures, and the installed
+# program opening that example under Xvfb.
 # Usage: test_install.sh BUILD_DIR APP_ID "TOOL..."
 set -uo pipefail
 build=$1
@@ -40,6 +41,15 @@ DESTDIR=$work/maker cmake --install "$build" --prefix /usr --component publish >
     fail "cmake --install --component publish"
 maker=$(cd "$work/maker" 2>/dev/null && find . -type f | sort | tr '\n' ' ')
 [ "$maker" = "./usr/bin/z9k-publish " ] || fail "component publish installs: $maker"
+
+# The user manual: an index page in each language, and every link and picture of the
+# installed pages resolves among the installed files.
+manual=$share/doc/z9k-system-check/manual
+for language in en de; do
+    grep -q "<html lang=\"$language\">" "$manual/$language/index.html" ||
+        fail "no manual index in $language: $manual/$language/index.html"
+done
+python3 "$here/../../scripts/check_manual_links.py" "$manual" || fail "the installed manual has broken links"
 
 desktop=$share/applications/$id.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
