@@ -1,16 +1,17 @@
 // Z9K System Check - the main window.
 #pragma once
 
+#include "app/FadeIn.h"
+#include "app/GridView.h"
+#include "app/MainWindowOptions.h"
+#include "app/PendingUpdate.h"
+#include "app/UndoSteps.h"
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
-#include "model/CheckDetails.h"
-#include "model/ExactCheck.h"
 #include "model/Network.h"
-#include "model/SystemCheck.h"
-#include "update/Minisign.h"
+#include "report/Report.h"
 
 #include <QMainWindow>
-#include <QTimer>
 #include <QUrl>
 
 #include <array>
@@ -18,54 +19,21 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QPushButton;
 class QRadioButton;
-class QFrame;
-class QAction;
-class QMenu;
-class QPrinter;
 class QUndoStack;
-
-namespace z9k::report {
-struct ReportInput;
-}
 
 namespace z9k::gui {
 
-class CellPicture;
 class GridCursor;
-class PaletteSource;
-class TagPicture;
 class TForm2;
 class TForm3;
 class TAboutBox;
-class TSystemDetails;
+class SystemDetailsWindow;
 class TDlg_Update_Fenster;
-
-// The controls that show one cell and one slot: the view links of the model's records,
-// kept beside the model and indexed like it.
-struct CellView {
-    CellPicture* ICON = nullptr;
-    QLabel* label_laenge = nullptr;
-};
-struct SlotView {
-    QLabel* picture = nullptr; // the speaker picture, clicked to choose the model
-    QLabel* label_typ = nullptr;
-    QLabel* label_Uin = nullptr;
-    QLabel* label_gain = nullptr;
-};
 
 // The client area below the menu bar, where every control has its fixed place.
 inline constexpr int kClientWidth = 714;
 inline constexpr int kClientHeight = 661;
-
-// What an undo step keeps and gives back: the network and the window's caption.
-struct WindowState {
-    Z9KModel model;
-    QString caption;
-    friend bool operator==(const WindowState&, const WindowState&) = default;
-};
 
 // The dialogs the main window opens; created after it, in this order, and reused.
 struct Dialogs {
@@ -80,24 +48,8 @@ struct Dialogs {
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    struct Options {
-        // The splash at the first paint; off in tests that look at the window itself.
-        bool splash = true;
-        // Opens a web page; QDesktopServices unless a test wants to see the address.
-        std::function<void(const QUrl&)> openUrl;
-        // Update: the connectivity test (InternetConnected unless a test decides) and the
-        // start of a downloaded installer (StartInstaller unless a test records it).
-        std::function<bool(std::uint32_t&)> internetConnected;
-        std::function<void(const QString&)> startInstaller;
-        // The project file named on the command line, opened once the window shows (after
-        // the splash); empty for none.
-        QString startFile;
-        // The refusal of a key on the grid; QApplication::beep unless a test counts it.
-        std::function<void()> beep;
-        // The print dialog of "Print Report…": true to print with the printer as set.
-        // QPrintDialog unless a test answers it.
-        std::function<bool(QPrinter&)> printDialog;
-    };
+    // What the window takes from outside (tests replace these).
+    using Options = MainWindowOptions;
 
     TForm1(Prompter& prompter, Options options);
     ~TForm1() override;
@@ -106,36 +58,32 @@ public:
 
     Z9KModel& model() { return m_model; }
     const Z9KModel& model() const { return m_model; }
-    const CellView& cellView(int i) const { return m_cells[std::size_t(i)]; }
-    const SlotView& slotView(int k) const { return m_slots[std::size_t(k)]; }
+    const CellView& cellView(int i) const { return m_grid->cellView(i); }
+    const SlotView& slotView(int k) const { return m_grid->slotView(k); }
     // The client area below the menu bar (714 x 661): the parent of the window's controls.
     QWidget* clientArea() const { return m_client; }
-    QUndoStack& undoStack() { return *m_undo; }
-    // File -> Open Recent: the project files last saved or loaded, the newest first, kept
-    // in the user's settings.
-    static constexpr int kRecentFileCount = 8;
-    static QStringList recentFiles();
-    static void addRecentFile(const QString& path);
-    // Opens a file of the list as "Load" does; a file that no longer exists leaves the
-    // list with a message.
+    QUndoStack& undoStack() { return m_undo.stack(); }
+    // Opens a file of File -> Open Recent as "Load" does; a file that no longer exists
+    // leaves the list with a message.
     void openRecentFile(const QString& path);
     // Whether the network has changes since it was last saved or loaded.
-    bool hasUnsavedChanges() const;
+    bool hasUnsavedChanges() const { return m_undo.hasUnsavedChanges(); }
 
     // View operations used by the commands and the project file reader.
     void HideResults();
-    void ShowCell(int i);
-    void ShowSpeaker(int k);
+    void ShowCell(int i) { m_grid->ShowCell(i); }
+    void ShowSpeaker(int k) { m_grid->ShowSpeaker(k); }
     void ClearScreen();
     // Brings the content type buttons in line with the model without running the selection.
     void ShowContentTypeButton();
 
     // Commands (the handlers of the controls).
     void Button1Click(); // Start Z9K System Check
-    void Button2Click(); // Save
-    // "Save" that tells whether the file was written (false: the dialog was cancelled).
-    bool saveProject();
-    void Button3Click(); // Load
+    void Button2Click() { save(); }
+    // "Save": true when the file was written (false: the dialog was cancelled).
+    bool save();
+    void Button3Click() { open(); } // Load
+    void open();
     void Button4Click(); // Screenshot to File
     // Opens a project file as "Load" does, without its question and file dialog (the file
     // named on the command line). A file that cannot be read goes to the error report and
@@ -152,13 +100,15 @@ public:
 
     // Commands of the menu bar that no button has: Quit (the close with its question),
     // the system details window and the about window (without the splash's fading).
-    void QuitClick();
-    void SystemDetailsClick();
-    void AboutClick();
+    void quit() { close(); }
+    void showSystemDetails();
+    void showAbout();
     // The system details window, once it has been opened (null before).
-    TSystemDetails* detailsWindow() const { return m_detailsWindow; }
-    // The figures of the check whose results the window shows; empty while none are shown.
-    const std::optional<CheckDetails>& shownDetails() const { return m_shownDetails; }
+    SystemDetailsWindow* detailsWindow() const { return m_detailsWindow; }
+    // The whole outcome of the check whose results the window shows (the eight passes, the
+    // exact point and every figure of both); empty while none are shown. The labels, the
+    // markers, the details window and the report show this one value.
+    const std::optional<report::ReportResults>& checkResult() const { return m_checkResult; }
 
     // Grid editing.
     static bool Image1DragOver(int cell, std::int32_t kind);
@@ -168,61 +118,44 @@ public:
     // The grid from the keyboard: keys 1 to 6 and Delete place a kind at the cursor (a
     // kind the cell does not take, or any kind on a slot, is refused with a beep); Enter
     // and Space open the cell's or the slot's dialog.
-    GridCursor* gridCursor() const { return m_gridCursor; }
-    void GridKeyPlace(int zeile, int spalte, std::int32_t kind);
-    void GridKeyActivate(int zeile, int spalte);
+    GridCursor* gridCursor() const { return m_grid->cursor(); }
+    void GridKeyPlace(int row, int column, std::int32_t kind);
+    void GridKeyActivate(int row, int column);
 
     // The splash and the fade-in.
     bool firstPaintDone() const { return m_firstPaint; }
-    int fadeLevel() const { return m_fadeLevel; }
-    QTimer& timer1() { return m_timer1; }
-    void Timer1Timer();
+    int fadeLevel() const { return m_fadeIn.level(); }
+    QTimer& timer1() { return m_fadeIn.timer(); }
+    void Timer1Timer() { m_fadeIn.step(); }
     void RunSplash();
 
-    // Update: "Update?", the hand-off of a verified installer with the digest it had when
-    // it was verified, and the installer waiting to be started at close.
+    // Update: "Update?", and the hand-off of a verified installer, which is started when
+    // the window closes.
     void Button6Click();
     void Start_Update(const QString& FileName, const FileDigest& Digest);
-    bool F_Update = false;
-    QString F_UpdateFile;
-    FileDigest F_UpdateDigest{};
+    PendingUpdate& pendingUpdate() { return m_update; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The save dialog of an export: named after the project file (in its folder), or the
-    // default name in the documents folder while the network has no file.
-    FileRequest exportRequest(const QStringList& filters, const QString& defaultSuffix) const;
     void FormCreate();
-    void createMenus();
-    void addReportActions(QMenu* menu);
+    void createDesignControls();
+    void connectGrid();
     report::ReportInput reportInput() const;
-    // Runs a change of the network and records it as one undo step named `text`; a
-    // change that leaves the network and the caption as they were records nothing.
-    template <class F> void step(const QString& text, F&& change);
-    void pushStep(const QString& text, const WindowState& before);
+    // Runs a change of the network and records it as one undo step named `text`.
+    template <class F> void step(const QString& text, F&& change) {
+        m_undo.step(text, std::forward<F>(change));
+    }
     WindowState windowState() const;
     void applyWindowState(const WindowState& state);
     // A question that would discard the network: the specified box when nothing is
     // unsaved; otherwise the box with the unsaved line and "Save", which saves and goes
     // on. True to go on.
     bool askDiscard(const QString& title, const QString& text);
-    void createDesignControls();
-    void createGrid();
-    void createSlots();
-    void createGridCursor();
-    // What a screen reader says for the cell or slot under the grid cursor.
-    void updateCursorName();
-    void applyResult(const CheckResult& result);
-    // What the system details window shows: the figures of a check, or none.
-    void setShownDetails(std::optional<CheckDetails> details);
-    // Hints with the exact operating point on the cells of routed paths and the voltage
-    // labels, and a marker beside each label whose exact verdict is not the one shown.
-    void createExactMarkers();
-    void applyExact(const CheckResult& shown, const ExactResult& exact);
-    void hideExact();
+    // What the window shows of a check (the labels, the details window), or none.
+    void setCheckResult(std::optional<report::ReportResults> result);
     void setProjectCaption(const QString& path);
     // "Load" once its question and file dialog are answered: the reset, then the reader.
     bool loadProjectFile(const QString& path);
@@ -230,52 +163,25 @@ private:
     bool askLoad();
     // Loads a file as one undo step; a file read whole leaves nothing unsaved.
     void loadAsStep(const QString& path);
-    void fillRecentMenu();
     void openStartFile();
     void FormPaint();
     bool FormClose();
-    bool FormCloseUpdate(); // Update: the close with an installer waiting
-    void DropUpdate();      // Update: forget the waiting installer and remove its folder
     // Runs a handler body under the error report.
     template <class F> void command(F&& f) { Guarded(m_prompter, this, std::forward<F>(f)); }
 
     Prompter& m_prompter;
     Options m_options;
-    QWidget* m_client = nullptr;
-    QUndoStack* m_undo = nullptr;
-    QMenu* m_menuFile = nullptr;
-    QMenu* m_menuEdit = nullptr;
-    QMenu* m_menuRecent = nullptr;
-    QMenu* m_menuCheck = nullptr;
-    QMenu* m_menuHelp = nullptr;
-    // File -> Screenshot to File...: the commands that export the network go before it.
-    QAction* m_actionScreenshot = nullptr;
-    TSystemDetails* m_detailsWindow = nullptr;
-    std::optional<CheckDetails> m_shownDetails;
-    GridCursor* m_gridCursor = nullptr;
     Z9KModel m_model;
     Dialogs m_dialogs;
-    std::array<CellView, kCellCount> m_cells{};
-    std::array<SlotView, kSlotCount> m_slots{};
+    QWidget* m_client = nullptr;
     std::array<QRadioButton*, 3> m_contentButtons{};
-    QLabel* m_label1 = nullptr; // I(max)
-    QLabel* m_imaxMarker = nullptr;
-    std::array<QLabel*, kSlotCount> m_uinMarkers{};
+    GridView* m_grid = nullptr;
+    UndoSteps m_undo;
+    std::optional<report::ReportResults> m_checkResult;
+    SystemDetailsWindow* m_detailsWindow = nullptr;
+    PendingUpdate m_update;
     bool m_firstPaint = false;
-    int m_fadeLevel = 0;
-    QTimer m_timer1;
+    FadeIn m_fadeIn;
 };
-
-template <class F> void TForm1::step(const QString& text, F&& change) {
-    const WindowState before = windowState();
-    try {
-        std::forward<F>(change)();
-    } catch (...) {
-        // What the change did before it failed is a change of the network as well.
-        pushStep(text, before);
-        throw;
-    }
-    pushStep(text, before);
-}
 
 } // namespace z9k::gui

@@ -1,15 +1,16 @@
-// The main window: its commands.
-#include "app/Application.h"
+// The main window: the commands of its buttons, its grid and its menus, and the
+// questions that would discard unsaved changes.
 #include "app/F_Main.h"
 #include "base/ProgramInfo.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
-#include "dialogs/F_Details.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SystemDetailsWindow.h"
+#include "gui/GridCursor.h"
 #include "gui/Locale.h"
+#include "update/StartInstaller.h"
 
 #include <QCloseEvent>
-#include <QPaintEvent>
 
 namespace z9k::gui {
 
@@ -27,43 +28,38 @@ void TForm1::RadioGroup1Click(int tag) {
 void TForm1::Button1Click() {
     const CheckResult result = RunSystemCheck(m_model);
     const ExactResult exact = RunExactCheck(m_model);
-    setShownDetails(DescribeCheck(m_model, result, exact));
+    setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
     if (!result.settled) {
         m_prompter.warning(this, QStringLiteral("Warning!"),
                            QString::fromLatin1(kUnstableWarning.data()));
         return;
     }
-    applyResult(result);
-    applyExact(result, exact);
+    m_grid->showResults(result, exact);
 }
 
-void TForm1::QuitClick() {
-    close();
-}
-
-void TForm1::SystemDetailsClick() {
+void TForm1::showSystemDetails() {
     if (!m_detailsWindow) {
-        m_detailsWindow = new TSystemDetails(this);
-        setShownDetails(m_shownDetails);
+        m_detailsWindow = new SystemDetailsWindow(this);
+        setCheckResult(m_checkResult);
     }
     m_detailsWindow->show();
     m_detailsWindow->raise();
     m_detailsWindow->activateWindow();
 }
 
-void TForm1::setShownDetails(std::optional<CheckDetails> details) {
-    m_shownDetails = std::move(details);
+void TForm1::setCheckResult(std::optional<report::ReportResults> result) {
+    m_checkResult = std::move(result);
     if (!m_detailsWindow) {
         return;
     }
-    if (m_shownDetails) {
-        m_detailsWindow->showDetails(*m_shownDetails);
+    if (m_checkResult) {
+        m_detailsWindow->showDetails(m_checkResult->details);
     } else {
         m_detailsWindow->showNoResults();
     }
 }
 
-void TForm1::AboutClick() {
+void TForm1::showAbout() {
     if (TAboutBox* about = m_dialogs.aboutBox) {
         about->Pro_Version = ToQString(kVersionText);
         about->execAbout();
@@ -135,8 +131,11 @@ void TForm1::Image2Click(int slot) {
 
 // The close question; false keeps the window open.
 bool TForm1::FormClose() {
-    if (F_Update) {
-        return FormCloseUpdate();
+    if (m_update.F_Update) {
+        return m_update.startAtClose(m_prompter, this,
+                                     m_options.startInstaller
+                                         ? m_options.startInstaller
+                                         : std::function<void(const QString&)>(StartInstaller));
     }
     return askDiscard(
         QStringLiteral("Question!"),
@@ -153,52 +152,44 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TForm1::paintEvent(QPaintEvent* event) {
-    QWidget::paintEvent(event);
-    command([this] { FormPaint(); });
-}
-
-// The splash runs once, after the first paint: the flag is set at once so that paints
-// arriving while the splash is up do nothing; the splash itself is posted, since a
-// modal loop must not run inside a paint.
-void TForm1::FormPaint() {
-    if (m_firstPaint) {
+void TForm1::GridKeyPlace(int row, int column, std::int32_t kind) {
+    if (column >= kColumns || !Image1DragOver(CellIndex(row, column), kind)) {
+        m_options.beep();
         return;
     }
-    m_firstPaint = true;
-    if (m_options.splash) {
-        QMetaObject::invokeMethod(
-            this, [this] { command([this] { RunSplash(); }); }, Qt::QueuedConnection);
+    Image1DragDrop(CellIndex(row, column), kind);
+}
+
+void TForm1::GridKeyActivate(int row, int column) {
+    if (column >= kColumns) {
+        Image2Click(row);
     } else {
-        openStartFile();
+        Image1Click(CellIndex(row, column));
     }
+    // Back on the grid once the dialog has closed, whichever control it ended on.
+    gridCursor()->setFocus(Qt::OtherFocusReason);
 }
 
-void TForm1::RunSplash() {
-    hide();
-    if (m_dialogs.aboutBox) {
-        TAboutBox* about = m_dialogs.aboutBox;
-        about->Pro_Version = ToQString(kVersionText);
-        CentreOnScreen(*about);
-        about->exec();
-    }
-    m_fadeLevel = 0;
-    setWindowOpacity(0.0);
-    show();
-    repaint();
-    m_timer1.start();
-    openStartFile();
-}
+namespace {
 
-// Fade-in: opacities 0, 4, ..., 252, then opaque.
-void TForm1::Timer1Timer() {
-    setWindowOpacity(m_fadeLevel / 255.0);
-    repaint();
-    m_fadeLevel += 4;
-    if (m_fadeLevel >= 256) {
-        m_timer1.stop();
-        setWindowOpacity(1.0);
+const QString kUnsavedLine = QStringLiteral("The network has changes that are not saved.");
+
+} // namespace
+
+bool TForm1::askDiscard(const QString& title, const QString& text) {
+    if (!hasUnsavedChanges()) {
+        return m_prompter.question(this, title, text);
     }
+    switch (m_prompter.questionWithSave(this, title, text, kUnsavedLine)) {
+    case DiscardAnswer::Yes:
+        return true;
+    case DiscardAnswer::No:
+        return false;
+    case DiscardAnswer::Save:
+        // A failed save throws and ends the command; a cancelled one goes nowhere.
+        return save();
+    }
+    return false;
 }
 
 } // namespace z9k::gui

@@ -1,18 +1,16 @@
-// The main window: "Save", "Load" (and a file opened by name) and "Screenshot to File".
+// The main window: "Save", "Load" (and a file opened by name or from File -> Open
+// Recent) and "Screenshot to File".
 #include "app/F_Main.h"
+#include "app/FileRequests.h"
+#include "app/RecentFiles.h"
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QUndoStack>
 
 namespace z9k::gui {
 namespace {
-
-const QStringList kProjectFilters = {QStringLiteral("Z9K System Check Data (*.z9k)"),
-                                     QStringLiteral("all Files (*)")};
-const QStringList kPictureFilters = {QStringLiteral("PNG Files (*.png)"),
-                                     QStringLiteral("all Files (*)")};
 
 // What the reader shows while it reads: the window's own display operations.
 class WindowView : public ProjectFileView {
@@ -34,45 +32,25 @@ void TForm1::setProjectCaption(const QString& path) {
                    QStringLiteral(" ]"));
 }
 
-void TForm1::Button2Click() {
-    saveProject();
-}
-
-bool TForm1::saveProject() {
-    FileRequest request;
-    request.save = true;
-    request.filters = kProjectFilters;
-    request.defaultSuffix = QStringLiteral("z9k");
-    if (m_model.ProjektDatei.empty()) {
-        request.directory = GetSpecialFolder();
-        request.proposedName = QString::fromStdString(DefaultFileName());
-    } else {
-        request.proposedName = QString::fromStdString(m_model.ProjektDatei);
-    }
-    const QString path = m_prompter.chooseFile(this, request);
+bool TForm1::save() {
+    const QString path = m_prompter.chooseFile(this, SaveProjectRequest(m_model));
     if (path.isEmpty()) {
         return false;
     }
     m_model.ProjektDatei = path.toStdString();
     SaveProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei));
     setProjectCaption(path);
-    addRecentFile(path);
+    AddRecentFile(path);
     // The file holds the network as it is now; what the undo steps lead to does not.
-    m_undo->setClean();
+    m_undo.markSaved();
     return true;
 }
 
-void TForm1::Button3Click() {
+void TForm1::open() {
     if (!askLoad()) {
         return;
     }
-    FileRequest request;
-    request.save = false;
-    request.title = QStringLiteral("Load Z9K System Check Data");
-    request.directory = GetSpecialFolder();
-    request.filters = kProjectFilters;
-    request.defaultSuffix = QStringLiteral("z9k");
-    const QString path = m_prompter.chooseFile(this, request);
+    const QString path = m_prompter.chooseFile(this, LoadProjectRequest());
     if (path.isEmpty()) {
         return;
     }
@@ -89,7 +67,7 @@ void TForm1::loadAsStep(const QString& path) {
     bool loaded = false;
     step(QStringLiteral("Load"), [&] { loaded = loadProjectFile(path); });
     if (loaded) {
-        m_undo->setClean();
+        m_undo.markSaved();
     }
 }
 
@@ -102,7 +80,7 @@ bool TForm1::loadProjectFile(const QString& path) {
         return false;
     }
     setProjectCaption(path);
-    addRecentFile(path);
+    AddRecentFile(path);
     return true;
 }
 
@@ -125,9 +103,24 @@ void TForm1::openProjectFile(const QString& path) {
             }
         });
         if (loaded) {
-            m_undo->setClean();
+            m_undo.markSaved();
         }
     });
+}
+
+void TForm1::openRecentFile(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        // The menu shows the shorter list the next time it opens.
+        ForgetRecentFile(path);
+        m_prompter.error(this, QStringLiteral("Error!"),
+                         QStringLiteral("The project file \"%1\" no longer exists. It has been "
+                                        "removed from the list of recent files.")
+                             .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    if (askLoad()) {
+        loadAsStep(path);
+    }
 }
 
 void TForm1::openStartFile() {
@@ -139,23 +132,8 @@ void TForm1::openStartFile() {
         this, [this] { openProjectFile(m_options.startFile); }, Qt::QueuedConnection);
 }
 
-FileRequest TForm1::exportRequest(const QStringList& filters, const QString& defaultSuffix) const {
-    FileRequest request;
-    request.save = true;
-    request.filters = filters;
-    request.defaultSuffix = defaultSuffix;
-    if (!m_model.ProjektDatei.empty()) {
-        request.proposedName = PathWithoutExtension(QString::fromStdString(m_model.ProjektDatei));
-    } else {
-        request.directory = GetSpecialFolder();
-        request.proposedName = QString::fromStdString(DefaultFileName());
-    }
-    return request;
-}
-
 void TForm1::Button4Click() {
-    const QString path =
-        m_prompter.chooseFile(this, exportRequest(kPictureFilters, QStringLiteral("png")));
+    const QString path = m_prompter.chooseFile(this, ScreenshotRequest(m_model));
     if (path.isEmpty()) {
         return;
     }

@@ -1,15 +1,7 @@
-// The main window: the update command and the start of a downloaded installer at close.
+// The main window: the update command and the hand-off of a verified installer.
 #include "app/F_Main.h"
-#include "base/Errors.h"
 #include "update/Dlg_Update.h"
-#include "update/StartInstaller.h"
 #include "update/U_CheckInternet.h"
-#include "update/UpdateFolder.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <filesystem>
 
 namespace z9k::gui {
 
@@ -36,68 +28,10 @@ void TForm1::Button6Click() {
     dialog.exec();
 }
 
-// A verified installer: remember it and close, which starts it (FormCloseUpdate).
+// A verified installer: remember it and close, which starts it (PendingUpdate).
 void TForm1::Start_Update(const QString& FileName, const FileDigest& Digest) {
-    F_Update = true;
-    F_UpdateFile = FileName;
-    F_UpdateDigest = Digest;
+    m_update.hold(FileName, Digest);
     close();
-}
-
-namespace {
-
-std::filesystem::path NativePath(const QString& file) {
-#ifdef _WIN32
-    return std::filesystem::path(file.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(file).toStdString());
-#endif
-}
-
-} // namespace
-
-// The pending update is over: the next close is an ordinary one, and the installer's
-// folder goes (only when it is an update folder of ours).
-void TForm1::DropUpdate() {
-    const std::filesystem::path installer = NativePath(F_UpdateFile);
-    F_Update = false;
-    F_UpdateFile.clear();
-    F_UpdateDigest = {};
-    RemoveUpdateFolder(installer.parent_path());
-}
-
-// The close with an installer waiting: start it, but only when it is still the file that
-// was verified (opened without following links, hashed again), and let the window close.
-// When it has gone meanwhile, say so; when it is another file now, the error report says
-// so. Either way the update is dropped, so that the program can still be ended.
-bool TForm1::FormCloseUpdate() {
-    if (!QFileInfo::exists(F_UpdateFile)) {
-        m_prompter.error(this, QStringLiteral("Error!"),
-                         QStringLiteral("The update file was not found! "));
-        DropUpdate();
-        return false;
-    }
-    const std::filesystem::path installer = NativePath(F_UpdateFile);
-    std::string changed;
-    try {
-        if (DigestOfFile(installer) != F_UpdateDigest) {
-            changed = "its content has changed";
-        }
-    } catch (const FileError& e) {
-        changed = e.what();
-    }
-    if (!changed.empty()) {
-        DropUpdate();
-        throw FileError(installer, "The update \"" + DisplayPath(installer) +
-                                       "\" is not started: it is not the file that was verified (" +
-                                       changed + ")");
-    }
-    if (m_options.startInstaller) {
-        m_options.startInstaller(F_UpdateFile);
-    } else {
-        StartInstaller(F_UpdateFile);
-    }
-    return true;
 }
 
 } // namespace z9k::gui

@@ -45,8 +45,8 @@ struct ReportInput {
 };
 
 // The report of a network with the check run on a copy of it (the eight passes and the
-// exact point with its headroom). A check that stops with an arithmetic error gives a
-// report that says so.
+// exact point with its headroom), where no window has run it. A check that stops with an
+// arithmetic error gives a report that says so.
 ReportInput CheckedReport(const Z9KModel& model, const QString& projectFile, QDate date);
 
 // A4 portrait with margins of 15 mm: what every report device is set to before painting.

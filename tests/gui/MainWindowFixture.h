@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
-        form->F_Update = true; // close without the exit question
+        form->pendingUpdate().F_Update = true; // close without the exit question
         form.reset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }

@@ -103,7 +103,7 @@ protected:
 
     void TearDown() override {
         if (form) {
-            form->F_Update = false;
+            form->pendingUpdate().F_Update = false;
             form.reset();
         }
     }

@@ -121,7 +121,7 @@ TEST(Splash, FirstPaintRunsTheSplashOnceThenTheFadeIn) {
     QTest::qWait(30);
     EXPECT_FALSE(about->isVisible());
     EXPECT_FALSE(form->timer1().isActive());
-    form->F_Update = true;
+    form->pendingUpdate().F_Update = true;
 }
 
 } // namespace

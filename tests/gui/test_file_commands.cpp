@@ -307,7 +307,7 @@ TEST_F(FileCommandsTest, StartFileOpensWhenTheWindowShows) {
         << started->windowTitle().toStdString();
     EXPECT_EQ(started->model().LeitungsNetz, hall.LeitungsNetz);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.log().front();
-    started->F_Update = true; // close without the exit question
+    started->pendingUpdate().F_Update = true; // close without the exit question
 }
 
 TEST_F(FileCommandsTest, SoundProfileZeroSelectsSpeech) {

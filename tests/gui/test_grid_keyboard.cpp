@@ -109,7 +109,7 @@ TEST_F(GridKeyboardTest, RowZeroTakesOnlyLinesAndJunctions) {
     TForm1::Options options;
     options.splash = false;
     options.beep = [&] { ++refused; };
-    form->F_Update = true;
+    form->pendingUpdate().F_Update = true;
     form = CreateWindows(prompter, options);
     ASSERT_TRUE(ShowActive(*form));
     tabToGrid();

@@ -2,8 +2,8 @@
 #include "MainWindowFixture.h"
 
 #include "base/ProgramInfo.h"
-#include "dialogs/F_Details.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SystemDetailsWindow.h"
 #include "files/ProjectFile.h"
 #include "gui/Locale.h"
 #include "model/CheckDetails.h"
@@ -228,7 +228,7 @@ protected:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         MenuTest::SetUp();
     }
-    TSystemDetails* openDetails() {
+    SystemDetailsWindow* openDetails() {
         trigger("actionSystemDetails");
         return form->detailsWindow();
     }
@@ -265,17 +265,17 @@ protected:
 };
 
 TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
-    TSystemDetails* details = openDetails();
+    SystemDetailsWindow* details = openDetails();
     ASSERT_NE(details, nullptr);
-    EXPECT_EQ(details->table(TSystemDetails::Slots)->rowCount(), 0);
+    EXPECT_EQ(details->table(SystemDetailsWindow::Slots)->rowCount(), 0);
     EXPECT_TRUE(Find<QLabel>(details, "DetailsStatus")->text().startsWith("No results"));
 
     check(ExampleBranchTelvar10());
     ASSERT_TRUE(control("Label1")->isVisible());
     EXPECT_EQ(control<QLabel>("Label1")->text(), "I(max) = 1,486 A");
-    const QTableWidget* summary = details->table(TSystemDetails::Summary);
-    const QTableWidget* slots = details->table(TSystemDetails::Slots);
-    const QTableWidget* runs = details->table(TSystemDetails::CableRuns);
+    const QTableWidget* summary = details->table(SystemDetailsWindow::Summary);
+    const QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
+    const QTableWidget* runs = details->table(SystemDetailsWindow::CableRuns);
     EXPECT_TRUE(texts(summary).contains("1,486"));
     EXPECT_TRUE(texts(summary).contains(comma(exact.imax, 3)));
     ASSERT_EQ(slots->rowCount(), 2);
@@ -298,8 +298,8 @@ TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
     ASSERT_FALSE(control("Label1")->isVisible());
     EXPECT_TRUE(Find<QLabel>(details, "DetailsStatus")->text().startsWith("No results"));
     EXPECT_TRUE(Find<QLabel>(details, "DetailsHeadroom")->text().isEmpty());
-    for (const auto which :
-         {TSystemDetails::Summary, TSystemDetails::Slots, TSystemDetails::CableRuns}) {
+    for (const auto which : {SystemDetailsWindow::Summary, SystemDetailsWindow::Slots,
+                             SystemDetailsWindow::CableRuns}) {
         EXPECT_EQ(details->table(which)->rowCount(), 0);
         EXPECT_EQ(details->copyText(which), "\n");
     }
@@ -313,19 +313,19 @@ TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
 
 TEST_F(DetailsTest, OpenedAfterTheCheckShowsItsFigures) {
     check(ExampleBranchTelvar10());
-    TSystemDetails* details = openDetails();
-    EXPECT_TRUE(texts(details->table(TSystemDetails::Slots)).contains("29,2"));
+    SystemDetailsWindow* details = openDetails();
+    EXPECT_TRUE(texts(details->table(SystemDetailsWindow::Slots)).contains("29,2"));
     // Closed and opened again, it is the same window with the same figures.
     details->close();
     EXPECT_EQ(openDetails(), details);
     EXPECT_TRUE(details->isVisible());
-    EXPECT_TRUE(texts(details->table(TSystemDetails::Slots)).contains("29,2"));
+    EXPECT_TRUE(texts(details->table(SystemDetailsWindow::Slots)).contains("29,2"));
 }
 
 TEST_F(DetailsTest, MarksWhereTheVerdictsDiffer) {
-    TSystemDetails* details = openDetails();
+    SystemDetailsWindow* details = openDetails();
     check(ExampleBlackButExactlyLow());
-    const QTableWidget* slots = details->table(TSystemDetails::Slots);
+    const QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
     ASSERT_EQ(slots->rowCount(), 2);
     const QTableWidgetItem* differs = slots->item(1, 9);
     EXPECT_EQ(slots->item(1, 0)->text(), "3");
@@ -337,7 +337,7 @@ TEST_F(DetailsTest, MarksWhereTheVerdictsDiffer) {
 }
 
 TEST_F(DetailsTest, ANetworkThatDoesNotSettleSaysSo) {
-    TSystemDetails* details = openDetails();
+    SystemDetailsWindow* details = openDetails();
     Z9KModel beyond;
     beyond.cell(0, 0).laenge = 100;
     PlaceTestSpeaker(beyond, 0, 85); // neither the passes settle nor an operating point exists
@@ -346,7 +346,7 @@ TEST_F(DetailsTest, ANetworkThatDoesNotSettleSaysSo) {
     EXPECT_TRUE(logged("warning|Warning!|The Z9K system shown could become unstable!"));
     EXPECT_TRUE(Find<QLabel>(details, "DetailsStatus")->text().contains("do not settle"));
     EXPECT_TRUE(Find<QLabel>(details, "DetailsHeadroom")->text().startsWith("No operating point"));
-    const QTableWidget* slots = details->table(TSystemDetails::Slots);
+    const QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
     ASSERT_EQ(slots->rowCount(), 1);
     for (const int c : {4, 5, 6, 7, 8}) {
         EXPECT_EQ(slots->item(0, c)->text(), "") << c; // no voltage, no verdict to show
@@ -355,12 +355,12 @@ TEST_F(DetailsTest, ANetworkThatDoesNotSettleSaysSo) {
 
 TEST_F(DetailsTest, CtrlCCopiesTheTableAsTabSeparatedText) {
     check(ExampleBranchTelvar10());
-    TSystemDetails* details = openDetails();
+    SystemDetailsWindow* details = openDetails();
     details->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(details));
-    QTableWidget* slots = details->table(TSystemDetails::Slots);
+    QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
     slots->setFocus();
-    const CheckDetails& shown = *form->shownDetails();
+    const CheckDetails& shown = form->checkResult()->details;
     const TextTable table = SlotTable(shown, ",");
 
     QApplication::clipboard()->clear();
@@ -377,7 +377,7 @@ TEST_F(DetailsTest, CtrlCCopiesTheTableAsTabSeparatedText) {
     EXPECT_EQ(QApplication::clipboard()->text(),
               ToQString(TabSeparated(TextTable{table.header, {table.rows[1]}})));
 
-    QTableWidget* runs = details->table(TSystemDetails::CableRuns);
+    QTableWidget* runs = details->table(SystemDetailsWindow::CableRuns);
     runs->setFocus();
     QTest::keyClick(runs, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Row\tColumn\tKind\t"));

@@ -1,6 +1,7 @@
 // File -> Open Recent: the last eight project files, in the test's own settings folder.
 #include "MainWindowFixture.h"
 
+#include "app/RecentFiles.h"
 #include "files/ProjectFile.h"
 #include "model/Examples.h"
 
@@ -68,7 +69,7 @@ TEST_F(OpenRecentTest, TheLastEightSavedOrLoadedNewestFirst) {
     for (int n : {3, 8, 7, 6, 5, 4, 2, 1}) {
         expected << path(QStringLiteral("f%1.z9k").arg(n));
     }
-    EXPECT_EQ(TForm1::recentFiles(), expected);
+    EXPECT_EQ(RecentFiles(), expected);
     const QList<QAction*> shown = entries();
     ASSERT_EQ(shown.size(), 8);
     EXPECT_EQ(shown[0]->text(), "&1 " + QDir::toNativeSeparators(expected[0]));
@@ -78,7 +79,7 @@ TEST_F(OpenRecentTest, TheLastEightSavedOrLoadedNewestFirst) {
     prompter.answers.push_back(true);
     prompter.files.push_back(path("f1.z9k"));
     click("Button3");
-    EXPECT_EQ(TForm1::recentFiles().constFirst(), path("f1.z9k"));
+    EXPECT_EQ(RecentFiles().constFirst(), path("f1.z9k"));
 }
 
 TEST_F(OpenRecentTest, ChosenFileLoadsAsLoadDoes) {
@@ -118,7 +119,7 @@ TEST_F(OpenRecentTest, MissingFileLeavesTheListWithAMessage) {
     EXPECT_EQ(prompter.shown[0].title, "Error!");
     EXPECT_TRUE(prompter.shown[0].text.contains(QDir::toNativeSeparators(path("gone.z9k"))));
     EXPECT_TRUE(prompter.shown[0].text.contains("removed from the list of recent files"));
-    EXPECT_EQ(TForm1::recentFiles(), QStringList{path("kept.z9k")});
+    EXPECT_EQ(RecentFiles(), QStringList{path("kept.z9k")});
     EXPECT_EQ(form->model(), before);
     EXPECT_EQ(entries().size(), 1);
 }

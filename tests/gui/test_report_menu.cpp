@@ -45,7 +45,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
     void TearDown() override {
-        form->F_Update = true; // close without the exit question
+        form->pendingUpdate().F_Update = true; // close without the exit question
         form.reset();
     }
 
@@ -108,6 +108,28 @@ TEST_F(ReportMenuTest, ExportWritesTheReportOfWhatTheWindowShows) {
     ASSERT_GE(PdfPageCount(path("report.pdf")), 1);
     const QString text = PdfText(path("report.pdf"));
     for (const char* part : {"branch.z9k", "I(max) = 1.486 A", "U(in,min) = 32.9 V", "29.2 V"}) {
+        SCOPED_TRACE(part);
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << text.toStdString();
+    }
+}
+
+// The report shows the outcome the window keeps from its check; it does not work the
+// figures out again. A model changed behind the window's back (no command does that:
+// every change hides the results) would otherwise give other figures.
+TEST_F(ReportMenuTest, TheReportShowsTheOutcomeOfTheWindowsCheck) {
+    openBranch();
+    runCheck();
+    ASSERT_TRUE(form->checkResult().has_value());
+    for (int i = 0; i < kCellCount; ++i) {
+        form->model().cell(i).laenge *= 4.0;
+    }
+    Z9KModel changed = form->model();
+    ASSERT_NE(RunSystemCheck(changed).imax, form->checkResult()->check.imax);
+    prompter.files.push_back(path("report.pdf"));
+    action("actionExportReport")->trigger();
+
+    const QString text = PdfText(path("report.pdf"));
+    for (const char* part : {"I(max) = 1.486 A", "U(in,min) = 32.9 V"}) {
         SCOPED_TRACE(part);
         EXPECT_TRUE(text.contains(QLatin1String(part))) << text.toStdString();
     }

@@ -270,7 +270,7 @@ TEST_F(UpdateDialogTest, FailedPackageDownloadKeepsTheDialogOpenAndCanBeRepeated
     EXPECT_EQ(attempts, 2);
     EXPECT_EQ(count(Shown::Error, kNoConnection), 2);
     EXPECT_TRUE(started.empty());
-    EXPECT_FALSE(form->F_Update);
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
     EXPECT_TRUE(tempEntries().empty());
 }
 
@@ -322,8 +322,8 @@ TEST_F(UpdateDialogTest, CloseStartsTheHandedOverInstallerWithoutAsking) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(started, std::vector<QString>{installer});
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_TRUE(form->F_Update);
-    EXPECT_EQ(form->F_UpdateFile, installer);
+    EXPECT_TRUE(form->pendingUpdate().F_Update);
+    EXPECT_EQ(form->pendingUpdate().F_UpdateFile, installer);
 }
 
 TEST_F(UpdateDialogTest, MissingInstallerAtCloseDropsTheUpdate) {
@@ -331,8 +331,8 @@ TEST_F(UpdateDialogTest, MissingInstallerAtCloseDropsTheUpdate) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(prompter.log(),
               std::vector<std::string>{"error|Error!|The update file was not found! "});
-    EXPECT_FALSE(form->F_Update);
-    EXPECT_TRUE(form->F_UpdateFile.isEmpty());
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
+    EXPECT_TRUE(form->pendingUpdate().F_UpdateFile.isEmpty());
     EXPECT_TRUE(started.empty());
     // The next close is an ordinary one.
     prompter.answers = {false};
@@ -381,7 +381,7 @@ TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
         EXPECT_NE(prompter.shown.back().text.indexOf(QString::fromLatin1(c.reason)), -1)
             << prompter.shown.back().text.toStdString();
         EXPECT_TRUE(started.empty());
-        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
         EXPECT_FALSE(z9k::test::Exists(folder));
     }
     prompter.answers = {false};

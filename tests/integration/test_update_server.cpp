@@ -185,7 +185,7 @@ TEST_F(UpdateServerTest, VersionCheckTellsNewerFromNotNewer) {
         EXPECT_EQ(dialog->ServerMinor, c.newer ? 2 : 1);
         EXPECT_TRUE(tempEntries().empty());
     }
-    EXPECT_FALSE(form->F_Update);
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
     EXPECT_FALSE(Exists(marker()));
 }
 
@@ -300,7 +300,7 @@ TEST_F(UpdateServerTest, PackageShorterThanItsHeaderIsAFileError) {
     EXPECT_NE(prompter.shown.back().text.indexOf(QStringLiteral("fewer than the 63")), -1)
         << prompter.shown.back().text.toStdString();
     EXPECT_EQ(count(Shown::Error), 0);
-    EXPECT_FALSE(form->F_Update);
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(Exists(marker()));
 }
@@ -398,7 +398,7 @@ TEST_F(UpdateServerTest, RefusedPackages) {
         EXPECT_EQ(prompter.shown.size(), 3u); // question, offer, refusal
         EXPECT_FALSE(installerAtBox);
         EXPECT_TRUE(tempEntries().empty());
-        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
         EXPECT_TRUE(form->isVisible());
     }
     QTest::qWait(100); // an installer started by mistake would have left its mark by now
@@ -439,7 +439,7 @@ TEST_F(UpdateServerTest, PackageOverTheLimitFailsAndItsPartialFileGoes) {
             << dialog->lastRequestFailure().toStdString();
         EXPECT_TRUE(filesAtBox.empty()); // the partial package is gone at once
         EXPECT_TRUE(tempEntries().empty());
-        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
         prompter.shown.clear();
     }
 }
@@ -499,7 +499,7 @@ TEST_F(UpdateServerTest, VersionFileAndSignaturesAreBounded) {
         EXPECT_NE(dialog->lastRequestFailure().indexOf(QString::fromLatin1(c.reason)), -1)
             << dialog->lastRequestFailure().toStdString();
         EXPECT_TRUE(tempEntries().empty());
-        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
     }
     EXPECT_FALSE(Exists(marker()));
 }
@@ -602,7 +602,7 @@ TEST_F(UpdateServerTest, ClosingTheDialogDuringTheDownloadCancelsIt) {
         EXPECT_LT(clock.elapsed(), 10000);    // far from the 27 s the whole answer would take
         EXPECT_EQ(prompter.shown.size(), 2u); // the question and the offer: no error box
         EXPECT_TRUE(tempEntries().empty());
-        EXPECT_FALSE(form->F_Update);
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
         EXPECT_TRUE(form->isVisible());
     }
     EXPECT_FALSE(Exists(marker()));
@@ -634,9 +634,9 @@ TEST_F(UpdateServerTest, VerifiedInstallerIsStartedAndTheProgramCloses) {
     runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
     EXPECT_EQ(prompter.shown.size(), 2u); // the question and the offer: no exit question
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(form->F_Update);
+    EXPECT_TRUE(form->pendingUpdate().F_Update);
     const fs::path installer = onlyUpdateFolder() / (kSetupName + ".exe");
-    EXPECT_EQ(form->F_UpdateFile.toStdString(), installer.string());
+    EXPECT_EQ(form->pendingUpdate().F_UpdateFile.toStdString(), installer.string());
     EXPECT_EQ(updateFiles(), std::vector<std::string>{kSetupName + ".exe"});
     EXPECT_EQ(ReadBytes(installer), installerScript());
     ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
@@ -680,7 +680,8 @@ TEST_F(UpdateServerTest, PlantedEntriesInTheTemporaryFolderAreNeverUsed) {
     EXPECT_EQ(ReadBytes(victim), "the other user's file");
     EXPECT_EQ(ReadBytes(tmp / "unrelated" / kPackageName), "kept");
     EXPECT_TRUE(fs::is_symlink(tmp / (prefix + "aaaaaa")));
-    EXPECT_EQ(fs::path(form->F_UpdateFile.toStdString()).parent_path(), folderInUse);
+    EXPECT_EQ(fs::path(form->pendingUpdate().F_UpdateFile.toStdString()).parent_path(),
+              folderInUse);
     EXPECT_NE(folderInUse, old);
     struct stat st {};
     ASSERT_EQ(::lstat(folderInUse.c_str(), &st), 0);
@@ -703,7 +704,7 @@ TEST_F(UpdateServerTest, InstallerSwappedAfterVerificationIsNotStarted) {
     EXPECT_NE(prompter.shown.back().text.indexOf(QStringLiteral("is not started")), -1)
         << prompter.shown.back().text.toStdString();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->F_Update);
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
     EXPECT_TRUE(tempEntries().empty());
     QTest::qWait(200); // an installer started by mistake would have left its mark by now
     EXPECT_FALSE(Exists(marker()));

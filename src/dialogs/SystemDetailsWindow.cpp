@@ -1,4 +1,4 @@
-#include "dialogs/F_Details.h"
+#include "dialogs/SystemDetailsWindow.h"
 
 #include "gui/Locale.h"
 #include "model/NumberFormat.h"
@@ -37,8 +37,8 @@ bool IsBadVerdict(const std::string& text) {
 
 } // namespace
 
-TSystemDetails::TSystemDetails(QWidget* parent) : QWidget(parent, Qt::Window) {
-    setObjectName(QStringLiteral("TSystemDetails"));
+SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("SystemDetailsWindow"));
     setWindowTitle(QStringLiteral("System Details"));
     resize(960, 640);
 
@@ -90,7 +90,7 @@ TSystemDetails::TSystemDetails(QWidget* parent) : QWidget(parent, Qt::Window) {
     showNoResults();
 }
 
-void TSystemDetails::showDetails(const CheckDetails& details) {
+void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     const std::string sep = DecimalSeparator();
     if (details.settled) {
         m_status->setText(
@@ -129,7 +129,7 @@ void TSystemDetails::showDetails(const CheckDetails& details) {
     }
 }
 
-void TSystemDetails::showNoResults() {
+void SystemDetailsWindow::showNoResults() {
     m_status->setText(kNoResults);
     m_headroom->clear();
     m_headroom->hide();
@@ -138,7 +138,8 @@ void TSystemDetails::showNoResults() {
     }
 }
 
-void TSystemDetails::fill(Table which, const TextTable& text, const std::vector<bool>& marked) {
+void SystemDetailsWindow::fill(Table which, const TextTable& text,
+                               const std::vector<bool>& marked) {
     m_text[std::size_t(which)] = text;
     QTableWidget* t = table(which);
     t->clear();
@@ -177,7 +178,7 @@ void TSystemDetails::fill(Table which, const TextTable& text, const std::vector<
     }
 }
 
-QString TSystemDetails::copyText(Table which) const {
+QString SystemDetailsWindow::copyText(Table which) const {
     const TextTable& all = m_text[std::size_t(which)];
     std::set<int> rows;
     for (const QModelIndex& index : table(which)->selectionModel()->selectedRows()) {
@@ -195,7 +196,7 @@ QString TSystemDetails::copyText(Table which) const {
     return ToQString(TabSeparated(selected));
 }
 
-bool TSystemDetails::eventFilter(QObject* watched, QEvent* event) {
+bool SystemDetailsWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
         for (int t = 0; t < 3; ++t) {
@@ -208,7 +209,7 @@ bool TSystemDetails::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TSystemDetails::copy(Table which) const {
+void SystemDetailsWindow::copy(Table which) const {
     QApplication::clipboard()->setText(copyText(which));
 }
 

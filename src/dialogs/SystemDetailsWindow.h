@@ -16,10 +16,10 @@ namespace z9k::gui {
 // A window of its own beside the main window, not modal. The main window tells it what
 // it shows: the details of its results, or that there are none. It never keeps a figure
 // of results that the main window has hidden.
-class TSystemDetails : public QWidget {
+class SystemDetailsWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TSystemDetails(QWidget* parent = nullptr);
+    explicit SystemDetailsWindow(QWidget* parent = nullptr);
 
     // The results the main window shows now, and the figures of that check.
     void showDetails(const CheckDetails& details);

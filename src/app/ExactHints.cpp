@@ -1,128 +1,18 @@
-// The main window: showing the model and the results.
-#include "app/F_Main.h"
-#include "gui/Controls.h"
-#include "gui/GridControls.h"
+// The main window's view: the hints with the exact operating point on the cells of
+// routed paths and the voltage labels, and a marker beside each label whose exact verdict
+// is not the one shown.
+#include "app/GridView.h"
+
 #include "gui/Locale.h"
-#include "gui/Pictures.h"
 #include "model/NumberFormat.h"
 
 #include <QLabel>
-#include <QRadioButton>
-#include <QSignalBlocker>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
 namespace z9k::gui {
-namespace {
-
-// "Row 2, column 5: straight line, 100 m"; the length only where the kind has one.
-QString CellAccessibleName(int i, const TLeitung& cell) {
-    QString name = QStringLiteral("Row %1, column %2: %3")
-                       .arg(CellRow(i))
-                       .arg(CellColumn(i))
-                       .arg(QString::fromLatin1(ElementName(cell.typ).data()).toLower());
-    if (cell.typ == Leitung_Horizontal) {
-        name += QStringLiteral(", ") + QString::fromStdString(LengthLabelText(cell.laenge));
-    }
-    return name;
-}
-
-// "Slot 2: Telvar 10, −3.0 dB" (a minus sign that screen readers say as "minus"); the gain
-// only where a speaker is placed.
-QString SlotAccessibleName(int k, const TKR_XX& slot) {
-    QString name = QStringLiteral("Slot %1: %2").arg(k).arg(QString::fromStdString(slot.ls_name));
-    if (slot.typ != 0) {
-        QString gain = QString::fromStdString(GainValueText(slot.gain, DecimalSeparator()));
-        if (gain.startsWith(QLatin1Char('-'))) {
-            gain.replace(0, 1, QChar(0x2212));
-        }
-        name += QStringLiteral(", ") + gain;
-    }
-    return name;
-}
-
-} // namespace
-
-void TForm1::HideResults() {
-    m_label1->hide();
-    for (const SlotView& v : m_slots) {
-        v.label_Uin->hide();
-    }
-    hideExact();
-    setShownDetails(std::nullopt);
-}
-
-void TForm1::ShowCell(int i) {
-    const TLeitung& cell = m_model.cell(i);
-    const CellView& v = m_cells[std::size_t(i)];
-    v.ICON->setPixmap(TilePicture(cell.typ, devicePixelRatioF()));
-    if (cell.typ == Leitung_Horizontal) {
-        v.label_laenge->setText(QString::fromStdString(LengthLabelText(cell.laenge)));
-        v.label_laenge->show();
-    } else {
-        v.label_laenge->hide();
-    }
-    v.ICON->setAccessibleName(CellAccessibleName(i, cell));
-    updateCursorName();
-}
-
-void TForm1::ShowSpeaker(int k) {
-    const TKR_XX& slot = m_model.slot(k);
-    const SlotView& v = m_slots[std::size_t(k)];
-    SetLabelText(v.label_typ, QString::fromStdString(slot.ls_name));
-    if (slot.typ != 0) {
-        SetLabelText(v.label_gain, QString::fromStdString(GainText(slot.gain, DecimalSeparator())));
-        v.label_gain->show();
-    } else {
-        v.label_gain->hide();
-    }
-    v.picture->setAccessibleName(SlotAccessibleName(k, slot));
-    updateCursorName();
-}
-
-void TForm1::ShowContentTypeButton() {
-    const int selected = m_model.ContentTypeButton;
-    for (int tag = 0; tag < 3; ++tag) {
-        QSignalBlocker block(m_contentButtons[std::size_t(tag)]);
-        m_contentButtons[std::size_t(tag)]->setChecked(tag == selected);
-    }
-}
-
-void TForm1::ClearScreen() {
-    const bool sinusWasSelected = m_model.ContentTypeButton == Sinus;
-    m_model.ClearScreen();
-    for (int i = 0; i < kCellCount; ++i) {
-        ShowCell(i);
-        // The hidden length labels of rows 1 to 5 read "0 m" again as well.
-        m_cells[std::size_t(i)].label_laenge->setText(QString::fromStdString(LengthLabelText(0.0)));
-    }
-    for (int k = 0; k < kSlotCount; ++k) {
-        ShowSpeaker(k);
-    }
-    HideResults();
-    if (!sinusWasSelected) {
-        ShowContentTypeButton();
-    }
-}
-
-void TForm1::applyResult(const CheckResult& result) {
-    const std::string sep = DecimalSeparator();
-    SetLabelText(m_label1, QString::fromStdString(ImaxText(result.imax, sep)));
-    SetTextColour(m_label1, result.imaxOk ? Qt::black : Qt::red);
-    m_label1->show();
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotResult& r = result.slots[std::size_t(k)];
-        if (!r.shown) {
-            continue;
-        }
-        QLabel* label = m_slots[std::size_t(k)].label_Uin;
-        SetLabelText(label, QString::fromStdString(UinText(r.voltage, sep)));
-        SetTextColour(label, r.ok ? Qt::black : Qt::red);
-        label->show();
-    }
-}
-
 namespace {
 
 constexpr int kMarkerSize = 10;
@@ -143,9 +33,9 @@ const QString kNoOperatingPoint =
 
 } // namespace
 
-void TForm1::createExactMarkers() {
+void GridView::createExactMarkers() {
     const auto make = [this](const QString& name) {
-        auto* marker = new QLabel(QStringLiteral("!"), m_client);
+        auto* marker = new QLabel(QStringLiteral("!"), m_area);
         marker->setObjectName(name);
         marker->setAlignment(Qt::AlignCenter);
         marker->setStyleSheet(QStringLiteral("background-color: rgb(230, 140, 0); color: white; "
@@ -162,7 +52,7 @@ void TForm1::createExactMarkers() {
     }
 }
 
-void TForm1::hideExact() {
+void GridView::hideExact() {
     m_imaxMarker->hide();
     for (QLabel* marker : m_uinMarkers) {
         marker->hide();
@@ -175,7 +65,7 @@ void TForm1::hideExact() {
     }
 }
 
-void TForm1::applyExact(const CheckResult& shown, const ExactResult& exact) {
+void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
     hideExact();
     const QString maxCurrent = Limit(kMaxCurrent, "A");
     const QString minVoltage = Limit(kMinVoltage, "V");
@@ -234,8 +124,9 @@ void TForm1::applyExact(const CheckResult& shown, const ExactResult& exact) {
         // Right of the label, in the margin of the window.
         QLabel* marker = m_uinMarkers[std::size_t(k)];
         marker->setToolTip(hint);
-        marker->move(std::min(label->geometry().right() + 3, width() - kMarkerSize - 1),
-                     label->geometry().center().y() - kMarkerSize / 2);
+        marker->move(
+            std::min(label->geometry().right() + 3, m_area->window()->width() - kMarkerSize - 1),
+            label->geometry().center().y() - kMarkerSize / 2);
         marker->show();
         marker->raise();
     }

@@ -1,0 +1,118 @@
+// The main window's menu bar.
+#include "app/MainMenus.h"
+
+#include "app/F_Main.h"
+#include "app/RecentFiles.h"
+
+#include <QAction>
+#include <QDir>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QUndoStack>
+
+namespace z9k::gui {
+namespace {
+
+// Built each time the menu opens, so that it shows what other windows of the program
+// stored as well.
+void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
+    menu->clear();
+    const QStringList files = RecentFiles();
+    for (int n = 0; n < files.size(); ++n) {
+        const QString& file = files[n];
+        QAction* action = menu->addAction(
+            QStringLiteral("&%1 %2").arg(n + 1).arg(QDir::toNativeSeparators(file)));
+        QObject::connect(action, &QAction::triggered, &window, [&window, run, file] {
+            run([&window, file] { window.openRecentFile(file); });
+        });
+    }
+    if (files.isEmpty()) {
+        menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+    }
+}
+
+} // namespace
+
+void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& run) {
+    // A menu command runs the handler of its button under the same error report.
+    const auto addCommand = [&window, &run](QMenu* menu, const char* name, const QString& text,
+                                            const QKeySequence& keys, void (TForm1::*handler)()) {
+        auto* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        QObject::connect(action, &QAction::triggered, &window, [&window, run, handler] {
+            run([&window, handler] { (window.*handler)(); });
+        });
+        return action;
+    };
+
+    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    addCommand(file, "actionOpen", QStringLiteral("&Open\u2026"), QKeySequence::Open,
+               &TForm1::Button3Click);
+    QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
+    recent->setObjectName(QStringLiteral("menuOpenRecent"));
+    QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &window, run] {
+        run([recent, &window, run] { FillRecentMenu(recent, window, run); });
+    });
+    FillRecentMenu(recent, window, run);
+    addCommand(file, "actionSave", QStringLiteral("&Save"), QKeySequence::Save,
+               &TForm1::Button2Click);
+    file->addSeparator();
+    addCommand(file, "actionExportReport", QStringLiteral("&Export Report as PDF\u2026"),
+               QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::exportReport);
+    addCommand(file, "actionPrintReport", QStringLiteral("&Print Report\u2026"),
+               QKeySequence::Print, &TForm1::printReport);
+    addCommand(file, "actionScreenshot", QStringLiteral("Screenshot to &File\u2026"),
+               QKeySequence(), &TForm1::Button4Click);
+    file->addSeparator();
+    // Ctrl+Q also where the platform has no standard key to quit.
+    const QKeySequence quitKeys(QKeySequence::Quit);
+    addCommand(file, "actionQuit", QStringLiteral("&Quit"),
+               quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, &TForm1::quit);
+
+    QMenu* edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+
+    auto* undo = edit->addAction(QStringLiteral("Undo"));
+    undo->setObjectName(QStringLiteral("actionUndo"));
+    undo->setShortcut(QKeySequence::Undo);
+    undo->setEnabled(false);
+    QObject::connect(undo, &QAction::triggered, &window,
+                     [&undoStack, run] { run([&undoStack] { undoStack.undo(); }); });
+    QObject::connect(&undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    QObject::connect(&undoStack, &QUndoStack::undoTextChanged, undo, [undo](const QString& text) {
+        undo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+    });
+
+    auto* redo = edit->addAction(QStringLiteral("Redo"));
+    redo->setObjectName(QStringLiteral("actionRedo"));
+    redo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    redo->setEnabled(false);
+    QObject::connect(redo, &QAction::triggered, &window,
+                     [&undoStack, run] { run([&undoStack] { undoStack.redo(); }); });
+    QObject::connect(&undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    QObject::connect(&undoStack, &QUndoStack::redoTextChanged, redo, [redo](const QString& text) {
+        redo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+    });
+
+    QMenu* check = window.menuBar()->addMenu(QStringLiteral("&Check"));
+    check->setObjectName(QStringLiteral("menuCheck"));
+    addCommand(check, "actionStartCheck", QStringLiteral("&Start Z9K System Check"),
+               QKeySequence(Qt::Key_F5), &TForm1::Button1Click);
+    addCommand(check, "actionSystemDetails", QStringLiteral("System &Details\u2026"),
+               QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
+
+    QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("menuHelp"));
+    addCommand(help, "actionOnlineHelp", QStringLiteral("Online &Help"), QKeySequence::HelpContents,
+               &TForm1::Button7Click);
+    addCommand(help, "actionCheckForUpdate", QStringLiteral("Check for &Update\u2026"),
+               QKeySequence(), &TForm1::Button6Click);
+    help->addSeparator();
+    addCommand(help, "actionAbout", QStringLiteral("&About Z9K System Check"), QKeySequence(),
+               &TForm1::showAbout);
+}
+
+} // namespace z9k::gui
