@@ -11,7 +11,7 @@
 // message on stderr names it); 2 a wrong command line.
 #include "app/Application.h"
 #include "app/F_Main.h"
-#include "dialogs/F_Details.h"
+#include "dialogs/SystemDetailsWindow.h"
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
 #include "gui/Locale.h"
@@ -168,7 +168,7 @@ void WritePictures(const QLocale& locale, const QDir& out, const QDir& work) {
     DialogPicture([&] { form->Image1Click(0); }, out.filePath(QStringLiteral("cable-dialog.png")));
     DialogPicture([&] { form->Image2Click(0); },
                   out.filePath(QStringLiteral("speaker-dialog.png")));
-    form->SystemDetailsClick();
+    form->showSystemDetails();
     QApplication::processEvents();
     if (!form->detailsWindow()) {
         Fail(QStringLiteral("the system details window did not open"));
@@ -183,7 +183,7 @@ void WritePictures(const QLocale& locale, const QDir& out, const QDir& work) {
                  z9k::ExampleBlackButExactlyLow());
     Screenshot(*form, prompter, out.filePath(QStringLiteral("exact-marker.png")));
 
-    form->F_Update = true; // closes without the exit question
+    form->pendingUpdate().F_Update = true; // closes without the exit question
     form.reset();
 }
 
