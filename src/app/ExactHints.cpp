@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace z9k::gui {
 namespace {
@@ -18,14 +17,10 @@ namespace {
 constexpr int kMarkerSize = 10;
 
 QString Amps(double value) {
-    return QString::fromStdString(FormatFixed(value, 3, DecimalSeparator())) + QStringLiteral(" A");
+    return QString::fromStdString(AmpsText(value, kExactDecimals, DecimalSeparator()));
 }
 QString Volts(double value) {
-    return QString::fromStdString(FormatFixed(value, 3, DecimalSeparator())) + QStringLiteral(" V");
-}
-QString Limit(double value, const char* unit) {
-    return QString::fromStdString(FormatFixed(value, 1, DecimalSeparator())) + QLatin1Char(' ') +
-           QLatin1String(unit);
+    return QString::fromStdString(VoltsText(value, kExactDecimals, DecimalSeparator()));
 }
 
 const QString kNoOperatingPoint =
@@ -67,8 +62,7 @@ void GridView::hideExact() {
 
 void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
     hideExact();
-    const QString maxCurrent = Limit(kMaxCurrent, "A");
-    const QString minVoltage = Limit(kMinVoltage, "V");
+    const std::string separator = DecimalSeparator();
 
     // The cells of every path that reaches the CCU.
     if (exact.solvable) {
@@ -88,12 +82,12 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
     }
 
     if (!exact.solvable || exact.imaxOk != shown.imaxOk) {
-        m_imaxMarker->setToolTip(!exact.solvable ? kNoOperatingPoint
-                                                 : QStringLiteral("Exact: I(max) = %1, %2 %3")
-                                                       .arg(Amps(exact.imax),
-                                                            exact.imaxOk ? QStringLiteral("at most")
-                                                                         : QStringLiteral("above"),
-                                                            maxCurrent));
+        m_imaxMarker->setToolTip(
+            !exact.solvable
+                ? kNoOperatingPoint
+                : QStringLiteral("Exact: I(max) = %1, %2")
+                      .arg(Amps(exact.imax),
+                           QString::fromStdString(CurrentLimitWords(exact.imaxOk, separator))));
         m_imaxMarker->show();
         m_imaxMarker->raise();
     }
@@ -110,11 +104,9 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
         } else if (!s.connected) {
             hint = QStringLiteral("Exact: no path to the CCU");
         } else {
-            const double margin = s.voltage - kMinVoltage;
-            hint = QStringLiteral("Exact: %1, %2 %3 %4")
-                       .arg(Volts(s.voltage), Volts(std::fabs(margin)),
-                            margin >= 0.0 ? QStringLiteral("above") : QStringLiteral("below"),
-                            minVoltage);
+            hint = QStringLiteral("Exact: %1, %2")
+                       .arg(Volts(s.voltage),
+                            QString::fromStdString(MarginText(s.voltage, separator)));
         }
         QLabel* label = m_slots[std::size_t(k)].label_Uin;
         label->setToolTip(hint);

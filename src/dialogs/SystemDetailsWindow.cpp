@@ -32,7 +32,7 @@ bool IsNumber(const std::string& text) {
 
 bool IsBadVerdict(const std::string& text) {
     return text == VerdictText(Verdict::OutOfLimit) || text == VerdictText(Verdict::NoPath) ||
-           text == "no operating point";
+           text == kNoOperatingPointText;
 }
 
 } // namespace
