@@ -7,7 +7,7 @@
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
-#include "update/Minisign.h"
+#include "update/VerifiedFile.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -179,13 +180,13 @@ public:
     void Timer1Timer();
     void RunSplash();
 
-    // Update: "Update?", the hand-off of a verified installer with the digest it had when
-    // it was verified, and the installer waiting to be started at close.
+    // Update: "Update?", the hand-off of a verified installer, still held open as it was
+    // read for its verification, and the installer waiting to be started at close.
     void Button6Click();
-    void Start_Update(const QString& FileName, const FileDigest& Digest);
+    void Start_Update(const QString& FileName, std::shared_ptr<VerifiedFile> Verified);
     bool F_Update = false;
     QString F_UpdateFile;
-    FileDigest F_UpdateDigest{};
+    std::shared_ptr<VerifiedFile> F_UpdateVerified;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -37,10 +37,10 @@ void TForm1::Button6Click() {
 }
 
 // A verified installer: remember it and close, which starts it (FormCloseUpdate).
-void TForm1::Start_Update(const QString& FileName, const FileDigest& Digest) {
+void TForm1::Start_Update(const QString& FileName, std::shared_ptr<VerifiedFile> Verified) {
     F_Update = true;
     F_UpdateFile = FileName;
-    F_UpdateDigest = Digest;
+    F_UpdateVerified = std::move(Verified);
     close();
 }
 
@@ -62,14 +62,15 @@ void TForm1::DropUpdate() {
     const std::filesystem::path installer = NativePath(F_UpdateFile);
     F_Update = false;
     F_UpdateFile.clear();
-    F_UpdateDigest = {};
+    F_UpdateVerified.reset(); // closed before its folder goes
     RemoveUpdateFolder(installer.parent_path());
 }
 
-// The close with an installer waiting: start it, but only when it is still the file that
-// was verified (opened without following links, hashed again), and let the window close.
-// When it has gone meanwhile, say so; when it is another file now, the error report says
-// so. Either way the update is dropped, so that the program can still be ended.
+// The close with an installer waiting: start it, but only when its name still leads to
+// the file that was verified (held open since then) with the content that was verified,
+// and let the window close. When it has gone meanwhile, say so; when it is another file
+// now, the error report says so. Either way the update is dropped, so that the program
+// can still be ended.
 bool TForm1::FormCloseUpdate() {
     if (!QFileInfo::exists(F_UpdateFile)) {
         m_prompter.error(this, QStringLiteral("Error!"),
@@ -78,13 +79,10 @@ bool TForm1::FormCloseUpdate() {
         return false;
     }
     const std::filesystem::path installer = NativePath(F_UpdateFile);
-    std::string changed;
-    try {
-        if (DigestOfFile(installer) != F_UpdateDigest) {
-            changed = "its content has changed";
-        }
-    } catch (const FileError& e) {
-        changed = e.what();
+    std::string changed = "it was never verified";
+    if (F_UpdateVerified && F_UpdateVerified->path() == installer) {
+        F_UpdateVerified->makeExecutable();
+        changed = F_UpdateVerified->changedSince();
     }
     if (!changed.empty()) {
         DropUpdate();
@@ -97,6 +95,9 @@ bool TForm1::FormCloseUpdate() {
     } else {
         StartInstaller(F_UpdateFile);
     }
+    // The installer's process exists now; until here nobody could replace the file on
+    // Windows.
+    F_UpdateVerified->release();
     return true;
 }
 

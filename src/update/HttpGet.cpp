@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
+#include <QTimer>
 
 #include <array>
 #include <system_error>
@@ -34,6 +35,22 @@ QString Size(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MiB");
 }
 
+// "announces A, more than B": in bytes when the rounded sizes would look the same.
+QString AnnouncedMoreThan(qint64 announced, qint64 limit) {
+    QString a = Size(announced);
+    QString b = Size(limit);
+    if (a == b) {
+        a = QString::number(announced) + QStringLiteral(" bytes");
+        b = QString::number(limit) + QStringLiteral(" bytes");
+    }
+    return QStringLiteral("the answer announces ") + a + QStringLiteral(", more than ") + b;
+}
+
+// "30 s", "0.25 s"
+QString Seconds(int ms) {
+    return QString::number(double(ms) / 1000.0, 'g', 6) + QStringLiteral(" s");
+}
+
 } // namespace
 
 HttpGet::HttpGet(QObject* parent) : QObject(parent) {
@@ -56,8 +73,8 @@ void HttpGet::cancel() {
     }
 }
 
-GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
-                       const Progress& progress) {
+GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress,
+                       TimeLimits limits) {
     if (m_reply) {
         return {GetStatus::Failed, QStringLiteral("another request is running")};
     }
@@ -75,10 +92,11 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         tls.addCaCertificates(m_extraAuthorities);
         request.setSslConfiguration(tls);
     }
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // One more than followed: the redirect beyond the last is refused here, with a reason
+    // of its own, before Qt would end the request.
+    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kStallTimeoutMs);
 
     QNetworkReply* reply = m_manager.get(request);
     m_reply = reply;
@@ -119,22 +137,51 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         }
     };
 
+    // The stall timer starts again whenever the server sends something.
+    QTimer stall;
+    stall.setSingleShot(true);
+    QTimer total;
+    total.setSingleShot(true);
+    connect(&stall, &QTimer::timeout, reply, [&] {
+        fail(QStringLiteral("no byte came for ") + Seconds(limits.stallMs) +
+             QStringLiteral(": the server has stopped answering"));
+    });
+    connect(&total, &QTimer::timeout, reply, [&] {
+        fail(QStringLiteral("the answer was not complete within ") + Seconds(limits.totalMs));
+    });
+    const auto alive = [&] {
+        if (limits.stallMs > 0) {
+            stall.start(limits.stallMs);
+        }
+    };
+    alive();
+    if (limits.totalMs > 0) {
+        total.start(limits.totalMs);
+    }
+
     QEventLoop loop;
+    int redirects = 0;
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        alive();
         if (const qint64 length = announced(); length > maxBodySize) {
-            fail(QStringLiteral("the answer announces ") + Size(length) +
-                 QStringLiteral(", more than ") + Size(maxBodySize));
+            fail(AnnouncedMoreThan(length, maxBodySize));
         }
     });
     connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (IsHttps(target)) {
+        alive();
+        if (++redirects > kMaxRedirects) {
+            fail(QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects));
+        } else if (IsHttps(target)) {
             Q_EMIT reply->redirectAllowed();
         } else {
             fail(QStringLiteral("a redirect to ") + target.toDisplayString() +
                  QStringLiteral(" is not followed: only https:// addresses are fetched"));
         }
     });
-    connect(reply, &QNetworkReply::readyRead, reply, drain);
+    connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        alive();
+        drain();
+    });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
         loop.exec();
@@ -151,6 +198,9 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
     } else if (!failure.isEmpty()) {
         result = {GetStatus::Failed, failure};
+    } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+        result = {GetStatus::Failed,
+                  QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects)};
     } else if (reply->error() != QNetworkReply::NoError) {
         result = {GetStatus::Failed, reply->errorString()};
     } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -160,6 +210,8 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
     } else {
         result = {GetStatus::Done, {}};
     }
+    stall.stop();
+    total.stop();
     reply->disconnect();
     reply->deleteLater();
     m_reply = nullptr;

@@ -318,7 +318,8 @@ TEST_F(UpdateDialogTest, CloseStartsTheHandedOverInstallerWithoutAsking) {
     z9k::test::TempDir dir;
     const QString installer = QString::fromStdString((dir / "Z9K_Setup.exe").string());
     WriteBytes(dir / "Z9K_Setup.exe", "#!/bin/sh\n");
-    form->Start_Update(installer, DigestOfFile(dir / "Z9K_Setup.exe"));
+    form->Start_Update(installer,
+                       std::make_shared<VerifiedFile>(VerifiedFile::Read(dir / "Z9K_Setup.exe")));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(started, std::vector<QString>{installer});
     EXPECT_TRUE(prompter.shown.empty());
@@ -371,7 +372,7 @@ TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
         const std::filesystem::path folder = CreateUpdateFolder();
         const std::filesystem::path installer = folder / "Z9K_Setup.exe";
         WriteBytes(installer, "#!/bin/sh\necho verified\n");
-        const FileDigest verified = DigestOfFile(installer);
+        auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
         c.swap(installer);
         form->Start_Update(QString::fromStdString(installer.string()), verified);
         EXPECT_TRUE(form->isVisible());
