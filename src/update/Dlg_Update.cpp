@@ -318,7 +318,7 @@ void TDlg_Update_Fenster::FormActivate() {
         struct Hide {
             QLabel* status;
             ~Hide() { status->hide(); }
-        } hide{m_status};
+        } hideStatus{m_status};
         got = fetch(&VersionUrl, htm, qint64(kMaxVersionFileSize), Show::Status, m_checkLimits);
         if (got == GetStatus::Done) {
             // A signature that does not come makes the check discard the version file.

@@ -7,6 +7,7 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QTimer>
 
@@ -92,9 +93,10 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         tls.addCaCertificates(m_extraAuthorities);
         request.setSslConfiguration(tls);
     }
-    // One more than followed: the redirect beyond the last is refused here, with a reason
-    // of its own, before Qt would end the request.
-    request.setMaximumRedirectsAllowed(kMaxRedirects + 1);
+    // More than are followed: the redirect beyond the last is refused here (redirected,
+    // below) with a reason of its own. When Qt reaches its own limit it ends the request
+    // without an error, with the status of an unfinished answer.
+    request.setMaximumRedirectsAllowed(2 * kMaxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
@@ -161,6 +163,7 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
 
     QEventLoop loop;
     int redirects = 0;
+    QSet<QUrl> visited{url};
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         alive();
         if (const qint64 length = announced(); length > maxBodySize) {
@@ -171,7 +174,11 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         alive();
         if (++redirects > kMaxRedirects) {
             fail(QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects));
+        } else if (visited.contains(target)) {
+            fail(QStringLiteral("too many redirects: they go round in a loop back to ") +
+                 target.toDisplayString());
         } else if (IsHttps(target)) {
+            visited.insert(target);
             Q_EMIT reply->redirectAllowed();
         } else {
             fail(QStringLiteral("a redirect to ") + target.toDisplayString() +
@@ -206,7 +213,12 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
     } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         // Qt reports 4xx and 5xx itself; this catches a 3xx that was not followed.
-        result = {GetStatus::Failed, QStringLiteral("HTTP status ") + status.toString()};
+        // A redirect that Qt stopped following leaves the status of an unfinished answer.
+        result = {
+            GetStatus::Failed,
+            redirects > 0 && status.toInt() < 400
+                ? QStringLiteral("too many redirects: %1 followed, and no answer").arg(redirects)
+                : QStringLiteral("HTTP status ") + status.toString()};
     } else {
         result = {GetStatus::Done, {}};
     }

@@ -19,7 +19,13 @@
 #include <QLabel>
 #include <QTcpServer>
 
+#include <atomic>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace z9k::gui::test {
 namespace {
@@ -786,6 +792,69 @@ TEST_F(UpdateServerTest, InstallerReplacedByAnIdenticalCopyIsNotStarted) {
     EXPECT_FALSE(Exists(marker()));
 }
 
+// Another process of the same user renames its own file over the installer while the
+// installer is verified, just after a read of it has ended (inotify tells it when): after
+// the second one, when the CRC-32 and the signature have been read. What is verified and
+// handed on is what was read from the one open file, so the file that starts is the
+// maker's.
+TEST_F(UpdateServerTest, InstallerRenamedOverDuringItsVerificationIsNeverStarted) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    openWindows();
+    const std::string installerName = kSetupName + ".exe";
+    std::atomic<bool> verifying{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> renamed{0};
+    std::thread watcher;
+    int watch = -1;
+    alsoOnShow = [&](const Shown& s) {
+        if (s.text != kAvailable) {
+            return;
+        }
+        const fs::path folder = dialog->updateFolder();
+        WriteBytes(folder / "planted", installerScript("planted"));
+        ::chmod((folder / "planted").c_str(), 0700);
+        watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CLOSE_NOWRITE), 0);
+        verifying = true;
+        watcher = std::thread([&, folder] {
+            int reads = 0;
+            alignas(inotify_event) char buffer[4096];
+            while (!stop) {
+                pollfd p{watch, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) {
+                    continue;
+                }
+                for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                    for (char* at = buffer; at < buffer + n;) {
+                        const auto* e = reinterpret_cast<const inotify_event*>(at);
+                        at += sizeof(inotify_event) + e->len;
+                        if (e->len > 0 && installerName == e->name && verifying && ++reads == 2) {
+                            std::error_code ec;
+                            fs::rename(folder / "planted", folder / installerName, ec);
+                            renamed += ec ? 0 : 1;
+                        }
+                    }
+                }
+            }
+        });
+    };
+    dialog->setStartUpdate([&](const QString& installer, std::shared_ptr<VerifiedFile> verified) {
+        verifying = false;
+        form->Start_Update(installer, std::move(verified));
+    });
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    alsoOnShow = nullptr;
+    stop = true;
+    if (watcher.joinable()) {
+        watcher.join();
+    }
+    ::close(watch);
+    EXPECT_EQ(renamed, 0); // no read of the installer ended before its hand-off
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
+        << "the installer did not run";
+    EXPECT_EQ(ReadBytes(marker()), "started\n");
+}
+
 // A server that answers slowly or not at all: the dialog says what it does, and gives up
 // with "Server not found" when no byte has come for the stall limit, or the version file
 // has not come whole within the overall limit (30 s and 2 minutes; here a fraction of a
@@ -893,7 +962,9 @@ TEST_F(UpdateServerTest, FailedRequestsSayWhy) {
         const char* reason;
     };
     const Case cases[] = {
-        {"loop/" + std::string(kVersionHtmName), "too many redirects: more than 10"},
+        {"loop/" + std::string(kVersionHtmName), "too many redirects: they go round in a loop"},
+        // Qt stops following a long chain early, without an error of its own.
+        {"chain/0/" + std::string(kVersionHtmName), "too many redirects"},
         {"files/exact", "announces 65537 bytes, more than 65536 bytes"},
         // 70000 / 1024 = 68.36
         {"files/larger", "announces 68.4 KiB, more than 64.0 KiB"},

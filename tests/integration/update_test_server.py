@@ -12,7 +12,8 @@ first line (with CERT and KEY: HTTPS). Paths:
   /slow/NAME           64 MiB announced, 16 KiB every 20 ms
   /endless/NAME        no length announced, 64 KiB at a time until the client goes
   /loop/NAME           302 to itself, for ever
-  /trickle/MS/NAME     1 MiB announced, one byte every MS milliseconds
+  /chain/N/NAME        302 to /chain/N+1/NAME, for ever
+  /trickle/MS/NAME     60000 bytes announced, one byte every MS milliseconds
   /silent/NAME         nothing at all (not even a status line) for 60 s
 
 Every request's path and headers go into REQUEST_LOG, one JSON object a line.
@@ -69,13 +70,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_response(302)
                 self.send_header("Location", "/loop/" + name)
                 self.end_headers()
+            elif kind == "chain":
+                n, _, rest = name.partition("/")
+                self.send_response(302)
+                self.send_header("Location", "/chain/%d/%s" % (int(n) + 1, rest))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
             elif kind == "trickle":
                 every = int(name.partition("/")[0]) / 1000.0
                 self.send_response(200)
-                self.send_header("Content-Length", str(1 << 20))
+                self.send_header("Content-Length", "60000")
                 self.end_headers()
                 self.wfile.flush()
-                for _ in range(1 << 20):
+                for _ in range(60000):
                     time.sleep(every)
                     self.wfile.write(b"t")
                     self.wfile.flush()
