@@ -86,6 +86,7 @@ TEST_F(UpdateDialogTest, Layout) {
         {"RichEdit1", {8, 8, 440, 121}, ""},
         {"Button_Update", {8, 135, 287, 25}, "Install Update"},
         {"ProgressBar1", {8, 135, 287, 25}, ""}, // in the place of "Install Update"
+        {"Label_Status", {8, 135, 287, 25}, ""}, // the same, during the version check
         {"CancelBtn", {301, 135, 147, 25}, "Abort"},
     };
     ExpectLayout(dialog, places);
@@ -95,6 +96,7 @@ TEST_F(UpdateDialogTest, Layout) {
     EXPECT_EQ(richEdit()->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_TRUE(installButton()->isHidden());
     EXPECT_TRUE(progressBar()->isHidden());
+    EXPECT_TRUE(Find<QLabel>(dialog, "Label_Status")->isHidden());
 }
 
 TEST_F(UpdateDialogTest, EscapeClosesTheDialog) {
