@@ -109,8 +109,8 @@ std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options option
     dialogs.aboutBox = new TAboutBox(prompter, form1.get());
     dialogs.update = new TDlg_Update_Fenster(prompter, std::move(updateConfig), form1.get());
     dialogs.update->setStartUpdate(
-        [form = form1.get()](const QString& installer, const FileDigest& digest) {
-            form->Start_Update(installer, digest);
+        [form = form1.get()](const QString& installer, std::shared_ptr<VerifiedFile> verified) {
+            form->Start_Update(installer, std::move(verified));
         });
     form1->setDialogs(dialogs);
     return form1;

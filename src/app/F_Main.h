@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QRadioButton;
@@ -132,7 +133,7 @@ public:
     // Update: "Update?", and the hand-off of a verified installer, which is started when
     // the window closes.
     void Button6Click();
-    void Start_Update(const QString& FileName, const FileDigest& Digest);
+    void Start_Update(const QString& FileName, std::shared_ptr<VerifiedFile> Verified);
     PendingUpdate& pendingUpdate() { return m_update; }
 
 protected:

@@ -29,8 +29,8 @@ void TForm1::Button6Click() {
 }
 
 // A verified installer: remember it and close, which starts it (PendingUpdate).
-void TForm1::Start_Update(const QString& FileName, const FileDigest& Digest) {
-    m_update.hold(FileName, Digest);
+void TForm1::Start_Update(const QString& FileName, std::shared_ptr<VerifiedFile> Verified) {
+    m_update.hold(FileName, std::move(Verified));
     close();
 }
 

@@ -22,17 +22,17 @@ std::filesystem::path NativePath(const QString& file) {
 
 } // namespace
 
-void PendingUpdate::hold(const QString& file, const FileDigest& digest) {
+void PendingUpdate::hold(const QString& file, std::shared_ptr<VerifiedFile> verified) {
     F_Update = true;
     F_UpdateFile = file;
-    F_UpdateDigest = digest;
+    F_UpdateVerified = std::move(verified);
 }
 
 void PendingUpdate::drop() {
     const std::filesystem::path installer = NativePath(F_UpdateFile);
     F_Update = false;
     F_UpdateFile.clear();
-    F_UpdateDigest = {};
+    F_UpdateVerified.reset(); // closed before its folder goes
     RemoveUpdateFolder(installer.parent_path());
 }
 
@@ -45,13 +45,10 @@ bool PendingUpdate::startAtClose(Prompter& prompter, QWidget* window,
         return false;
     }
     const std::filesystem::path installer = NativePath(F_UpdateFile);
-    std::string changed;
-    try {
-        if (DigestOfFile(installer) != F_UpdateDigest) {
-            changed = "its content has changed";
-        }
-    } catch (const FileError& e) {
-        changed = e.what();
+    std::string changed = "it was never verified";
+    if (F_UpdateVerified && F_UpdateVerified->path() == installer) {
+        F_UpdateVerified->makeExecutable();
+        changed = F_UpdateVerified->changedSince();
     }
     if (!changed.empty()) {
         drop();
@@ -60,6 +57,9 @@ bool PendingUpdate::startAtClose(Prompter& prompter, QWidget* window,
                                        changed + ")");
     }
     startInstaller(F_UpdateFile);
+    // The installer's process exists now; until here nobody could replace the file on
+    // Windows.
+    F_UpdateVerified->release();
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -139,6 +140,13 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
     m_progress->setRange(0, 0);
     m_progress->hide();
 
+    // The version check says what it does in the same place.
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("Label_Status"));
+    m_status->setGeometry(8, 135, 287, 25);
+    m_status->setFont(TahomaPx(11));
+    m_status->hide();
+
     m_cancelBtn = new QPushButton(QStringLiteral("Abort"), this);
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_cancelBtn->setGeometry(301, 135, 147, 25);
@@ -223,7 +231,7 @@ void TDlg_Update_Fenster::setDownloadView(bool downloading) {
 // cannot be created throws FileError; an address that does not decode counts as a
 // failed request. Whatever the request does not finish is removed again.
 GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint64 maxBytes,
-                                     bool showProgress) {
+                                     Show show, TimeLimits limits) {
     RawFile out;
     if (const int err = out.create(file); err != 0) {
         ThrowFileError("create", file, err);
@@ -249,7 +257,7 @@ GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint
         return GetStatus::Failed;
     }
     HttpGet::Progress progress;
-    if (showProgress) {
+    if (show == Show::ProgressBar) {
         progress = [this](qint64 received, qint64 total) {
             if (total > 0) {
                 m_progress->setRange(0, 1000);
@@ -258,8 +266,14 @@ GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint
                 m_progress->setRange(0, 0);
             }
         };
+    } else {
+        m_status->setText(QStringLiteral("Asking the update server\u2026"));
+        progress = [this](qint64 received, qint64) {
+            m_status->setText(
+                QStringLiteral("Asking the update server\u2026 %1 bytes received").arg(received));
+        };
     }
-    const GetResult got = m_http.get(url, out, maxBytes, progress);
+    const GetResult got = m_http.get(url, out, maxBytes, progress, limits);
     m_lastRequestFailure = got.reason;
     if (const int err = out.close(); err != 0 && got.status == GetStatus::Done) {
         m_lastRequestFailure = QString::fromUtf8(FileErrorText("write", file, err));
@@ -298,12 +312,20 @@ void TDlg_Update_Fenster::FormActivate() {
     const fs::path& dir = folder();
     const fs::path htm = dir / kVersionHtmName;
     const fs::path sig = dir / kVersionSigName;
-    GetStatus got = fetch(&VersionUrl, htm, qint64(kMaxVersionFileSize), false);
-    if (got == GetStatus::Done) {
-        // A signature that does not come makes the check discard the version file.
-        if (fetch(&VersionSignatureUrl, sig, qint64(kMaxSignatureFileSize), false) ==
-            GetStatus::Cancelled) {
-            got = GetStatus::Cancelled;
+    GetStatus got = GetStatus::Failed;
+    {
+        m_status->show();
+        struct Hide {
+            QLabel* status;
+            ~Hide() { status->hide(); }
+        } hideStatus{m_status};
+        got = fetch(&VersionUrl, htm, qint64(kMaxVersionFileSize), Show::Status, m_checkLimits);
+        if (got == GetStatus::Done) {
+            // A signature that does not come makes the check discard the version file.
+            if (fetch(&VersionSignatureUrl, sig, qint64(kMaxSignatureFileSize), Show::Status,
+                      m_checkLimits) == GetStatus::Cancelled) {
+                got = GetStatus::Cancelled;
+            }
         }
     }
     if (got == GetStatus::Cancelled) {
@@ -368,9 +390,11 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
             TDlg_Update_Fenster& dialog;
             ~Restore() { dialog.setDownloadView(false); }
         } restore{*this};
-        gotPackage = fetch(&SetupUrl, package, m_maxPackageSize, true);
+        gotPackage =
+            fetch(&SetupUrl, package, m_maxPackageSize, Show::ProgressBar, m_downloadLimits);
         if (gotPackage == GetStatus::Done) {
-            gotSignature = fetch(&SignatureUrl, signature, qint64(kMaxSignatureFileSize), true);
+            gotSignature = fetch(&SignatureUrl, signature, qint64(kMaxSignatureFileSize),
+                                 Show::ProgressBar, m_checkLimits);
         }
     }
     if (gotPackage == GetStatus::Cancelled || gotSignature == GetStatus::Cancelled) {
@@ -392,7 +416,7 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
         // The folder now holds the installer alone and goes with it to the main window.
         m_folder.clear();
         if (m_startUpdate) {
-            m_startUpdate(PathText(result.installer), result.digest);
+            m_startUpdate(PathText(result.installer), result.verified);
         }
     } else {
         m_lastRequestFailure = QString::fromStdString(result.reason);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
@@ -25,8 +26,9 @@ namespace z9k::gui {
 class TDlg_Update_Fenster : public QDialog {
     Q_OBJECT
 public:
-    // Hands a verified installer (its full path and its digest) to the main window.
-    using StartUpdate = std::function<void(const QString&, const FileDigest&)>;
+    // Hands a verified installer (its full path, and the file as it was read for its
+    // verification, still open) to the main window.
+    using StartUpdate = std::function<void(const QString&, std::shared_ptr<VerifiedFile>)>;
 
     TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config, QWidget* parent = nullptr);
     ~TDlg_Update_Fenster() override;
@@ -34,6 +36,13 @@ public:
     void setStartUpdate(StartUpdate startUpdate) { m_startUpdate = std::move(startUpdate); }
     // A package larger than this fails (1 GiB unless a test sets less).
     void setMaxDownloadSize(qint64 bytes) { m_maxPackageSize = bytes; }
+    // How long the requests of the version check (the version file and its signature) and
+    // of the download may take: 30 s without a byte, and 2 minutes in all for the check,
+    // unless a test sets less.
+    void setTimeLimits(TimeLimits check, TimeLimits download) {
+        m_checkLimits = check;
+        m_downloadLimits = download;
+    }
     // Trusts these certificate authorities too (the tests' own TLS server).
     void trustAlso(const QList<QSslCertificate>& authorities) { m_http.trustAlso(authorities); }
 
@@ -67,8 +76,9 @@ protected:
 
 private:
     using Address = std::string (*)(const UpdateConfig&);
-    GetStatus fetch(Address address, const std::filesystem::path& file, qint64 maxBytes,
-                    bool showProgress);
+    enum class Show { Status, ProgressBar };
+    GetStatus fetch(Address address, const std::filesystem::path& file, qint64 maxBytes, Show show,
+                    TimeLimits limits);
     const std::filesystem::path& folder();
     void dropFolder();
     void closeDialog();
@@ -85,8 +95,11 @@ private:
     QPushButton* m_buttonUpdate = nullptr;
     QPushButton* m_cancelBtn = nullptr;
     QProgressBar* m_progress = nullptr;
+    QLabel* m_status = nullptr; // what the version check is doing
     QString m_lastRequestFailure;
     qint64 m_maxPackageSize = kMaxPackageSize;
+    TimeLimits m_checkLimits{30000, 120000};
+    TimeLimits m_downloadLimits{30000, 0};
     std::filesystem::path m_folder; // this update's own folder, made by the version check
 
     // What the dialog is doing, for what an activation and a click may start. The check

@@ -7,7 +7,9 @@
 #include <QNetworkCookieJar>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSet>
 #include <QSslConfiguration>
+#include <QTimer>
 
 #include <array>
 #include <system_error>
@@ -34,6 +36,22 @@ QString Size(qint64 bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MiB");
 }
 
+// "announces A, more than B": in bytes when the rounded sizes would look the same.
+QString AnnouncedMoreThan(qint64 announced, qint64 limit) {
+    QString a = Size(announced);
+    QString b = Size(limit);
+    if (a == b) {
+        a = QString::number(announced) + QStringLiteral(" bytes");
+        b = QString::number(limit) + QStringLiteral(" bytes");
+    }
+    return QStringLiteral("the answer announces ") + a + QStringLiteral(", more than ") + b;
+}
+
+// "30 s", "0.25 s"
+QString Seconds(int ms) {
+    return QString::number(double(ms) / 1000.0, 'g', 6) + QStringLiteral(" s");
+}
+
 } // namespace
 
 HttpGet::HttpGet(QObject* parent) : QObject(parent) {
@@ -56,8 +74,8 @@ void HttpGet::cancel() {
     }
 }
 
-GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
-                       const Progress& progress) {
+GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress,
+                       TimeLimits limits) {
     if (m_reply) {
         return {GetStatus::Failed, QStringLiteral("another request is running")};
     }
@@ -75,10 +93,12 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         tls.addCaCertificates(m_extraAuthorities);
         request.setSslConfiguration(tls);
     }
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // More than are followed: the redirect beyond the last is refused here (redirected,
+    // below) with a reason of its own. When Qt reaches its own limit it ends the request
+    // without an error, with the status of an unfinished answer.
+    request.setMaximumRedirectsAllowed(2 * kMaxRedirects);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setTransferTimeout(kStallTimeoutMs);
 
     QNetworkReply* reply = m_manager.get(request);
     m_reply = reply;
@@ -119,22 +139,56 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         }
     };
 
+    // The stall timer starts again whenever the server sends something.
+    QTimer stall;
+    stall.setSingleShot(true);
+    QTimer total;
+    total.setSingleShot(true);
+    connect(&stall, &QTimer::timeout, reply, [&] {
+        fail(QStringLiteral("no byte came for ") + Seconds(limits.stallMs) +
+             QStringLiteral(": the server has stopped answering"));
+    });
+    connect(&total, &QTimer::timeout, reply, [&] {
+        fail(QStringLiteral("the answer was not complete within ") + Seconds(limits.totalMs));
+    });
+    const auto alive = [&] {
+        if (limits.stallMs > 0) {
+            stall.start(limits.stallMs);
+        }
+    };
+    alive();
+    if (limits.totalMs > 0) {
+        total.start(limits.totalMs);
+    }
+
     QEventLoop loop;
+    int redirects = 0;
+    QSet<QUrl> visited{url};
     connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        alive();
         if (const qint64 length = announced(); length > maxBodySize) {
-            fail(QStringLiteral("the answer announces ") + Size(length) +
-                 QStringLiteral(", more than ") + Size(maxBodySize));
+            fail(AnnouncedMoreThan(length, maxBodySize));
         }
     });
     connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (IsHttps(target)) {
+        alive();
+        if (++redirects > kMaxRedirects) {
+            fail(QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects));
+        } else if (visited.contains(target)) {
+            fail(QStringLiteral("too many redirects: they go round in a loop back to ") +
+                 target.toDisplayString());
+        } else if (IsHttps(target)) {
+            visited.insert(target);
             Q_EMIT reply->redirectAllowed();
         } else {
             fail(QStringLiteral("a redirect to ") + target.toDisplayString() +
                  QStringLiteral(" is not followed: only https:// addresses are fetched"));
         }
     });
-    connect(reply, &QNetworkReply::readyRead, reply, drain);
+    connect(reply, &QNetworkReply::readyRead, reply, [&] {
+        alive();
+        drain();
+    });
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
         loop.exec();
@@ -151,15 +205,25 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize,
         result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
     } else if (!failure.isEmpty()) {
         result = {GetStatus::Failed, failure};
+    } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+        result = {GetStatus::Failed,
+                  QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects)};
     } else if (reply->error() != QNetworkReply::NoError) {
         result = {GetStatus::Failed, reply->errorString()};
     } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
                status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         // Qt reports 4xx and 5xx itself; this catches a 3xx that was not followed.
-        result = {GetStatus::Failed, QStringLiteral("HTTP status ") + status.toString()};
+        // A redirect that Qt stopped following leaves the status of an unfinished answer.
+        result = {
+            GetStatus::Failed,
+            redirects > 0 && status.toInt() < 400
+                ? QStringLiteral("too many redirects: %1 followed, and no answer").arg(redirects)
+                : QStringLiteral("HTTP status ") + status.toString()};
     } else {
         result = {GetStatus::Done, {}};
     }
+    stall.stop();
+    total.stop();
     reply->disconnect();
     reply->deleteLater();
     m_reply = nullptr;

@@ -32,6 +32,12 @@ struct GetResult {
     QString reason; // Failed: what went wrong, for diagnostics
 };
 
+// How long a request may take. A limit of 0 is no limit.
+struct TimeLimits {
+    int stallMs = 30000; // no byte for this long (from the request on): it has stalled
+    int totalMs = 0;     // the whole request, redirects included
+};
+
 // Only https:// addresses are fetched: any other address, and a redirect to one, fails
 // the request before anything is sent to it. Requests carry Accept "text/html, */*" and
 // User-Agent "Mozilla/3.0 (compatible; Indy Library)". At most kMaxRedirects redirects
@@ -42,8 +48,6 @@ class HttpGet : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxRedirects = 10;
-    // A transfer that brings no byte for this long has stalled and fails.
-    static constexpr int kStallTimeoutMs = 60000;
 
     // progress(bytes received, bytes announced or -1)
     using Progress = std::function<void(qint64, qint64)>;
@@ -52,11 +56,13 @@ public:
     ~HttpGet() override;
 
     // Fetches `url` and writes the body into `out` as it arrives; a body larger than
-    // `maxBodySize` (announced or received) stops the transfer at once and fails. Runs
+    // `maxBodySize` (announced or received) stops the transfer at once and fails, and so
+    // does a request that runs over one of its time limits. Runs
     // Qt's event loop until the request has ended, so the windows stay responsive;
     // callers must expect any of their own handlers to run meanwhile. A request that is
     // running already makes a second one fail at once.
-    GetResult get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress = {});
+    GetResult get(const QUrl& url, RawFile& out, qint64 maxBodySize, const Progress& progress = {},
+                  TimeLimits limits = {});
 
     // Trusts these certificate authorities too, for the tests' own TLS server.
     void trustAlso(const QList<QSslCertificate>& authorities);

@@ -190,6 +190,18 @@ void HashWholeFile(RawFile& in, const std::filesystem::path& file, std::span<uns
 
 void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
                              const std::filesystem::path& file) {
+    RawFile in;
+    if (const int err = in.openRead(file); err != 0) {
+        ThrowFileError("open", file, err);
+    }
+    FilePrehash hash;
+    HashWholeFile(in, file, hash);
+    in.close();
+    VerifyMinisignPrehash(publicKey, signature, hash, file);
+}
+
+void VerifyMinisignPrehash(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
+                           const FilePrehash& prehash, const std::filesystem::path& file) {
     InitSodium();
     if (signature.algorithm[0] != 'E' || signature.algorithm[1] != 'D') {
         throw MinisignError("Only prehashed (\"ED\") signatures are accepted");
@@ -198,15 +210,7 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
         throw MinisignError("The signature was made with key " + KeyIdText(signature.keyId) +
                             ", not with the maker's key " + KeyIdText(publicKey.keyId));
     }
-
-    RawFile in;
-    if (const int err = in.openRead(file); err != 0) {
-        ThrowFileError("open", file, err);
-    }
-    std::array<unsigned char, crypto_generichash_BYTES_MAX> hash;
-    HashWholeFile(in, file, hash);
-    in.close();
-    if (crypto_sign_verify_detached(signature.signature.data(), hash.data(), hash.size(),
+    if (crypto_sign_verify_detached(signature.signature.data(), prehash.data(), prehash.size(),
                                     publicKey.key.data()) != 0) {
         throw MinisignError("The signature does not match the file \"" + DisplayPath(file) + "\"");
     }
@@ -219,9 +223,12 @@ void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignS
     }
 }
 
-SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
-                                        const std::filesystem::path& signatureFile,
-                                        const std::filesystem::path& file) {
+namespace {
+
+// The verdict, with `verify` checking the parsed signature against the file.
+template <class Verify>
+SignatureVerdict CheckSignature(std::string_view publicKeyText,
+                                const std::filesystem::path& signatureFile, Verify verify) {
     SignatureVerdict verdict;
     if (Trim(publicKeyText).empty()) {
         verdict.reason = "No public key of the maker is built in, so every update is refused";
@@ -241,7 +248,7 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     }
     try {
         const MinisignSignature signature = ReadMinisignSignatureFile(signatureFile);
-        VerifyMinisignSignature(key, signature, file);
+        verify(key, signature);
         verdict.trustedComment = signature.trustedComment;
     } catch (const MinisignError& e) {
         verdict.reason = e.what();
@@ -252,6 +259,26 @@ SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
     }
     verdict.valid = true;
     return verdict;
+}
+
+} // namespace
+
+SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
+                                        const std::filesystem::path& signatureFile,
+                                        const std::filesystem::path& file) {
+    return CheckSignature(publicKeyText, signatureFile,
+                          [&](const MinisignPublicKey& key, const MinisignSignature& signature) {
+                              VerifyMinisignSignature(key, signature, file);
+                          });
+}
+
+SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
+                                        const std::filesystem::path& signatureFile,
+                                        const VerifiedFile& file) {
+    return CheckSignature(publicKeyText, signatureFile,
+                          [&](const MinisignPublicKey& key, const MinisignSignature& signature) {
+                              VerifyMinisignPrehash(key, signature, file.prehash(), file.path());
+                          });
 }
 
 FileDigest DigestOfFile(const std::filesystem::path& file) {

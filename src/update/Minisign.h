@@ -11,6 +11,8 @@
 // "Ed" algorithm, which signs the file itself, is refused.
 #pragma once
 
+#include "update/VerifiedFile.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +69,10 @@ MinisignSignature ReadMinisignSignatureFile(const std::filesystem::path& file);
 // MinisignError saying which test failed, FileError when the file cannot be read.
 void VerifyMinisignSignature(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
                              const std::filesystem::path& file);
+// The same for a file that has been read already: `prehash` is its BLAKE2b-512 hash, and
+// `file` only names it in the messages.
+void VerifyMinisignPrehash(const MinisignPublicKey& publicKey, const MinisignSignature& signature,
+                           const FilePrehash& prehash, const std::filesystem::path& file);
 
 // The verdict on a downloaded file and its signature file.
 struct SignatureVerdict {
@@ -81,9 +87,11 @@ struct SignatureVerdict {
 SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
                                         const std::filesystem::path& signatureFile,
                                         const std::filesystem::path& file);
-
-// A digest of a file's content (BLAKE2b-256), to tell later whether it has changed.
-using FileDigest = std::array<std::uint8_t, 32>;
+// The same for a file read once into a VerifiedFile: its signature is checked against the
+// bytes that were read, never against what the name leads to now.
+SignatureVerdict CheckDetachedSignature(std::string_view publicKeyText,
+                                        const std::filesystem::path& signatureFile,
+                                        const VerifiedFile& file);
 
 // The digest of a regular file, opened without following a symbolic link. Throws
 // FileError when it cannot be opened (a link included), is not a regular file or cannot

@@ -5,7 +5,6 @@
 
 #include <shellapi.h>
 #else
-#include <QFile>
 #include <QProcess>
 #endif
 
@@ -16,7 +15,7 @@ void StartInstaller(const QString& path) {
     const std::wstring file = path.toStdWString();
     ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 #else
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner);
+    // The execute right was given through the verified file, never through its name.
     QProcess::startDetached(path, {});
 #endif
 }

@@ -7,8 +7,8 @@ namespace z9k::gui {
 
 // Starts the installer and returns at once; the program neither waits for it nor looks
 // at the result. Windows: the shell's "open" (ShellExecuteW, no owner window, shown
-// normally). Elsewhere the file first gets its owner's execute right, then runs as a
-// detached process.
+// normally). Elsewhere it runs as a detached process; it must have its execute right
+// already (VerifiedFile::makeExecutable).
 void StartInstaller(const QString& path);
 
 } // namespace z9k::gui

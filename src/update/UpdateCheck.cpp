@@ -4,6 +4,7 @@
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
+#include "update/UpdatePackage.h"
 
 #include <array>
 #include <system_error>
@@ -88,9 +89,12 @@ std::string ReleaseStatementText(const ReleaseStatement& statement) {
 
 bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement,
                            std::string& why) {
+    // The file is the last field and runs to the end, so that a set-up name keeps its
+    // blanks ("file:My Setup.exe"); the product and the version have none.
     std::vector<std::string_view> fields;
     for (std::string_view rest = comment;;) {
-        const std::size_t blank = rest.find(' ');
+        const std::size_t blank =
+            StartsWith(rest, "file:") ? std::string_view::npos : rest.find(' ');
         fields.push_back(rest.substr(0, blank));
         if (blank == std::string_view::npos) {
             break;
@@ -119,6 +123,17 @@ bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement
         read.file = std::string(fields[2].substr(5));
         if (read.file.empty()) {
             return refuse("the file is empty");
+        }
+        // The installer's name by the one rule that the package header and z9k-publish
+        // follow too.
+        const std::string_view exe = ".exe";
+        if (read.file.size() <= exe.size() || !read.file.ends_with(exe)) {
+            return refuse("the file must be a set-up name followed by \".exe\"");
+        }
+        if (const std::string problem =
+                SetupNameProblem(std::string_view(read.file).substr(0, read.file.size() - 4));
+            !problem.empty()) {
+            return refuse("the file's set-up name is not valid: " + problem);
         }
     }
     if (read.product.empty()) {

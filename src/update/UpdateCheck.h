@@ -71,7 +71,9 @@ std::string ReleaseStatementText(const ReleaseStatement& statement);
 
 // Reads a trusted comment as a release statement: exactly the fields product, version
 // and (optionally) file, in this order, separated by single blanks, the version as
-// digits "V" digits with numbers from 0 to 255. Anything else (minisign's own
+// digits "V" digits with numbers from 0 to 255. The file runs to the end of the comment,
+// blanks included, as a set-up name may hold them ("file:My Setup.exe"), and must be a
+// set-up name (SetupNameProblem) followed by ".exe". Anything else (minisign's own
 // "timestamp:...\tfile:..." comment, say) gives false and says why in `why`.
 bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement, std::string& why);
 

@@ -122,6 +122,14 @@ void CopyRest(RawFile& in, const std::filesystem::path& inName,
 
 } // namespace
 
+std::string PackageSizeProblem(std::uintmax_t size) {
+    if (size <= std::uintmax_t(kMaxPackageSize)) {
+        return {};
+    }
+    return "it holds " + std::to_string(size) + " bytes, more than the " +
+           std::to_string(kMaxPackageSize) + " that are downloaded";
+}
+
 std::string SetupNameProblem(std::string_view name) {
     if (name.empty()) {
         return "it is empty";
@@ -224,6 +232,19 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
     {
         RawFile in;
         OpenForReading(in, package);
+        const std::int64_t size = in.size();
+        if (size < 0) {
+            ThrowFileError("read", package, in.error());
+        }
+        if (const std::string problem = PackageSizeProblem(std::uintmax_t(size));
+            !step("package size", problem.empty(), problem)) {
+            in.close();
+            result.outcome = PackageOutcome::TooLarge;
+            result.reason = "The package is too large: " + problem;
+            RemoveQuietly(package);
+            RemoveQuietly(signatureFile);
+            return result;
+        }
         std::array<std::uint8_t, kUpdateHeaderSize> encoded;
         const std::ptrdiff_t got = in.readFull(encoded.data(), encoded.size());
         if (got < 0) {
@@ -269,13 +290,17 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
     } else {
         const std::string installerName = result.header.SetupName + ".exe";
         const std::filesystem::path installer = folder / std::filesystem::path(installerName);
+        XorFileWithKey(config.fileKey, updateXxx, installer);
+        // One open, one read: the CRC-32, the signature and the digest are all of the same
+        // bytes, and the file stays open as it was read.
+        auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
         const auto refuse = [&](PackageOutcome outcome, std::string reason) {
+            verified->release(); // Windows: it cannot be deleted while it is held
             RemoveQuietly(installer);
             result.outcome = outcome;
             result.reason = std::move(reason);
         };
-        XorFileWithKey(config.fileKey, updateXxx, installer);
-        const std::uint32_t crc = FileCrc32(installer);
+        const std::uint32_t crc = verified->crc32();
         if (!step("installer CRC-32", crc == result.header.SetupCrc32,
                   Hex(crc, 8) + ", the header says " + Hex(result.header.SetupCrc32, 8))) {
             refuse(PackageOutcome::CrcMismatch, "The installer's CRC-32 is " + Hex(crc, 8) +
@@ -283,7 +308,7 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
                                                     Hex(result.header.SetupCrc32, 8));
         } else {
             const SignatureVerdict verdict =
-                CheckDetachedSignature(config.publicKey, signatureFile, installer);
+                CheckDetachedSignature(config.publicKey, signatureFile, *verified);
             ReleaseStatement statement;
             std::string why;
             if (!step("installer signature", verdict.valid,
@@ -296,7 +321,8 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
                              fits ? QuotedText(verdict.trustedComment) : why)) {
                 refuse(PackageOutcome::StatementInvalid, why);
             } else {
-                result.digest = DigestOfFile(installer);
+                result.digest = verified->digest();
+                result.verified = std::move(verified);
                 result.outcome = PackageOutcome::Verified;
                 result.installer = installer;
             }

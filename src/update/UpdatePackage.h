@@ -14,7 +14,7 @@
 //
 //   const PackageResult r = ProcessUpdatePackage(config, folder, folder / kSignatureName,
 //                                                announced);
-//   if (r.outcome == PackageOutcome::Verified)  -> Start_Update(r.installer, r.digest)
+//   if (r.outcome == PackageOutcome::Verified)  -> Start_Update(r.installer, r.verified)
 //   else                                        -> "File signature is invalid! The update
 //                                                   process will be aborted!"
 //
@@ -25,10 +25,12 @@
 #include "update/Minisign.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdateConfig.h"
+#include "update/VerifiedFile.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +48,11 @@ inline constexpr std::string_view kSignatureName = "Z9K_RovezaRudud_Setup.minisi
 
 // The largest package that is downloaded.
 inline constexpr std::int64_t kMaxPackageSize = std::int64_t(1) << 30;
+
+// Why a package of `size` bytes is refused ("it holds 1073741825 bytes, more than the
+// 1073741824 that are downloaded"); empty when its size is within kMaxPackageSize. The
+// program's check and z9k-publish's verify both ask here.
+std::string PackageSizeProblem(std::uintmax_t size);
 
 inline constexpr std::size_t kUpdateHeaderSize = 63;
 inline constexpr std::size_t kProgramNameField = 20; // characters after the length byte
@@ -93,6 +100,7 @@ std::string HeaderCheckText(HeaderCheck check, const UpdateHeader& header,
 
 enum class PackageOutcome {
     Verified,         // the installer passed every test; hand it over
+    TooLarge,         // larger than kMaxPackageSize; nothing was decoded
     HeaderInvalid,    // a header test failed; no installer was written
     CrcMismatch,      // the decoded installer's CRC-32 is not SetupCrc32; it was deleted
     SignatureInvalid, // signature missing or not valid (or no public key); it was deleted
@@ -104,15 +112,20 @@ struct PackageResult {
     UpdateHeader header;
     std::filesystem::path installer; // Verified: folder / (SetupName + ".exe")
     FileDigest digest{};             // Verified: the installer's digest, checked again at start
-    std::string reason;              // what failed, for diagnostics; empty when Verified
+    // Verified: the installer, still open as it was read for its CRC-32, signature and
+    // digest, to be held until it has been started.
+    std::shared_ptr<VerifiedFile> verified;
+    std::string reason; // what failed, for diagnostics; empty when Verified
     std::vector<CheckStep> steps;
 };
 
-// Verifies folder / kPackageName, in this order: splits it into kHeaderXxxName (first 63
+// Verifies folder / kPackageName, in this order: refuses it when it is larger than
+// kMaxPackageSize (PackageSizeProblem), splits it into kHeaderXxxName (first 63
 // bytes) and kUpdateXxxName (the rest), decodes the header into kHeaderDatName and tests
-// it; decodes the installer into folder / (SetupName + ".exe"), compares its CRC-32 with
-// SetupCrc32, checks its detached minisign signature (`signatureFile`, which may be
-// missing) against config.publicKey (a prehashed signature of the maker's key) and the
+// it; decodes the installer into folder / (SetupName + ".exe"), opens and reads it once
+// (VerifiedFile) and, from those bytes, compares its CRC-32 with SetupCrc32, checks its
+// detached minisign signature (`signatureFile`, which may be missing) against
+// config.publicKey (a prehashed signature of the maker's key) and the
 // release statement signed with it: product kProgramName, the version `announced` by the
 // verified version file, newer than config's own, and the file SetupName + ".exe". A
 // failed CRC, signature or statement deletes the installer. Then it deletes the package,

@@ -255,11 +255,19 @@ SetVerdict VerifyPublishedSet(const UpdateConfig& config, const PublishedSet& se
                  {set.versionSignature, kVersionSigName},
                  {set.package, kPackageName},
                  {set.packageSignature, kSignatureName}};
+    std::string packageTooLarge;
     for (const auto& f : files) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(f.from, ec)) {
             verdict.steps.push_back({"file " + DisplayPath(f.from), false, "missing"});
             continue;
+        }
+        if (f.to == kPackageName) {
+            // Not copied: the program's download stops there, and its check says so below.
+            packageTooLarge = PackageSizeProblem(std::filesystem::file_size(f.from));
+            if (!packageTooLarge.empty()) {
+                continue;
+            }
         }
         std::filesystem::copy_file(f.from, folder / f.to, ec);
         if (ec) {
@@ -292,6 +300,9 @@ SetVerdict VerifyPublishedSet(const UpdateConfig& config, const PublishedSet& se
         return verdict;
     case VersionCheckOutcome::Newer:
         break;
+    }
+    if (!packageTooLarge.empty()) {
+        return fail("package size", "The package is too large: " + packageTooLarge);
     }
     PackageResult package;
     try {

@@ -86,6 +86,7 @@ TEST_F(UpdateDialogTest, Layout) {
         {"RichEdit1", {8, 8, 440, 121}, ""},
         {"Button_Update", {8, 135, 287, 25}, "Install Update"},
         {"ProgressBar1", {8, 135, 287, 25}, ""}, // in the place of "Install Update"
+        {"Label_Status", {8, 135, 287, 25}, ""}, // the same, during the version check
         {"CancelBtn", {301, 135, 147, 25}, "Abort"},
     };
     ExpectLayout(dialog, places);
@@ -95,6 +96,7 @@ TEST_F(UpdateDialogTest, Layout) {
     EXPECT_EQ(richEdit()->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_TRUE(installButton()->isHidden());
     EXPECT_TRUE(progressBar()->isHidden());
+    EXPECT_TRUE(Find<QLabel>(dialog, "Label_Status")->isHidden());
 }
 
 TEST_F(UpdateDialogTest, EscapeClosesTheDialog) {
@@ -318,7 +320,8 @@ TEST_F(UpdateDialogTest, CloseStartsTheHandedOverInstallerWithoutAsking) {
     z9k::test::TempDir dir;
     const QString installer = QString::fromStdString((dir / "Z9K_Setup.exe").string());
     WriteBytes(dir / "Z9K_Setup.exe", "#!/bin/sh\n");
-    form->Start_Update(installer, DigestOfFile(dir / "Z9K_Setup.exe"));
+    form->Start_Update(installer,
+                       std::make_shared<VerifiedFile>(VerifiedFile::Read(dir / "Z9K_Setup.exe")));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(started, std::vector<QString>{installer});
     EXPECT_TRUE(prompter.shown.empty());
@@ -371,7 +374,7 @@ TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
         const std::filesystem::path folder = CreateUpdateFolder();
         const std::filesystem::path installer = folder / "Z9K_Setup.exe";
         WriteBytes(installer, "#!/bin/sh\necho verified\n");
-        const FileDigest verified = DigestOfFile(installer);
+        auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
         c.swap(installer);
         form->Start_Update(QString::fromStdString(installer.string()), verified);
         EXPECT_TRUE(form->isVisible());

@@ -273,12 +273,18 @@ TEST_F(WindowLayoutTest, AboutWindowLabelsFit) {
     ExpectLabelsFit(about, "opened");
 }
 
-TEST_F(WindowLayoutTest, UpdateDialogHasNoLabelThatCouldOverlap) {
-    // The update dialog shows its texts in a text box and on buttons; should it get a
-    // label, the walk above must cover it.
+TEST_F(WindowLayoutTest, UpdateDialogStatusLabelFits) {
+    // The update dialog shows its texts in a text box and on buttons, and what the version
+    // check does in its one label, whose longest text (a whole version file received) must
+    // fit.
     auto* update = dialog<TDlg_Update_Fenster>();
     ASSERT_NE(update, nullptr);
-    EXPECT_TRUE(update->findChildren<QLabel*>().isEmpty());
+    ASSERT_EQ(update->findChildren<QLabel*>().size(), 1);
+    auto* status = Find<QLabel>(update, "Label_Status");
+    status->setText(QStringLiteral("Asking the update server\u2026 65536 bytes received"));
+    status->show();
+    ExpectLabelsFit(update, "checking");
+    status->hide();
 }
 
 } // namespace

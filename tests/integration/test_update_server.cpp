@@ -16,9 +16,16 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QTcpServer>
 
+#include <atomic>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace z9k::gui::test {
 namespace {
@@ -695,10 +702,11 @@ TEST_F(UpdateServerTest, PlantedEntriesInTheTemporaryFolderAreNeverUsed) {
 TEST_F(UpdateServerTest, InstallerSwappedAfterVerificationIsNotStarted) {
     publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
     openWindows();
-    dialog->setStartUpdate([this](const QString& installer, const FileDigest& digest) {
-        WriteBytes(installer.toStdString(), installerScript("swapped"));
-        form->Start_Update(installer, digest);
-    });
+    dialog->setStartUpdate(
+        [this](const QString& installer, std::shared_ptr<VerifiedFile> verified) {
+            WriteBytes(installer.toStdString(), installerScript("swapped"));
+            form->Start_Update(installer, std::move(verified));
+        });
     runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
     ASSERT_EQ(count(Shown::ErrorReport), 1);
     EXPECT_NE(prompter.shown.back().text.indexOf(QStringLiteral("is not started")), -1)
@@ -743,6 +751,235 @@ TEST_F(UpdateServerTest, RequestHeadersCookiesAndRedirects) {
                          "/files/" + std::string(kPackageName),
                          "/files/" + std::string(kPackageName) + ".minisig",
                      }));
+}
+
+// A set-up name with a blank, as z9k-publish writes and signs it, is installed under
+// that name.
+TEST_F(UpdateServerTest, SetUpNameWithABlankIsInstalled) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript(), "My Setup");
+    openWindows();
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    EXPECT_EQ(count(Shown::Error), 0) << dialog->lastRequestFailure().toStdString();
+    ASSERT_TRUE(form->pendingUpdate().F_Update);
+    EXPECT_EQ(fs::path(form->pendingUpdate().F_UpdateFile.toStdString()).filename(), "My Setup.exe");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
+        << "the installer did not run";
+    EXPECT_EQ(ReadBytes(marker()), "started\n");
+}
+
+// Between the hand-off and the start, a file with the very bytes that were verified, but
+// another file (one its owner can still rewrite), is renamed over the installer: its name
+// no longer leads to the file that was verified, so nothing is started.
+TEST_F(UpdateServerTest, InstallerReplacedByAnIdenticalCopyIsNotStarted) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    openWindows();
+    dialog->setStartUpdate(
+        [this](const QString& installer, std::shared_ptr<VerifiedFile> verified) {
+            const fs::path path = installer.toStdString();
+            WriteBytes(path.parent_path() / "copy", ReadBytes(path));
+            fs::rename(path.parent_path() / "copy", path);
+            form->Start_Update(installer, std::move(verified));
+        });
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    ASSERT_EQ(count(Shown::ErrorReport), 1);
+    EXPECT_NE(prompter.shown.back().text.indexOf(
+                  QStringLiteral("another file has been put in its place")),
+              -1)
+        << prompter.shown.back().text.toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
+    EXPECT_TRUE(tempEntries().empty());
+    QTest::qWait(200); // an installer started by mistake would have left its mark by now
+    EXPECT_FALSE(Exists(marker()));
+}
+
+// Another process of the same user renames its own file over the installer while the
+// installer is verified, just after a read of it has ended (inotify tells it when): after
+// the second one, when the CRC-32 and the signature have been read. What is verified and
+// handed on is what was read from the one open file, so the file that starts is the
+// maker's.
+TEST_F(UpdateServerTest, InstallerRenamedOverDuringItsVerificationIsNeverStarted) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    openWindows();
+    const std::string installerName = kSetupName + ".exe";
+    std::atomic<bool> verifying{false};
+    std::atomic<bool> stop{false};
+    std::atomic<int> renamed{0};
+    std::thread watcher;
+    int watch = -1;
+    alsoOnShow = [&](const Shown& s) {
+        if (s.text != kAvailable) {
+            return;
+        }
+        const fs::path folder = dialog->updateFolder();
+        WriteBytes(folder / "planted", installerScript("planted"));
+        ::chmod((folder / "planted").c_str(), 0700);
+        watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CLOSE_NOWRITE), 0);
+        verifying = true;
+        watcher = std::thread([&, folder] {
+            int reads = 0;
+            alignas(inotify_event) char buffer[4096];
+            while (!stop) {
+                pollfd p{watch, POLLIN, 0};
+                if (::poll(&p, 1, 20) <= 0) {
+                    continue;
+                }
+                for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                    for (char* at = buffer; at < buffer + n;) {
+                        const auto* e = reinterpret_cast<const inotify_event*>(at);
+                        at += sizeof(inotify_event) + e->len;
+                        if (e->len > 0 && installerName == e->name && verifying && ++reads == 2) {
+                            std::error_code ec;
+                            fs::rename(folder / "planted", folder / installerName, ec);
+                            renamed += ec ? 0 : 1;
+                        }
+                    }
+                }
+            }
+        });
+    };
+    dialog->setStartUpdate([&](const QString& installer, std::shared_ptr<VerifiedFile> verified) {
+        verifying = false;
+        form->Start_Update(installer, std::move(verified));
+    });
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    alsoOnShow = nullptr;
+    stop = true;
+    if (watcher.joinable()) {
+        watcher.join();
+    }
+    ::close(watch);
+    EXPECT_EQ(renamed, 0); // no read of the installer ended before its hand-off
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
+        << "the installer did not run";
+    EXPECT_EQ(ReadBytes(marker()), "started\n");
+}
+
+// A server that answers slowly or not at all: the dialog says what it does, and gives up
+// with "Server not found" when no byte has come for the stall limit, or the version file
+// has not come whole within the overall limit (30 s and 2 minutes; here a fraction of a
+// second). The text on view stays until then.
+TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
+    struct Case {
+        const char* name;
+        std::string path;
+        TimeLimits limits;
+        const char* reason;
+        const char* shown; // what the status line said meanwhile
+    };
+    const Case cases[] = {
+        {"a byte every 40 ms",
+         "trickle/40/" + std::string(kVersionHtmName),
+         {400, 900},
+         "not complete within 0.9 s",
+         " bytes received"},
+        {"nothing at all",
+         "silent/" + std::string(kVersionHtmName),
+         {300, 5000},
+         "no byte came for 0.3 s",
+         "Asking the update server\u2026"},
+    };
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_versionUrl = m_server->url(c.path);
+        openWindows();
+        dialog->setTimeLimits(c.limits, c.limits);
+        auto* status = Find<QLabel>(dialog, "Label_Status");
+        richEdit()->setPlainText(QStringLiteral("earlier text"));
+        QString said;
+        QString textMeanwhile;
+        const When asking(
+            [&] {
+                return dialog->busy() && status->isVisible() &&
+                       status->text().contains(QString::fromUtf8(c.shown)) &&
+                       (status->text().contains(QStringLiteral("bytes")) ==
+                        QString::fromUtf8(c.shown).contains(QStringLiteral("bytes")));
+            },
+            [&] {
+                said = status->text();
+                textMeanwhile = text();
+            });
+        QElapsedTimer clock;
+        clock.start();
+        runUpdate();
+        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_TRUE(asking.fired());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Asking the update server\u2026")))
+            << said.toStdString();
+        EXPECT_EQ(textMeanwhile, "earlier text");
+        EXPECT_EQ(text(), kServerNotFound);
+        EXPECT_NE(dialog->lastRequestFailure().indexOf(QString::fromLatin1(c.reason)), -1)
+            << dialog->lastRequestFailure().toStdString();
+        EXPECT_TRUE(status->isHidden());
+        EXPECT_EQ(prompter.shown.size(), 1u); // the question only
+        EXPECT_TRUE(tempEntries().empty());
+        prompter.shown.clear();
+    }
+}
+
+// Abort still ends a check that trickles in, at once, before any limit.
+TEST_F(UpdateServerTest, AbortEndsATricklingCheck) {
+    m_versionUrl = m_server->url("trickle/20/" + std::string(kVersionHtmName));
+    openWindows();
+    dialog->setTimeLimits({5000, 60000}, {5000, 0});
+    auto* status = Find<QLabel>(dialog, "Label_Status");
+    richEdit()->setPlainText(QStringLiteral("earlier text"));
+    const When receiving(
+        [&] { return dialog->busy() && status->text().contains(QStringLiteral("bytes received")); },
+        [this] { QTest::mouseClick(Find<QPushButton>(dialog, "CancelBtn"), Qt::LeftButton); });
+    QElapsedTimer clock;
+    clock.start();
+    runUpdate();
+    EXPECT_TRUE(receiving.fired());
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(text(), "earlier text");
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(tempEntries().empty());
+}
+
+// The package download gives up when no byte comes for the stall limit.
+TEST_F(UpdateServerTest, StalledPackageDownloadFails) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript());
+    m_setupUrl = m_server->url("silent/" + std::string(kPackageName));
+    openWindows();
+    dialog->setTimeLimits({5000, 60000}, {300, 0});
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    EXPECT_EQ(count(Shown::Error, kNoConnection), 1);
+    EXPECT_NE(dialog->lastRequestFailure().indexOf(QStringLiteral("no byte came for 0.3 s")), -1)
+        << dialog->lastRequestFailure().toStdString();
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
+    EXPECT_FALSE(Exists(marker()));
+}
+
+// The reasons of a failed request say what happened: a redirect loop is too many
+// redirects, and a size one byte over the limit is shown in bytes.
+TEST_F(UpdateServerTest, FailedRequestsSayWhy) {
+    WriteBytes(served("exact"), std::string(65537, 'x'));
+    WriteBytes(served("larger"), std::string(70000, 'x'));
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"loop/" + std::string(kVersionHtmName), "too many redirects: they go round in a loop"},
+        // Qt stops following a long chain early, without an error of its own.
+        {"chain/0/" + std::string(kVersionHtmName), "too many redirects"},
+        {"files/exact", "announces 65537 bytes, more than 65536 bytes"},
+        // 70000 / 1024 = 68.36
+        {"files/larger", "announces 68.4 KiB, more than 64.0 KiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        m_versionUrl = m_server->url(c.path);
+        openWindows();
+        runUpdate();
+        EXPECT_EQ(text(), kServerNotFound);
+        EXPECT_NE(dialog->lastRequestFailure().indexOf(QString::fromLatin1(c.reason)), -1)
+            << dialog->lastRequestFailure().toStdString();
+        prompter.shown.clear();
+    }
 }
 
 } // namespace

@@ -11,6 +11,10 @@ first line (with CERT and KEY: HTTPS). Paths:
   /redirect-http/NAME  302 to http://127.0.0.1:<this port>/files/NAME
   /slow/NAME           64 MiB announced, 16 KiB every 20 ms
   /endless/NAME        no length announced, 64 KiB at a time until the client goes
+  /loop/NAME           302 to itself, for ever
+  /chain/N/NAME        302 to /chain/N+1/NAME, for ever
+  /trickle/MS/NAME     60000 bytes announced, one byte every MS milliseconds
+  /silent/NAME         nothing at all (not even a status line) for 60 s
 
 Every request's path and headers go into REQUEST_LOG, one JSON object a line.
 """
@@ -62,6 +66,28 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     time.sleep(0.02)
             elif kind == "endless":
                 self.send_endless()
+            elif kind == "loop":
+                self.send_response(302)
+                self.send_header("Location", "/loop/" + name)
+                self.end_headers()
+            elif kind == "chain":
+                n, _, rest = name.partition("/")
+                self.send_response(302)
+                self.send_header("Location", "/chain/%d/%s" % (int(n) + 1, rest))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+            elif kind == "trickle":
+                every = int(name.partition("/")[0]) / 1000.0
+                self.send_response(200)
+                self.send_header("Content-Length", "60000")
+                self.end_headers()
+                self.wfile.flush()
+                for _ in range(60000):
+                    time.sleep(every)
+                    self.wfile.write(b"t")
+                    self.wfile.flush()
+            elif kind == "silent":
+                time.sleep(60)
             else:
                 self.send_error(404)
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError):

@@ -11,6 +11,11 @@
 #include <memory>
 #include <string>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 namespace z9k {
 namespace {
 
@@ -438,6 +443,58 @@ TEST_F(PackageTest, TemporaryFileThatCannotBeCreatedIsAFileErrorAndFilesStay) {
     EXPECT_TRUE(Exists(m_dir / kPackageName));
     EXPECT_TRUE(Exists(m_dir / kHeaderDatName));
     EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
+}
+
+// The installer is opened for reading once: its CRC-32, its signature and the digest
+// handed on are all of the bytes of that one read, so nothing renamed over it between two
+// of them can be verified in part. (Linux: inotify counts the opens.)
+TEST_F(PackageTest, InstallerIsReadFromOneOpenFile) {
+#ifndef __linux__
+    GTEST_SKIP() << "inotify counts the opens; Linux only";
+#else
+    Prepare(test::ValidHeader(m_config, "Z9K_Setup_1V2", m_installer), m_installer);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, m_dir.path().c_str(),
+                                  IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE),
+              0);
+    const PackageResult r = Process();
+    int opens = 0;
+    int readsClosed = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == "Z9K_Setup_1V2.exe") {
+                opens += (event->mask & IN_OPEN) ? 1 : 0;
+                readsClosed += (event->mask & IN_CLOSE_NOWRITE) ? 1 : 0;
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    ASSERT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;
+    EXPECT_EQ(opens, 2);       // written by the decoding, read by the verification
+    EXPECT_EQ(readsClosed, 0); // still open as it was verified
+    ASSERT_TRUE(r.verified);
+    EXPECT_TRUE(r.verified->isOpen());
+    EXPECT_EQ(r.verified->digest(), r.digest);
+    EXPECT_EQ(r.verified->changedSince(), "");
+#endif
+}
+
+// A package beyond the 1 GiB that the program downloads is refused by its size alone,
+// without decoding a byte of it (a sparse file: nothing of it is written to the disk).
+TEST_F(PackageTest, PackageOverOneGibibyteIsRefusedBeforeItIsRead) {
+    Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+    std::filesystem::resize_file(m_dir / kPackageName, (std::uintmax_t(1) << 30) + 1);
+    const PackageResult r = Process();
+    EXPECT_EQ(r.outcome, PackageOutcome::TooLarge);
+    EXPECT_NE(r.reason.find("1073741825 bytes, more than the 1073741824"), std::string::npos)
+        << r.reason;
+    EXPECT_FALSE(Exists(m_dir / "Setup.exe"));
+    ExpectTemporaryFilesDeleted();
+    EXPECT_EQ(PackageSizeProblem(std::uintmax_t(1) << 30), "");
 }
 
 } // namespace

@@ -746,5 +746,59 @@ TEST_F(PublishedSetTest, VerifyCommand) {
         << m_out << m_err;
 }
 
+// A set-up name with blanks: z9k-publish writes and signs it, and the program's own
+// checks, which verify runs, install it under that name.
+TEST_F(PublishedSetTest, SetUpNameWithBlanksIsInstalled) {
+    for (const std::string name : {"My Setup", "Z9K Setup  1V2"}) {
+        SCOPED_TRACE(name);
+        Release r;
+        r.setupName = name;
+        Publish(r);
+        const SetVerdict v = VerifyPublishedSet(m_config, m_set);
+        EXPECT_TRUE(v.wouldInstall) << v.reason;
+        EXPECT_EQ(v.installerName, name + ".exe");
+    }
+}
+
+// verify applies the program's 1 GiB limit of the package: one byte more is refused, as
+// the program's download refuses it, and the package is not even copied.
+TEST_F(PublishedSetTest, PackageOverTheDownloadLimitIsRefused) {
+    Publish(Release{});
+    // A sparse file: nothing of the extra gibibyte is written to the disk.
+    std::filesystem::resize_file(m_set.package, (std::uintmax_t(1) << 30) + 1);
+    const SetVerdict v = VerifyPublishedSet(m_config, m_set);
+    EXPECT_FALSE(v.wouldInstall);
+    EXPECT_NE(v.reason.find("1073741825 bytes, more than the 1073741824"), std::string::npos)
+        << v.reason;
+    ASSERT_FALSE(v.steps.empty());
+    EXPECT_EQ(v.steps.back().check, "package size");
+
+    std::string fileKeyHex;
+    for (unsigned char b : m_config.fileKey) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        fileKeyHex += kDigits[b >> 4];
+        fileKeyHex += kDigits[b & 0x0F];
+    }
+    EXPECT_EQ(PublishToolTest::Publish({"verify", "--public-key", s_key.publicKeyFile.string(),
+                                        "--file-key", fileKeyHex, "--header-mark",
+                                        std::to_string(m_config.headerMark), "--trailer-mark",
+                                        std::to_string(m_config.trailerMark), "--version-url",
+                                        "https://test.invalid/ver.htm", "--setup-url",
+                                        "https://test.invalid/pkg.htm", m_set_dir.path().string()}),
+              1)
+        << m_out << m_err;
+    EXPECT_NE(m_out.find("FAILED package size"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find("would refuse this update"), std::string::npos) << m_out;
+}
+
+// A key file that cannot be read is named as the key file, not as a version text.
+TEST_F(PublishToolTest, MissingPublicKeyFileIsNamed) {
+    const std::string key = (m_dir / "missing.pub").string();
+    EXPECT_EQ(Publish({"verify", "--public-key", key, m_dir.path().string()}), 2);
+    EXPECT_NE(m_err.find("Cannot open the public key file \"" + key + "\""), std::string::npos)
+        << m_err;
+    EXPECT_EQ(m_err.find("version text"), std::string::npos) << m_err;
+}
+
 } // namespace
 } // namespace z9k

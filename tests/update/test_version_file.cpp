@@ -199,6 +199,38 @@ TEST_F(VersionFileTest, FileEncodedWithAnotherKeyIsDiscarded) {
     EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::Discarded);
 }
 
+// The installer's name is the statement's last field and keeps its blanks; it follows the
+// set-up name rule, so nothing but a name can hide behind them.
+TEST(ReleaseStatement, FileNameKeepsItsBlanks) {
+    struct Case {
+        std::string comment;
+        const char* file; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"product:Z9K_RovezaRudud version:1V2 file:My Setup.exe", "My Setup.exe"},
+        {"product:Z9K_RovezaRudud version:1V2 file:Z9K  Setup 1V2.exe", "Z9K  Setup 1V2.exe"},
+        {"product:Z9K_RovezaRudud version:1V2 file: Setup.exe", nullptr},
+        {"product:Z9K_RovezaRudud version:1V2 file:My Setup.exe ", nullptr},
+        {"product:Z9K_RovezaRudud version:1V2 file:My Setup", nullptr},
+        {"product:Z9K_RovezaRudud version:1V2 file:a.exe version:1V3", nullptr},
+        {"product:Z9K_RovezaRudud version:1V2 file:a?b.exe", nullptr},
+        {"product:Z9K_RovezaRudud file:My Setup.exe", nullptr},
+        {"product:Z9K RovezaRudud version:1V2 file:My Setup.exe", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        ReleaseStatement read;
+        std::string why;
+        const bool valid = ParseReleaseStatement(c.comment, read, why);
+        EXPECT_EQ(valid, c.file != nullptr) << why;
+        if (valid && c.file != nullptr) {
+            EXPECT_EQ(read.file, c.file);
+            EXPECT_EQ(read.version, (ServerVersion{1, 2}));
+            EXPECT_EQ(ReleaseStatementText(read), c.comment);
+        }
+    }
+}
+
 TEST(ReleaseStatement, Table) {
     struct Case {
         std::string comment;

@@ -108,17 +108,16 @@ std::string ParseHexKey(const std::string& hex) {
     return key;
 }
 
-std::string ReadTextFile(const std::string& name) {
+// `what` names the file in the messages: "the version text", "the public key file".
+std::string ReadTextFile(const std::string& name, const std::string& what) {
     std::ifstream in(z9k::PathFromUtf8(name), std::ios::binary);
     if (!in) {
-        throw z9k::FileError(z9k::PathFromUtf8(name),
-                             "Cannot open the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name), "Cannot open " + what + " \"" + name + "\"");
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) {
-        throw z9k::FileError(z9k::PathFromUtf8(name),
-                             "Cannot read the version text \"" + name + "\"");
+        throw z9k::FileError(z9k::PathFromUtf8(name), "Cannot read " + what + " \"" + name + "\"");
     }
     return text.str();
 }
@@ -209,7 +208,8 @@ int Publish(const Settings& settings, const PublishOptions& o) {
     if (o.versionFile.has_value() == o.versionText.has_value()) {
         throw UsageError("give the version text with either --version-file or --version-text");
     }
-    const std::string text = o.versionText ? *o.versionText : ReadTextFile(*o.versionFile);
+    const std::string text =
+        o.versionText ? *o.versionText : ReadTextFile(*o.versionFile, "the version text");
     const z9k::ServerVersion version = z9k::CheckVersionText(text);
 
     const fs::path installer = z9k::PathFromUtf8(o.installer.front());
@@ -293,7 +293,7 @@ int Verify(const Settings& settings, const VerifyOptions& o) {
         config.programMinor = own.minor;
     }
     if (o.publicKey) {
-        config.publicKey = ReadTextFile(*o.publicKey);
+        config.publicKey = ReadTextFile(*o.publicKey, "the public key file");
     }
     const fs::path dir = z9k::PathFromUtf8(o.dir);
     std::error_code ec;

@@ -1,0 +1,318 @@
+#include "update/VerifiedFile.h"
+
+#include "base/Errors.h"
+#include "update/Crc32.h"
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace z9k {
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+#ifdef _WIN32
+using Handle = HANDLE;
+const Handle kNoHandle = INVALID_HANDLE_VALUE;
+
+int LastError() {
+    return int(::GetLastError());
+}
+std::string Reason(int code) {
+    return std::system_category().message(code);
+}
+#else
+using Handle = int;
+constexpr Handle kNoHandle = -1;
+
+std::string Reason(int code) {
+    return std::generic_category().message(code);
+}
+#endif
+
+std::string Text(std::string_view action, const std::filesystem::path& file, int code) {
+    return "Cannot " + std::string(action) + " \"" + DisplayPath(file) + "\": " + Reason(code);
+}
+
+[[noreturn]] void Throw(std::string_view action, const std::filesystem::path& file, int code) {
+    throw FileError(file, Text(action, file, code));
+}
+
+// Opens the name for reading without following a link; kNoHandle and the error code on
+// failure (a link is one).
+Handle OpenNoFollow(const std::filesystem::path& file, int& error) {
+#ifdef _WIN32
+    // Read sharing only: while it is open, nobody writes, renames or deletes the file.
+    HANDLE h = ::CreateFileW(
+        file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = LastError();
+        return kNoHandle;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) {
+        error = LastError();
+        ::CloseHandle(h);
+        return kNoHandle;
+    }
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) {
+        error = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? ERROR_CANT_ACCESS_FILE
+                                                                       : ERROR_DIRECTORY;
+        ::CloseHandle(h);
+        return kNoHandle;
+    }
+    return h;
+#else
+    int fd = -1;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno;
+    }
+    return fd;
+#endif
+}
+
+void CloseHandleOf(Handle h) {
+    if (h == kNoHandle) {
+        return;
+    }
+#ifdef _WIN32
+    ::CloseHandle(h);
+#else
+    ::close(h);
+#endif
+}
+
+// The identity of the open file; false when it is not a regular file or cannot be asked.
+bool IdentityOf(Handle h, FileIdentity& identity, int& error) {
+#ifdef _WIN32
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) {
+        error = LastError();
+        return false;
+    }
+    identity.device = info.dwVolumeSerialNumber;
+    identity.index = (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+#else
+    struct stat st {};
+    if (::fstat(h, &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return false;
+    }
+    identity.device = std::uint64_t(st.st_dev);
+    identity.index = std::uint64_t(st.st_ino);
+    return true;
+#endif
+}
+
+// Reads up to `size` bytes; 0 at the end, -1 on failure (`error` set).
+std::ptrdiff_t ReadSome(Handle h, unsigned char* buffer, std::size_t size, int& error) {
+#ifdef _WIN32
+    DWORD got = 0;
+    if (!::ReadFile(h, buffer, DWORD(size), &got, nullptr)) {
+        error = LastError();
+        return -1;
+    }
+    return std::ptrdiff_t(got);
+#else
+    for (;;) {
+        const ssize_t got = ::read(h, buffer, size);
+        if (got >= 0) {
+            return got;
+        }
+        if (errno != EINTR) {
+            error = errno;
+            return -1;
+        }
+    }
+#endif
+}
+
+struct Sums {
+    std::uint32_t crc32 = 0;
+    FilePrehash prehash{};
+    FileDigest digest{};
+};
+
+// Reads the open file from where it stands to its end, once, into all three sums.
+bool ReadSums(Handle h, Sums& sums, int& error) {
+    crypto_generichash_state prehash;
+    crypto_generichash_state digest;
+    crypto_generichash_init(&prehash, nullptr, 0, sums.prehash.size());
+    crypto_generichash_init(&digest, nullptr, 0, sums.digest.size());
+    std::vector<unsigned char> buffer(kBlockSize);
+    std::uint32_t crc = 0;
+    for (;;) {
+        const std::ptrdiff_t got = ReadSome(h, buffer.data(), buffer.size(), error);
+        if (got < 0) {
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        crc = Crc32Update(crc, buffer.data(), std::size_t(got));
+        crypto_generichash_update(&prehash, buffer.data(), std::size_t(got));
+        crypto_generichash_update(&digest, buffer.data(), std::size_t(got));
+    }
+    sums.crc32 = crc;
+    crypto_generichash_final(&prehash, sums.prehash.data(), sums.prehash.size());
+    crypto_generichash_final(&digest, sums.digest.data(), sums.digest.size());
+    return true;
+}
+
+void InitSodium() {
+    static const int rc = sodium_init();
+    if (rc < 0) {
+        throw std::runtime_error("The signature library cannot be initialised");
+    }
+}
+
+} // namespace
+
+VerifiedFile::~VerifiedFile() {
+    release();
+}
+
+VerifiedFile::VerifiedFile(VerifiedFile&& other) noexcept
+    : m_path(std::move(other.m_path)),
+#ifdef _WIN32
+      m_handle(std::exchange(other.m_handle, nullptr)),
+#else
+      m_fd(std::exchange(other.m_fd, -1)),
+#endif
+      m_crc32(other.m_crc32), m_prehash(other.m_prehash), m_digest(other.m_digest),
+      m_identity(other.m_identity) {
+}
+
+VerifiedFile& VerifiedFile::operator=(VerifiedFile&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_path = std::move(other.m_path);
+#ifdef _WIN32
+        m_handle = std::exchange(other.m_handle, nullptr);
+#else
+        m_fd = std::exchange(other.m_fd, -1);
+#endif
+        m_crc32 = other.m_crc32;
+        m_prehash = other.m_prehash;
+        m_digest = other.m_digest;
+        m_identity = other.m_identity;
+    }
+    return *this;
+}
+
+bool VerifiedFile::isOpen() const {
+#ifdef _WIN32
+    return m_handle != nullptr;
+#else
+    return m_fd >= 0;
+#endif
+}
+
+VerifiedFile VerifiedFile::Read(const std::filesystem::path& file) {
+    InitSodium();
+    int error = 0;
+    const Handle h = OpenNoFollow(file, error);
+    if (h == kNoHandle) {
+        Throw("open", file, error);
+    }
+    VerifiedFile verified;
+    verified.m_path = file;
+#ifdef _WIN32
+    verified.m_handle = h;
+#else
+    verified.m_fd = h;
+#endif
+    if (!IdentityOf(h, verified.m_identity, error)) {
+        throw FileError(file, "\"" + DisplayPath(file) + "\" is not a regular file");
+    }
+    Sums sums;
+    if (!ReadSums(h, sums, error)) {
+        Throw("read", file, error);
+    }
+    verified.m_crc32 = sums.crc32;
+    verified.m_prehash = sums.prehash;
+    verified.m_digest = sums.digest;
+    return verified;
+}
+
+std::string VerifiedFile::changedSince() const {
+    if (!isOpen()) {
+        return "it is no longer held open";
+    }
+    int error = 0;
+    const Handle h = OpenNoFollow(m_path, error);
+    if (h == kNoHandle) {
+        return Text("open", m_path, error);
+    }
+    struct Closer {
+        Handle handle;
+        ~Closer() { CloseHandleOf(handle); }
+    } closer{h};
+    FileIdentity now;
+    if (!IdentityOf(h, now, error)) {
+        return "it is not a regular file now";
+    }
+    if (now != m_identity) {
+        return "another file has been put in its place";
+    }
+    Sums sums;
+    if (!ReadSums(h, sums, error)) {
+        return Text("read", m_path, error);
+    }
+    if (sums.digest != m_digest) {
+        return "its content has changed";
+    }
+    return {};
+}
+
+bool VerifiedFile::makeExecutable() const {
+#ifdef _WIN32
+    return true;
+#else
+    struct stat st {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0) {
+        return false;
+    }
+    return ::fchmod(m_fd, (st.st_mode & 07777) | S_IXUSR) == 0;
+#endif
+}
+
+void VerifiedFile::release() {
+#ifdef _WIN32
+    if (m_handle != nullptr) {
+        ::CloseHandle(static_cast<HANDLE>(std::exchange(m_handle, nullptr)));
+    }
+#else
+    if (m_fd >= 0) {
+        ::close(std::exchange(m_fd, -1));
+    }
+#endif
+}
+
+} // namespace z9k
