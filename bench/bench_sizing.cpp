@@ -18,19 +18,10 @@ const z9k::CableFamily& Class2() {
     return z9k::BuiltInCableFamilies().front();
 }
 
-// The dense example with loads and lengths that make the sizing choose: 15 W per
-// loudspeaker, 30 m per trunk cell and 15 m per row cell.
+// The dense example as it is: 10 W per loudspeaker, 10 m per trunk cell, 5 m per row cell
+// at 1.5 mm^2, 29 runs to size.
 z9k::Z9KModel DenseToSize() {
-    z9k::Z9KModel m = z9k::ExampleDenseNetwork();
-    for (z9k::TLeitung& cell : m.LeitungsNetz) {
-        if (cell.typ == z9k::Leitung_Horizontal) {
-            cell.laenge = cell.zeile == 0 ? 30.0 : 15.0;
-        }
-    }
-    for (int k = 0; k < z9k::kSlotCount; ++k) {
-        z9k::PlaceTestSpeaker(m, k, 15.0);
-    }
-    return m;
+    return z9k::ExampleDenseNetwork();
 }
 
 } // namespace

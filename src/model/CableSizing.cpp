@@ -121,6 +121,29 @@ public:
             m_evaluate = [](const Z9KModel& m) { return ExactHeadroom(m); };
         }
         m_top = static_cast<Type>(m_types.size() - 1);
+        // Runs of the same length that the same slots' paths cross are interchangeable:
+        // only the sum of their resistances reaches any voltage, and their copper is
+        // alike. Of the combinations that differ only in how such runs share their cables,
+        // the rule of the stronger cable first wants the one whose types do not grow
+        // along them; the search tries no other.
+        std::array<unsigned, kCellCount> crossing{};
+        for (int k = 0; k < kSlotCount; ++k) {
+            for (const int cell : WalkSlotPath(model, k).visited()) {
+                crossing[std::size_t(cell)] |= 1u << k;
+            }
+        }
+        m_twin.assign(m_runs.size(), -1);
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            for (std::size_t j = i; j-- > 0;) {
+                const TLeitung& a = model.cell(m_runs[i]);
+                const TLeitung& b = model.cell(m_runs[j]);
+                if (crossing[std::size_t(m_runs[i])] == crossing[std::size_t(m_runs[j])] &&
+                    a.laenge == b.laenge) {
+                    m_twin[i] = int(j);
+                    break;
+                }
+            }
+        }
         m_cost.resize(m_runs.size());
         for (std::size_t i = 0; i < m_runs.size(); ++i) {
             const double length = model.cell(m_runs[i]).laenge;
@@ -185,6 +208,37 @@ public:
             greedy[i] = LeastFeasible(greedy, i, m_least[i], m_top);
         }
         Offer(greedy, best);
+        // Bounds from both sides, tightened in turn: no run may be stronger than the
+        // copper of the best answer allows with every other run at its least, and none
+        // may be weaker than keeps the limits with every other run at that strongest.
+        m_upper.assign(n, m_top);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double least = 0.0;
+            for (std::size_t j = 0; j < n; ++j) {
+                least += m_cost[j][m_least[j]];
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                while (m_upper[j] > m_least[j] &&
+                       !WithinBest(least - m_cost[j][m_least[j]] + m_cost[j][m_upper[j]], best)) {
+                    --m_upper[j];
+                    changed = true;
+                }
+            }
+            if (!Feasible(m_upper)) {
+                return best; // nothing within the bounds keeps the limits
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                const Type weakest = LeastFeasible(m_upper, j, m_least[j], m_upper[j]);
+                changed = changed || weakest != m_least[j];
+                m_least[j] = weakest;
+            }
+        }
+        m_restCost.assign(n + 1, 0.0);
+        for (std::size_t i = n; i-- > 0;) {
+            m_restCost[i] = m_restCost[i + 1] + m_cost[i][m_least[i]];
+        }
+        a = m_upper;
         Branch(a, 0, 0.0, best);
         return best;
     }
@@ -206,6 +260,11 @@ private:
         }
         a[i] = keep;
         return lo;
+    }
+
+    // Whether `copper` is no more than the best answer's, within the tolerance of a tie.
+    bool WithinBest(double copper, const Candidate& best) const {
+        return !best.found || copper <= best.copper || Tolerably(copper, best.copper);
     }
 
     bool Tolerably(double a, double b) const {
@@ -260,8 +319,8 @@ private:
         }
     }
 
-    // Runs before `depth` are chosen, the rest stand at the strongest type and keep the
-    // limits so.
+    // Runs before `depth` are chosen, the rest stand at their strongest worth trying and
+    // keep the limits so.
     void Branch(Assignment& a, std::size_t depth, double prefixCost, Candidate& best) {
         if (depth == a.size()) {
             Offer(a, best);
@@ -274,15 +333,20 @@ private:
         if (!MayBeat(a, depth, prefixCost + m_cost[i][useful] + rest, best)) {
             return;
         }
-        while (best.found && useful < m_top && prefixCost + m_cost[i][useful + 1] + rest <=
-                                     best.copper * (1.0 + 1e-9) + 1e-9) {
+        while (useful < m_upper[i] && WithinBest(prefixCost + m_cost[i][useful + 1] + rest, best)) {
             ++useful;
         }
-        // The weakest type that keeps the limits with the rest at the strongest; one past
-        // `useful` when none up to it does.
-        const Type first =
-            useful == m_top ? LeastFeasible(a, i, m_least[i], m_top)
-                            : LeastFeasible(a, i, m_least[i], static_cast<Type>(useful + 1));
+        if (m_twin[i] >= 0) {
+            useful = std::min(useful, a[std::size_t(m_twin[i])]);
+            if (useful < m_least[i]) {
+                return;
+            }
+        }
+        // The weakest type that keeps the limits with the rest at their strongest; one
+        // past `useful` when none up to it does.
+        const Type first = useful == m_upper[i]
+                               ? LeastFeasible(a, i, m_least[i], m_upper[i])
+                               : LeastFeasible(a, i, m_least[i], static_cast<Type>(useful + 1));
         for (Type t = first; t <= useful; ++t) {
             a[i] = t;
             const double cost = prefixCost + m_cost[i][t];
@@ -290,7 +354,7 @@ private:
                 Branch(a, depth + 1, cost, best);
             }
         }
-        a[i] = m_top;
+        a[i] = m_upper[i];
     }
 
     Z9KModel m_work;
@@ -301,6 +365,8 @@ private:
     HeadroomEvaluator m_evaluate;
     Type m_top = 0;
     std::vector<std::vector<double>> m_cost; // [run][type]: length x cross section
+    std::vector<int> m_twin;                 // [run]: the interchangeable run before it, or -1
+    Assignment m_upper;                      // each run's strongest type worth trying
     Assignment m_least;                      // each run's least type, the rest strongest
     std::vector<double> m_restCost;          // [i]: the least copper of runs i and on
     std::map<Assignment, Headroom> m_cache;
@@ -353,9 +419,9 @@ void Diagnose(const Z9KModel& strongest, const Headroom& headroom, const SizingO
         result.limit = SizingLimit::Collapse;
         return;
     }
-    const ExactResult point =
-        options.operatingPoint ? options.operatingPoint(ScaledLoad(strongest, factor))
-                               : ExactOperatingPoint(ScaledLoad(strongest, factor));
+    const ExactResult point = options.operatingPoint
+                                  ? options.operatingPoint(ScaledLoad(strongest, factor))
+                                  : ExactOperatingPoint(ScaledLoad(strongest, factor));
     if (!point.solvable) {
         result.limit = SizingLimit::Collapse;
         return;

@@ -1,6 +1,6 @@
 #include "model/CableSizing.h"
-#include "model/Examples.h"
 #include "model/ExactCheck.h"
+#include "model/Examples.h"
 
 #include <gtest/gtest.h>
 
@@ -116,9 +116,12 @@ const std::vector<Network>& Networks() {
         {"branch, class 5", Branch, kIecClass5FamilyId, {}, {0, 2, 23, 25}, true},
         {"three rows", ThreeRows, kIecClass2FamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
         {"three rows, AWG", ThreeRows, kAwgFamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
-        {"three rows, trunk locked", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26},
-         true},
-        {"idle rows are left alone", BranchWithIdleRows, kIecClass2FamilyId, {2}, {0, 23, 25},
+        {"three rows, trunk locked", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26}, true},
+        {"idle rows are left alone",
+         BranchWithIdleRows,
+         kIecClass2FamilyId,
+         {2},
+         {0, 23, 25},
          true},
         {"overloaded", Overloaded, kIecClass2FamilyId, {}, {0, 1}, false},
     };
