@@ -24,11 +24,22 @@ z9k::Z9KModel DenseToSize() {
     return z9k::ExampleDenseNetwork();
 }
 
-} // namespace
+// The same grid with loads and trunk lengths that make the runs differ: 15 W per
+// loudspeaker, 30 m per trunk cell, 5 m per row cell.
+z9k::Z9KModel DenseLoaded() {
+    z9k::Z9KModel m = z9k::ExampleDenseNetwork();
+    for (z9k::TLeitung& cell : m.LeitungsNetz) {
+        if (cell.typ == z9k::Leitung_Horizontal && cell.zeile == 0) {
+            cell.laenge = 30.0;
+        }
+    }
+    for (int k = 0; k < z9k::kSlotCount; ++k) {
+        z9k::PlaceTestSpeaker(m, k, 15.0);
+    }
+    return m;
+}
 
-// The target is at most 50 ms; the counters give the exact solves and the sized runs.
-static void BM_SizeCablesDense(benchmark::State& state) {
-    const z9k::Z9KModel model = DenseToSize();
+void Size(benchmark::State& state, const z9k::Z9KModel& model) {
     z9k::SizingResult result;
     for (auto _ : state) {
         result = z9k::SizeCables(model, Class2());
@@ -39,9 +50,21 @@ static void BM_SizeCablesDense(benchmark::State& state) {
     state.counters["feasible"] = result.feasible ? 1.0 : 0.0;
     state.counters["copper_after_kg"] = result.copperAfterKg;
 }
+
+} // namespace
+
+// The target is at most 50 ms; the counters give the exact solves and the sized runs.
+static void BM_SizeCablesDense(benchmark::State& state) {
+    Size(state, DenseToSize());
+}
 BENCHMARK(BM_SizeCablesDense)->Unit(benchmark::kMillisecond);
 
-// The longest length of every run of the same network; the target is at most 5 ms.
+static void BM_SizeCablesDenseLoaded(benchmark::State& state) {
+    Size(state, DenseLoaded());
+}
+BENCHMARK(BM_SizeCablesDenseLoaded)->Unit(benchmark::kMillisecond);
+
+// The longest length of every run; the target is at most 5 ms.
 static void BM_LongestRunLengthsDense(benchmark::State& state) {
     const z9k::Z9KModel model = DenseToSize();
     for (auto _ : state) {
@@ -50,3 +73,12 @@ static void BM_LongestRunLengthsDense(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongestRunLengthsDense)->Unit(benchmark::kMillisecond);
+
+static void BM_LongestRunLengthsDenseLoaded(benchmark::State& state) {
+    const z9k::Z9KModel model = DenseLoaded();
+    for (auto _ : state) {
+        auto limits = z9k::LongestRunLengths(model, z9k::kDefaultSizingReserve);
+        benchmark::DoNotOptimize(limits);
+    }
+}
+BENCHMARK(BM_LongestRunLengthsDenseLoaded)->Unit(benchmark::kMillisecond);

@@ -192,20 +192,27 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             m_least[i] = LeastFeasible(a, i, 0, m_top);
         }
-        m_restCost.assign(n + 1, 0.0);
-        for (std::size_t i = n; i-- > 0;) {
-            m_restCost[i] = m_restCost[i + 1] + m_cost[i][m_least[i]];
-        }
         // The least type everywhere keeps the limits: nothing has less copper.
         if (Feasible(m_least)) {
             Offer(m_least, best);
             return best;
         }
-        // A first answer: from the strongest everywhere, each run in turn made as weak
-        // as the limits allow.
+        // A first answer: from the strongest everywhere, the runs in turn made one size
+        // weaker while the limits allow, round after round, so the voltage the limits
+        // leave is shared among all runs rather than spent on the first ones.
         Assignment greedy = a;
-        for (std::size_t i = 0; i < n; ++i) {
-            greedy[i] = LeastFeasible(greedy, i, m_least[i], m_top);
+        for (bool lowered = true; lowered;) {
+            lowered = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (greedy[i] > m_least[i]) {
+                    --greedy[i];
+                    if (Feasible(greedy)) {
+                        lowered = true;
+                    } else {
+                        ++greedy[i];
+                    }
+                }
+            }
         }
         Offer(greedy, best);
         // Bounds from both sides, tightened in turn: no run may be stronger than the
@@ -234,12 +241,8 @@ public:
                 m_least[j] = weakest;
             }
         }
-        m_restCost.assign(n + 1, 0.0);
-        for (std::size_t i = n; i-- > 0;) {
-            m_restCost[i] = m_restCost[i + 1] + m_cost[i][m_least[i]];
-        }
         a = m_upper;
-        Branch(a, 0, 0.0, best);
+        Branch(a, 0, 0.0, m_least, best);
         return best;
     }
 
@@ -320,38 +323,45 @@ private:
     }
 
     // Runs before `depth` are chosen, the rest stand at their strongest worth trying and
-    // keep the limits so.
-    void Branch(Assignment& a, std::size_t depth, double prefixCost, Candidate& best) {
-        if (depth == a.size()) {
+    // keep the limits so. `least` holds the parent's least type of every run not chosen.
+    void Branch(Assignment& a, std::size_t depth, double prefixCost, Assignment least,
+                Candidate& best) {
+        const std::size_t n = a.size();
+        if (depth == n) {
             Offer(a, best);
             return;
         }
-        const std::size_t i = depth;
-        const double rest = m_restCost[i + 1];
-        // The strongest type worth trying: more copper here could not beat the best.
-        Type useful = m_least[i];
-        if (!MayBeat(a, depth, prefixCost + m_cost[i][useful] + rest, best)) {
-            return;
+        // Each run not chosen gets the least type that keeps the limits with the chosen
+        // ones as they are and the others at their strongest; their copper together
+        // bounds every answer below this node.
+        double rest = 0.0;
+        for (std::size_t j = depth; j < n; ++j) {
+            rest += m_cost[j][least[j]];
         }
-        while (useful < m_upper[i] && WithinBest(prefixCost + m_cost[i][useful + 1] + rest, best)) {
+        for (std::size_t j = depth; j < n; ++j) {
+            if (!MayBeat(a, depth, prefixCost + rest, best)) {
+                return;
+            }
+            const Type weakest = LeastFeasible(a, j, least[j], m_upper[j]);
+            rest += m_cost[j][weakest] - m_cost[j][least[j]];
+            least[j] = weakest;
+        }
+        const std::size_t i = depth;
+        const double restAfter = rest - m_cost[i][least[i]];
+        // The strongest type worth trying: more copper here could not beat the best.
+        Type useful = least[i];
+        while (useful < m_upper[i] &&
+               WithinBest(prefixCost + m_cost[i][useful + 1] + restAfter, best)) {
             ++useful;
         }
         if (m_twin[i] >= 0) {
             useful = std::min(useful, a[std::size_t(m_twin[i])]);
-            if (useful < m_least[i]) {
-                return;
-            }
         }
-        // The weakest type that keeps the limits with the rest at their strongest; one
-        // past `useful` when none up to it does.
-        const Type first = useful == m_upper[i]
-                               ? LeastFeasible(a, i, m_least[i], m_upper[i])
-                               : LeastFeasible(a, i, m_least[i], static_cast<Type>(useful + 1));
-        for (Type t = first; t <= useful; ++t) {
+        for (Type t = least[i]; t <= useful; ++t) {
             a[i] = t;
             const double cost = prefixCost + m_cost[i][t];
-            if (MayBeat(a, depth + 1, cost + rest, best)) {
-                Branch(a, depth + 1, cost, best);
+            if (MayBeat(a, depth + 1, cost + restAfter, best)) {
+                Branch(a, depth + 1, cost, least, best);
             }
         }
         a[i] = m_upper[i];
@@ -368,7 +378,6 @@ private:
     std::vector<int> m_twin;                 // [run]: the interchangeable run before it, or -1
     Assignment m_upper;                      // each run's strongest type worth trying
     Assignment m_least;                      // each run's least type, the rest strongest
-    std::vector<double> m_restCost;          // [i]: the least copper of runs i and on
     std::map<Assignment, Headroom> m_cache;
     std::size_t m_evaluations = 0;
 };
