@@ -88,6 +88,17 @@ void CheckInputs(const CableFamily& family, double reserve) {
     CheckReserve(reserve);
 }
 
+// Which slots' paths cross each cell, one bit per slot.
+std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
+    std::array<unsigned, kCellCount> crossing{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        for (const int cell : WalkSlotPath(model, k).visited()) {
+            crossing[std::size_t(cell)] |= 1u << k;
+        }
+    }
+    return crossing;
+}
+
 // One choice per sized run: an index into the candidate types.
 using Type = std::uint16_t;
 using Assignment = std::vector<Type>;
@@ -126,12 +137,7 @@ public:
         // alike. Of the combinations that differ only in how such runs share their cables,
         // the rule of the stronger cable first wants the one whose types do not grow
         // along them; the search tries no other.
-        std::array<unsigned, kCellCount> crossing{};
-        for (int k = 0; k < kSlotCount; ++k) {
-            for (const int cell : WalkSlotPath(model, k).visited()) {
-                crossing[std::size_t(cell)] |= 1u << k;
-            }
-        }
+        const std::array<unsigned, kCellCount> crossing = CrossingSlots(model);
         m_twin.assign(m_runs.size(), -1);
         for (std::size_t i = 0; i < m_runs.size(); ++i) {
             for (std::size_t j = i; j-- > 0;) {
@@ -545,28 +551,60 @@ std::vector<RunLengthLimit> LongestRunLengths(const Z9KModel& model, double rese
     const double need = 1.0 + reserve;
     Z9KModel work = model;
     std::vector<RunLengthLimit> limits;
+    const std::array<unsigned, kCellCount> crossing = CrossingSlots(model);
     for (const int cell : SizableRuns(model)) {
         RunLengthLimit limit;
         limit.cell = cell;
         limit.length = model.cell(cell).laenge;
+        // A run with the same cable and length as one before it, crossed by the same
+        // slots' paths, gives the same voltages at every length: its figure is that one's.
+        const TLeitung& run = model.cell(cell);
+        const auto twin = std::find_if(limits.begin(), limits.end(), [&](const RunLengthLimit& l) {
+            const TLeitung& other = model.cell(l.cell);
+            return crossing[std::size_t(l.cell)] == crossing[std::size_t(cell)] &&
+                   other.laenge == run.laenge && other.querschnitt == run.querschnitt &&
+                   other.spezifisch == run.spezifisch;
+        });
+        if (twin != limits.end()) {
+            limit.kind = twin->kind;
+            limit.longest = twin->longest;
+            limits.push_back(limit);
+            continue;
+        }
         double& length = work.cell(cell).laenge;
         // The margin of the limit factor over the need at length x; it falls as x grows.
         const auto margin = [&](double x) {
             length = x;
             return LimitValue(evaluate(work)) - need;
         };
-        double lo = 0.0;
+        // The limits kept at the length now, or failing that at length 0.
+        double lo = limit.length;
         double gLo = margin(lo);
+        double hi = lo;
+        double gHi = gLo;
+        if (gLo < 0.0) {
+            lo = 0.0;
+            gLo = margin(lo);
+        }
         if (gLo < 0.0) {
             limit.kind = RunLengthLimit::Kind::NoLength;
         } else {
-            // A bracket [lo, hi] with the limits kept at lo and broken at hi.
-            double hi = std::max(limit.length, 1.0);
-            double gHi = margin(hi);
+            // A bracket [lo, hi] with the limits kept at lo and broken at hi: the next
+            // try lies half as far again beyond where the last two margins point, or 8
+            // times as far out when they do not point anywhere.
+            double previous = 0.0;
+            double gPrevious = kInfinity;
             while (gHi >= 0.0 && hi < kLongestLength) {
+                double next = 8.0 * std::max(hi, 1.0);
+                if (std::isfinite(gPrevious) && gPrevious > gHi) {
+                    const double guess = hi + 1.5 * (hi - previous) * gHi / (gPrevious - gHi);
+                    next = std::clamp(guess, hi + 1.0, 8.0 * std::max(hi, 1.0));
+                }
+                previous = hi;
+                gPrevious = gHi;
                 lo = hi;
                 gLo = gHi;
-                hi = std::min(hi * 8.0, kLongestLength);
+                hi = std::min(next, kLongestLength);
                 gHi = margin(hi);
             }
             if (gHi >= 0.0) {

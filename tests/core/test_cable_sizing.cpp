@@ -495,5 +495,25 @@ TEST(CableSizing, LongestLengthsMatchTheClosedForm) {
     EXPECT_EQ(over[1].kind, RunLengthLimit::Kind::NoLength);
 }
 
+// Every figure of the dense network (runs that share their figure with an equal run
+// before them included) keeps the limits at its length and breaks them 1 cm further.
+TEST(CableSizing, LongestLengthsAreTheEdgeOfTheLimits) {
+    Z9KModel model = ExampleDenseNetwork();
+    for (int k = 0; k < kSlotCount; ++k) {
+        PlaceTestSpeaker(model, k, 15.0);
+    }
+    const std::vector<RunLengthLimit> limits = LongestRunLengths(model, 0.2);
+    ASSERT_EQ(limits.size(), 29u);
+    for (const RunLengthLimit& limit : limits) {
+        SCOPED_TRACE(limit.cell);
+        ASSERT_EQ(limit.kind, RunLengthLimit::Kind::UpTo);
+        Z9KModel m = model;
+        m.cell(limit.cell).laenge = limit.longest;
+        EXPECT_GE(*ExactHeadroom(m).limitFactor, 1.2);
+        m.cell(limit.cell).laenge = limit.longest + kLengthTolerance;
+        EXPECT_LT(*ExactHeadroom(m).limitFactor, 1.2);
+    }
+}
+
 } // namespace
 } // namespace z9k
