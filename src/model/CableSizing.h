@@ -40,7 +40,7 @@ struct SizingOptions {
     // Checked before every exact solve; once it is true the sizing stops and returns what
     // it has with `cancelled` set.
     const std::atomic<bool>* cancel = nullptr;
-    // Called now and then with the exact solves so far; for a progress display.
+    // Called after every 32nd exact solve with the count so far; for a progress display.
     std::function<void(std::size_t evaluations)> progress;
     // The name a run's cable is shown with (CableTypeNameOfRun with the program's
     // catalogue); empty: the family's type with exactly the run's values, or "custom".
@@ -59,18 +59,19 @@ struct SizedRun {
 // Which limit stays out when even the largest cable on every sized run cannot keep the
 // reserve.
 enum class SizingLimit {
-    None,          // feasible
-    MaxCurrent,    // I(max) above 4.0 A
-    SlotVoltage,   // a loudspeaker's U(in,min) below 32.0 V
-    Collapse,      // the line collapses before any limit is reached
-    NoPath,        // a loudspeaker's path does not reach the CCU
-    NothingToSize, // (not an error) nothing draws power through a run that may change
+    None,        // feasible
+    MaxCurrent,  // I(max) above 4.0 A
+    SlotVoltage, // a loudspeaker's U(in,min) below 32.0 V
+    Collapse,    // the line collapses before any limit is reached
+    NoPath,      // a loudspeaker's path does not reach the CCU
 };
 
 struct SizingResult {
     bool feasible = false;
-    bool cancelled = false; // stopped early: `runs` holds the best found so far, if any
-    std::string family;     // the family's id
+    // Stopped early. `feasible` then says whether an answer that keeps the limits had been
+    // found; `runs` holds it (not necessarily the least copper), or the largest cables.
+    bool cancelled = false;
+    std::string family; // the family's id
     double reserve = 0.0;
     std::vector<SizedRun> runs; // every sized run in cell order, changed or not
     // The limit factor with the suggested cables; with the largest ones when infeasible.
