@@ -1,0 +1,658 @@
+#include "model/CableSizing.h"
+
+#include "model/SystemCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace z9k {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kLargestReserve = 10.0;
+constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
+
+// The shortest text that reads back as the same double.
+std::string NumberText(double value) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    (void)ec; // 64 bytes hold any double
+    return std::string(buf, end);
+}
+
+void CheckReserve(double reserve) {
+    if (!std::isfinite(reserve) || reserve < 0.0 || reserve > kLargestReserve) {
+        throw std::invalid_argument("reserve " + NumberText(reserve) +
+                                    " lies outside 0 to 10 (0 % to 1000 %)");
+    }
+}
+
+// Thrown between exact solves once the caller asks to stop.
+struct Cancelled {};
+
+// The limit factor as a number: a network that draws no power has no limit to reach.
+double LimitValue(const Headroom& headroom) {
+    return headroom.limitFactor.value_or(kInfinity);
+}
+
+// Whether a slot's path counts: it reaches the CCU, and a speaker sits there or the slot
+// draws power (a project file may hold power without a speaker).
+bool SlotCounts(const Z9KModel& model, int slot, const SlotPath& path) {
+    const TKR_XX& s = model.slot(slot);
+    return !path.broken && (s.typ > 0 || s.leistung_PA != 0.0 || s.leitsung_DSP != 0.0);
+}
+
+// The family's types worth choosing, from the weakest to the strongest. A type that
+// another beats or equals in both resistance and cross section is left out (of identical
+// ones the first stays), so the resistance falls strictly and the cross section grows
+// strictly along the list.
+std::vector<CableType> CandidateTypes(const CableFamily& family) {
+    std::vector<CableType> kept;
+    const auto& types = family.types;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        const CableType& t = types[i];
+        bool dominated = false;
+        for (std::size_t j = 0; j < types.size() && !dominated; ++j) {
+            const CableType& u = types[j];
+            if (j == i || u.ohmPerKm > t.ohmPerKm || u.crossSection > t.crossSection) {
+                continue;
+            }
+            const bool better = u.ohmPerKm < t.ohmPerKm || u.crossSection < t.crossSection;
+            dominated = better || j < i;
+        }
+        if (!dominated) {
+            kept.push_back(t);
+        }
+    }
+    std::sort(kept.begin(), kept.end(),
+              [](const CableType& a, const CableType& b) { return a.ohmPerKm > b.ohmPerKm; });
+    return kept;
+}
+
+void CheckInputs(const CableFamily& family, double reserve) {
+    if (family.types.empty()) {
+        throw std::invalid_argument("the cable family \"" + family.id + "\" has no cable types");
+    }
+    for (const CableType& type : family.types) {
+        if (const auto problem = CableTypeProblem(type)) {
+            throw std::invalid_argument("cable type \"" + type.name + "\": " + *problem);
+        }
+    }
+    CheckReserve(reserve);
+}
+
+// Which slots' paths cross each cell, one bit per slot.
+std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
+    std::array<unsigned, kCellCount> crossing{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        for (const int cell : WalkSlotPath(model, k).visited()) {
+            crossing[std::size_t(cell)] |= 1u << k;
+        }
+    }
+    return crossing;
+}
+
+// One choice per sized run: an index into the candidate types.
+using Type = std::uint16_t;
+using Assignment = std::vector<Type>;
+
+// Where the search stands: the least copper found so far and how to compare with it.
+struct Candidate {
+    bool found = false;
+    double copper = 0.0; // sum of length x cross section, m * mm^2
+    int distinct = 0;    // different cable types
+    Assignment choice;
+};
+
+// The number of different values among a[0..count).
+int DistinctTypes(const Assignment& a, std::size_t count) {
+    Assignment seen(a.begin(), a.begin() + std::ptrdiff_t(count));
+    std::sort(seen.begin(), seen.end());
+    return int(std::unique(seen.begin(), seen.end()) - seen.begin());
+}
+
+// The search over the sized runs. It changes only the runs' cables in its own copy of
+// the network and solves that copy for every new combination.
+class Sizer {
+public:
+    Sizer(const Z9KModel& model, std::vector<int> runs, std::vector<CableType> types,
+          const SizingOptions& options)
+        : m_work(model), m_runs(std::move(runs)), m_types(std::move(types)),
+          m_need(1.0 + options.reserve), m_options(options) {
+        if (m_options.headroom) {
+            m_evaluate = m_options.headroom;
+        } else {
+            m_evaluate = [](const Z9KModel& m) { return ExactHeadroom(m); };
+        }
+        m_top = static_cast<Type>(m_types.size() - 1);
+        // Runs of the same length that the same slots' paths cross are interchangeable:
+        // only the sum of their resistances reaches any voltage, and their copper is
+        // alike. Of the combinations that differ only in how such runs share their cables,
+        // the rule of the stronger cable first wants the one whose types do not grow
+        // along them; the search tries no other.
+        const std::array<unsigned, kCellCount> crossing = CrossingSlots(model);
+        m_twin.assign(m_runs.size(), -1);
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            for (std::size_t j = i; j-- > 0;) {
+                const TLeitung& a = model.cell(m_runs[i]);
+                const TLeitung& b = model.cell(m_runs[j]);
+                if (crossing[std::size_t(m_runs[i])] == crossing[std::size_t(m_runs[j])] &&
+                    a.laenge == b.laenge) {
+                    m_twin[i] = int(j);
+                    break;
+                }
+            }
+        }
+        m_cost.resize(m_runs.size());
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            const double length = model.cell(m_runs[i]).laenge;
+            for (const CableType& t : m_types) {
+                m_cost[i].push_back(length * t.crossSection);
+            }
+        }
+    }
+
+    std::size_t Evaluations() const { return m_evaluations; }
+    const std::vector<CableType>& Types() const { return m_types; }
+    Type Top() const { return m_top; }
+
+    // The headroom with these cables; solved once per combination.
+    const Headroom& Evaluate(const Assignment& a) {
+        const auto found = m_cache.find(a);
+        if (found != m_cache.end()) {
+            return found->second;
+        }
+        if (m_options.cancel && m_options.cancel->load()) {
+            throw Cancelled{};
+        }
+        for (std::size_t i = 0; i < m_runs.size(); ++i) {
+            ApplyCableType(m_work.cell(m_runs[i]), m_types[a[i]]);
+        }
+        Headroom h = m_evaluate(m_work);
+        ++m_evaluations;
+        if (m_options.progress && m_evaluations % kProgressEvery == 0) {
+            m_options.progress(m_evaluations);
+        }
+        return m_cache.emplace(a, h).first->second;
+    }
+
+    bool Feasible(const Assignment& a) { return LimitValue(Evaluate(a)) >= m_need; }
+
+    // The least copper; empty when even the strongest cable everywhere breaks a limit.
+    Candidate Solve(Candidate& best) {
+        const std::size_t n = m_runs.size();
+        Assignment a(n, m_top);
+        if (!Feasible(a)) {
+            return best;
+        }
+        // Each run's least type with every other run at the strongest: no combination
+        // that keeps the limits has a weaker one there, by the monotony.
+        m_least.assign(n, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            m_least[i] = LeastFeasible(a, i, 0, m_top);
+        }
+        // The least type everywhere keeps the limits: nothing has less copper.
+        if (Feasible(m_least)) {
+            Offer(m_least, best);
+            return best;
+        }
+        // A first answer: from the strongest everywhere, the runs in turn made one size
+        // weaker while the limits allow, round after round, so the voltage the limits
+        // leave is shared among all runs rather than spent on the first ones.
+        Assignment greedy = a;
+        for (bool lowered = true; lowered;) {
+            lowered = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (greedy[i] > m_least[i]) {
+                    --greedy[i];
+                    if (Feasible(greedy)) {
+                        lowered = true;
+                    } else {
+                        ++greedy[i];
+                    }
+                }
+            }
+        }
+        Offer(greedy, best);
+        // Bounds from both sides, tightened in turn: no run may be stronger than the
+        // copper of the best answer allows with every other run at its least, and none
+        // may be weaker than keeps the limits with every other run at that strongest.
+        m_upper.assign(n, m_top);
+        for (bool changed = true; changed;) {
+            changed = false;
+            double least = 0.0;
+            for (std::size_t j = 0; j < n; ++j) {
+                least += m_cost[j][m_least[j]];
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                while (m_upper[j] > m_least[j] &&
+                       !WithinBest(least - m_cost[j][m_least[j]] + m_cost[j][m_upper[j]], best)) {
+                    --m_upper[j];
+                    changed = true;
+                }
+            }
+            if (!Feasible(m_upper)) {
+                return best; // nothing within the bounds keeps the limits
+            }
+            for (std::size_t j = 0; j < n; ++j) {
+                const Type weakest = LeastFeasible(m_upper, j, m_least[j], m_upper[j]);
+                changed = changed || weakest != m_least[j];
+                m_least[j] = weakest;
+            }
+        }
+        a = m_upper;
+        Branch(a, 0, 0.0, m_least, best);
+        return best;
+    }
+
+private:
+    // The weakest type in [lo, hi] for run i that keeps the limits with the rest of `a`
+    // as it is; `hi` keeps them (or is one past the useful types: then it is returned
+    // when none below it does). `a` comes back unchanged.
+    Type LeastFeasible(Assignment& a, std::size_t i, Type lo, Type hi) {
+        const Type keep = a[i];
+        while (lo < hi) {
+            const auto mid = static_cast<Type>(lo + (hi - lo) / 2);
+            a[i] = mid;
+            if (Feasible(a)) {
+                hi = mid;
+            } else {
+                lo = static_cast<Type>(mid + 1);
+            }
+        }
+        a[i] = keep;
+        return lo;
+    }
+
+    // Whether `copper` is no more than the best answer's, within the tolerance of a tie.
+    bool WithinBest(double copper, const Candidate& best) const {
+        return !best.found || copper <= best.copper || Tolerably(copper, best.copper);
+    }
+
+    bool Tolerably(double a, double b) const {
+        return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)});
+    }
+
+    // Whether a combination that starts with a[0..depth) and has at least `lowerBound`
+    // copper may still beat the best: less copper, or as much with fewer types, or as
+    // many types with the stronger cable at the first run where they differ.
+    bool MayBeat(const Assignment& a, std::size_t depth, double lowerBound,
+                 const Candidate& best) const {
+        if (!best.found || (lowerBound < best.copper && !Tolerably(lowerBound, best.copper))) {
+            return true;
+        }
+        if (!Tolerably(lowerBound, best.copper)) {
+            return false;
+        }
+        const int distinct = DistinctTypes(a, depth);
+        if (distinct != best.distinct) {
+            return distinct < best.distinct;
+        }
+        for (std::size_t i = 0; i < depth; ++i) {
+            if (a[i] != best.choice[i]) {
+                return a[i] > best.choice[i];
+            }
+        }
+        return true;
+    }
+
+    void Offer(const Assignment& a, Candidate& best) const {
+        double copper = 0.0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            copper += m_cost[i][a[i]];
+        }
+        const int distinct = DistinctTypes(a, a.size());
+        bool better = !best.found;
+        if (!better) {
+            if (!Tolerably(copper, best.copper)) {
+                better = copper < best.copper;
+            } else if (distinct != best.distinct) {
+                better = distinct < best.distinct;
+            } else {
+                better = std::lexicographical_compare(best.choice.begin(), best.choice.end(),
+                                                      a.begin(), a.end());
+            }
+        }
+        if (better) {
+            best.found = true;
+            best.copper = copper;
+            best.distinct = distinct;
+            best.choice = a;
+        }
+    }
+
+    // Runs before `depth` are chosen, the rest stand at their strongest worth trying and
+    // keep the limits so. `least` holds the parent's least type of every run not chosen.
+    void Branch(Assignment& a, std::size_t depth, double prefixCost, Assignment least,
+                Candidate& best) {
+        const std::size_t n = a.size();
+        if (depth == n) {
+            Offer(a, best);
+            return;
+        }
+        // Each run not chosen gets the least type that keeps the limits with the chosen
+        // ones as they are and the others at their strongest; their copper together
+        // bounds every answer below this node.
+        double rest = 0.0;
+        for (std::size_t j = depth; j < n; ++j) {
+            rest += m_cost[j][least[j]];
+        }
+        for (std::size_t j = depth; j < n; ++j) {
+            if (!MayBeat(a, depth, prefixCost + rest, best)) {
+                return;
+            }
+            const Type weakest = LeastFeasible(a, j, least[j], m_upper[j]);
+            rest += m_cost[j][weakest] - m_cost[j][least[j]];
+            least[j] = weakest;
+        }
+        const std::size_t i = depth;
+        const double restAfter = rest - m_cost[i][least[i]];
+        // The strongest type worth trying: more copper here could not beat the best.
+        Type useful = least[i];
+        while (useful < m_upper[i] &&
+               WithinBest(prefixCost + m_cost[i][useful + 1] + restAfter, best)) {
+            ++useful;
+        }
+        if (m_twin[i] >= 0) {
+            useful = std::min(useful, a[std::size_t(m_twin[i])]);
+        }
+        for (Type t = least[i]; t <= useful; ++t) {
+            a[i] = t;
+            const double cost = prefixCost + m_cost[i][t];
+            if (MayBeat(a, depth + 1, cost + restAfter, best)) {
+                Branch(a, depth + 1, cost, least, best);
+            }
+        }
+        a[i] = m_upper[i];
+    }
+
+    Z9KModel m_work;
+    std::vector<int> m_runs;
+    std::vector<CableType> m_types;
+    double m_need;
+    const SizingOptions& m_options;
+    HeadroomEvaluator m_evaluate;
+    Type m_top = 0;
+    std::vector<std::vector<double>> m_cost; // [run][type]: length x cross section
+    std::vector<int> m_twin;                 // [run]: the interchangeable run before it, or -1
+    Assignment m_upper;                      // each run's strongest type worth trying
+    Assignment m_least;                      // each run's least type, the rest strongest
+    std::map<Assignment, Headroom> m_cache;
+    std::size_t m_evaluations = 0;
+};
+
+// The name of the family's type whose values the run holds exactly, or "custom".
+std::string FamilyNameOfRun(const CableFamily& family, const TLeitung& run) {
+    for (const CableType& type : family.types) {
+        TLeitung typed = run;
+        ApplyCableType(typed, type);
+        if (typed == run) {
+            return type.name;
+        }
+    }
+    return std::string(kCustomCableName);
+}
+
+double CopperOfRuns(const Z9KModel& model, const std::vector<int>& runs) {
+    double kg = 0.0;
+    for (const int cell : runs) {
+        kg += CopperKg(model.cell(cell).laenge, model.cell(cell).querschnitt);
+    }
+    return kg;
+}
+
+// A copy of the network with every slot's power scaled by `factor`.
+Z9KModel ScaledLoad(Z9KModel model, double factor) {
+    for (TKR_XX& s : model.LautsprecherListe) {
+        s.leistung_PA *= factor;
+        s.leitsung_DSP *= factor;
+    }
+    return model;
+}
+
+// Why the strongest cables cannot keep the reserve: the limit that binds first as the
+// load grows, and its loudspeaker.
+void Diagnose(const Z9KModel& strongest, const Headroom& headroom, const SizingOptions& options,
+              SizingResult& result) {
+    const double factor = LimitValue(headroom);
+    result.reachableReserve = factor - 1.0;
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (strongest.slot(k).typ > 0 && WalkSlotPath(strongest, k).broken) {
+            result.limit = SizingLimit::NoPath;
+            result.slot = k;
+            return;
+        }
+    }
+    if (headroom.collapseFactor && factor >= *headroom.collapseFactor * (1.0 - 1e-9)) {
+        result.limit = SizingLimit::Collapse;
+        return;
+    }
+    const ExactResult point = options.operatingPoint
+                                  ? options.operatingPoint(ScaledLoad(strongest, factor))
+                                  : ExactOperatingPoint(ScaledLoad(strongest, factor));
+    if (!point.solvable) {
+        result.limit = SizingLimit::Collapse;
+        return;
+    }
+    // At the limit factor the binding figure sits on its limit; the smallest relative
+    // margin finds it.
+    result.limit = SizingLimit::MaxCurrent;
+    double smallest = CurrentMargin(point.imax) / kMaxCurrent;
+    for (int k = 0; k < kSlotCount; ++k) {
+        const ExactSlot& s = point.slots[std::size_t(k)];
+        if (s.shown && s.connected && VoltageMargin(s.voltage) / kMinVoltage < smallest) {
+            smallest = VoltageMargin(s.voltage) / kMinVoltage;
+            result.limit = SizingLimit::SlotVoltage;
+            result.slot = k;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked) {
+    std::array<bool, kCellCount> onPath{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        const SlotPath path = WalkSlotPath(model, k);
+        if (SlotCounts(model, k, path)) {
+            for (const int cell : path.visited()) {
+                onPath[std::size_t(cell)] = true;
+            }
+        }
+    }
+    std::vector<int> runs;
+    for (int i = 0; i < kCellCount; ++i) {
+        const TLeitung& cell = model.cell(i);
+        if (onPath[std::size_t(i)] && cell.typ == Leitung_Horizontal && cell.laenge > 0.0 &&
+            !locked.contains(i)) {
+            runs.push_back(i);
+        }
+    }
+    return runs;
+}
+
+double CopperKg(double lengthMetres, double crossSection) {
+    // 1 m x 1 mm^2 is 1 cm^3; two conductors; g to kg.
+    return 2.0 * lengthMetres * crossSection * kCopperDensity / 1000.0;
+}
+
+SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
+                        const SizingOptions& options) {
+    CheckInputs(family, options.reserve);
+    SizingResult result;
+    result.family = family.id;
+    result.reserve = options.reserve;
+
+    const std::vector<int> runs = SizableRuns(model, options.locked);
+    result.copperBeforeKg = CopperOfRuns(model, runs);
+    Sizer sizer(model, runs, CandidateTypes(family), options);
+    Candidate best;
+    try {
+        sizer.Solve(best);
+    } catch (const Cancelled&) {
+        result.cancelled = true;
+    }
+    result.evaluations = sizer.Evaluations();
+
+    const Assignment strongest(runs.size(), sizer.Top());
+    const Assignment& chosen = best.found ? best.choice : strongest;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const TLeitung& cell = model.cell(runs[i]);
+        SizedRun run;
+        run.cell = runs[i];
+        run.length = cell.laenge;
+        run.from = options.cableName ? options.cableName(cell) : FamilyNameOfRun(family, cell);
+        run.to = sizer.Types()[chosen[i]];
+        TLeitung sized = cell;
+        ApplyCableType(sized, run.to);
+        run.changed = !(sized == cell);
+        result.runs.push_back(std::move(run));
+    }
+    if (result.cancelled && !best.found) {
+        return result;
+    }
+    result.feasible = best.found;
+    Z9KModel after = model;
+    for (const SizedRun& run : result.runs) {
+        ApplyCableType(after.cell(run.cell), run.to);
+    }
+    result.copperAfterKg = CopperOfRuns(after, runs);
+    if (!result.cancelled) {
+        const Headroom headroom = sizer.Evaluate(chosen);
+        result.limitFactorAfter = headroom.limitFactor;
+        if (!result.feasible) {
+            Diagnose(after, headroom, options, result);
+        }
+    }
+    result.evaluations = sizer.Evaluations();
+    return result;
+}
+
+Z9KModel ApplySizing(const Z9KModel& model, const SizingResult& result) {
+    Z9KModel after = model;
+    for (const SizedRun& run : result.runs) {
+        ApplyCableType(after.cell(run.cell), run.to);
+    }
+    return after;
+}
+
+std::vector<RunLengthLimit> LongestRunLengths(const Z9KModel& model, double reserve,
+                                              const HeadroomEvaluator& headroom) {
+    CheckReserve(reserve);
+    const HeadroomEvaluator evaluate =
+        headroom ? headroom : [](const Z9KModel& m) { return ExactHeadroom(m); };
+    const double need = 1.0 + reserve;
+    Z9KModel work = model;
+    std::vector<RunLengthLimit> limits;
+    const std::array<unsigned, kCellCount> crossing = CrossingSlots(model);
+    for (const int cell : SizableRuns(model)) {
+        RunLengthLimit limit;
+        limit.cell = cell;
+        limit.length = model.cell(cell).laenge;
+        // A run with the same cable and length as one before it, crossed by the same
+        // slots' paths, gives the same voltages at every length: its figure is that one's.
+        const TLeitung& run = model.cell(cell);
+        const auto twin = std::find_if(limits.begin(), limits.end(), [&](const RunLengthLimit& l) {
+            const TLeitung& other = model.cell(l.cell);
+            return crossing[std::size_t(l.cell)] == crossing[std::size_t(cell)] &&
+                   other.laenge == run.laenge && other.querschnitt == run.querschnitt &&
+                   other.spezifisch == run.spezifisch;
+        });
+        if (twin != limits.end()) {
+            limit.kind = twin->kind;
+            limit.longest = twin->longest;
+            limits.push_back(limit);
+            continue;
+        }
+        double& length = work.cell(cell).laenge;
+        // The margin of the limit factor over the need at length x; it falls as x grows.
+        const auto margin = [&](double x) {
+            length = x;
+            return LimitValue(evaluate(work)) - need;
+        };
+        // The limits kept at the length now, or failing that at length 0.
+        double lo = limit.length;
+        double gLo = margin(lo);
+        double hi = lo;
+        double gHi = gLo;
+        if (gLo < 0.0) {
+            lo = 0.0;
+            gLo = margin(lo);
+        }
+        if (gLo < 0.0) {
+            limit.kind = RunLengthLimit::Kind::NoLength;
+        } else {
+            // A bracket [lo, hi] with the limits kept at lo and broken at hi: the next
+            // try lies half as far again beyond where the last two margins point, or 8
+            // times as far out when they do not point anywhere.
+            double previous = 0.0;
+            double gPrevious = kInfinity;
+            while (gHi >= 0.0 && hi < kLongestLength) {
+                double next = 8.0 * std::max(hi, 1.0);
+                if (std::isfinite(gPrevious) && gPrevious > gHi) {
+                    const double guess = hi + 1.5 * (hi - previous) * gHi / (gPrevious - gHi);
+                    next = std::clamp(guess, hi + 1.0, 8.0 * std::max(hi, 1.0));
+                }
+                previous = hi;
+                gPrevious = gHi;
+                lo = hi;
+                gLo = gHi;
+                hi = std::min(next, kLongestLength);
+                gHi = margin(hi);
+            }
+            if (gHi >= 0.0) {
+                limit.kind = RunLengthLimit::Kind::AnyLength;
+            } else {
+                // Regula falsi with the Illinois weights, every estimate at least a
+                // quarter tolerance inside the bracket, and a halving whenever the
+                // bracket did not halve in three steps.
+                int side = 0;
+                int sinceHalved = 0;
+                double widthThen = hi - lo;
+                while (hi - lo > kLengthTolerance) {
+                    double x = lo + (hi - lo) / 2.0;
+                    if (sinceHalved < 3 && std::isfinite(gLo) && std::isfinite(gHi)) {
+                        x = lo + (hi - lo) * gLo / (gLo - gHi);
+                    }
+                    x = std::clamp(x, lo + kLengthTolerance / 4.0, hi - kLengthTolerance / 4.0);
+                    const double g = margin(x);
+                    if (g >= 0.0) {
+                        lo = x;
+                        gLo = g;
+                        if (side == 1) {
+                            gHi /= 2.0;
+                        }
+                        side = 1;
+                    } else {
+                        hi = x;
+                        gHi = g;
+                        if (side == -1) {
+                            gLo /= 2.0;
+                        }
+                        side = -1;
+                    }
+                    if (hi - lo <= widthThen / 2.0) {
+                        widthThen = hi - lo;
+                        sinceHalved = 0;
+                    } else {
+                        ++sinceHalved;
+                    }
+                }
+                limit.kind = RunLengthLimit::Kind::UpTo;
+                limit.longest = lo;
+            }
+        }
+        length = limit.length;
+        limits.push_back(limit);
+    }
+    return limits;
+}
+
+} // namespace z9k
