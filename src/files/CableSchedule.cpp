@@ -40,11 +40,6 @@ void AddBlock(std::string& out, const std::string& block) {
 
 } // namespace
 
-double CopperMassKg(double lengthM, double crossSectionMm2) {
-    // 1 m of 1 mm^2 is 1 cm^3; two conductors.
-    return 2.0 * lengthM * crossSectionMm2 * kCopperDensity * 1e-3;
-}
-
 CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
                                  const CableCatalog& catalog) {
     CableSchedule s;
@@ -132,7 +127,7 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
             s.materials.push_back(MaterialLine{row.cableType, row.crossSectionMm2, 0, 0.0, 0.0});
             line = s.materials.end() - 1;
         }
-        const double mass = CopperMassKg(row.lengthM, row.crossSectionMm2);
+        const double mass = CopperKg(row.lengthM, row.crossSectionMm2);
         line->runs += 1;
         line->lengthM += row.lengthM;
         line->copperKg += mass;

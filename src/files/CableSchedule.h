@@ -19,12 +19,6 @@
 
 namespace z9k {
 
-// Copper's density, g/cm^3: one metre of one square millimetre weighs 8.96 g.
-inline constexpr double kCopperDensity = 8.96;
-
-// The copper of a two-conductor cable, kg: 2 * length m * cross section mm^2 * 8.96e-3.
-double CopperMassKg(double lengthM, double crossSectionMm2);
-
 // One horizontal run: a cell of kind 0 with a length above 0.
 struct ScheduleRow {
     int index = 0; // cell 0..53
@@ -65,7 +59,7 @@ struct MaterialLine {
     double crossSectionMm2 = 0.0;
     int runs = 0;
     double lengthM = 0.0;  // total length of the cable
-    double copperKg = 0.0; // CopperMassKg of every run, summed
+    double copperKg = 0.0; // CopperKg of every run, summed
 };
 
 struct CableSchedule {

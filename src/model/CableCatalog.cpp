@@ -78,6 +78,11 @@ double OhmPerKmAt20FromOhmPerKftAt75(double ohmPerKft75) {
     return ohmPerKft20 * kFeetPerKm / 1000.0;
 }
 
+double CopperKg(double lengthMetres, double crossSection) {
+    // 1 m x 1 mm^2 is 1 cm^3; two conductors; g to kg.
+    return 2.0 * lengthMetres * crossSection * kCopperDensity / 1000.0;
+}
+
 double SpecificResistance(const CableType& type) {
     return type.ohmPerKm * type.crossSection / 1000.0;
 }

@@ -43,6 +43,12 @@ inline constexpr std::string_view kCustomCableName = "custom";
 // 75 °C: R20 = R75 / (1 + 0.00323 * (75 - 20)), and 1 km = 1000 / 0.3048 ft.
 double OhmPerKmAt20FromOhmPerKftAt75(double ohmPerKft75);
 
+// Copper's density, g/cm^3: one metre of one square millimetre weighs 8.96 g.
+inline constexpr double kCopperDensity = 8.96;
+
+// The copper of both conductors of a run, kg: 2 * length m * cross section mm^2 * 8.96e-3.
+double CopperKg(double lengthMetres, double crossSection);
+
 // The specific resistance (ohm * mm^2 / m) that gives a run of this type its resistance:
 // ohmPerKm * crossSection / 1000.
 double SpecificResistance(const CableType& type);

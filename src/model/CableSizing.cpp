@@ -478,11 +478,6 @@ std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked)
     return runs;
 }
 
-double CopperKg(double lengthMetres, double crossSection) {
-    // 1 m x 1 mm^2 is 1 cm^3; two conductors; g to kg.
-    return 2.0 * lengthMetres * crossSection * kCopperDensity / 1000.0;
-}
-
 SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
                         const SizingOptions& options) {
     CheckInputs(family, options.reserve);

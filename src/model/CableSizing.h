@@ -30,7 +30,6 @@ using HeadroomEvaluator = std::function<Headroom(const Z9KModel&)>;
 using OperatingPointEvaluator = std::function<ExactResult(const Z9KModel&)>;
 
 inline constexpr double kDefaultSizingReserve = 0.20; // limit factor at least 1.20
-inline constexpr double kCopperDensity = 8.96;        // g / cm^3
 
 struct SizingOptions {
     double reserve = kDefaultSizingReserve; // the limit factor must reach 1 + reserve
@@ -92,9 +91,6 @@ struct SizingResult {
 // on the path of a loudspeaker slot that reaches the CCU and has a speaker or draws power,
 // in cell order, without the `locked` ones.
 std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked = {});
-
-// The copper of both conductors of a run, kg: 2 * length * cross section * 8.96 g/cm^3.
-double CopperKg(double lengthMetres, double crossSection);
 
 // Sizes the network's runs with the family's cables.
 //

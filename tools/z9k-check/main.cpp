@@ -6,17 +6,24 @@
 //                               the names of the files from stdin, one a line
 //   --exact                     judges by the exact operating point instead of the
 //                               eighth pass, and says how far the load may grow
+//   --size [--reserve PERCENT] [--family iec-class2|iec-class5|awg|FILE] [--write OUT]
+//                               sizes every cable on a loudspeaker's path with the
+//                               least copper that keeps every limit with the reserve
 //   --supply V --temperature C  works the exact operating point out under worst-case
 //                               conditions (each replaces the one a file stores)
 //
-// Exit status: 0 every file loaded completely and is within limits; 1 a value out of
+// Exit status: 0 every file loaded completely and is within limits (with --size: its
+// sizing keeps them); 1 a value out of
 // limits, a network that does not settle (with --exact: that has no operating point) or
 // an incomplete load; 2 a file that could not be read or checked, or a command line the
 // checker cannot take (the message goes to stderr).
 #include "StopRecorder.h"
 #include "ToolArguments.h"
 #include "ToolCommandLine.h"
+#include "files/CableTypesFile.h"
 #include "files/ProjectFile.h"
+#include "model/CableCatalog.h"
+#include "model/CableSizing.h"
 #include "model/CheckDetails.h"
 #include "model/Conditions.h"
 #include "model/ExactCheck.h"
@@ -52,8 +59,9 @@ constexpr const char* kDescription =
     "conditions are used for what they do not give. The eight passes never use them.";
 
 constexpr const char* kExitStatus =
-    "Exit status: 0 every file loaded completely and within limits; 1 a value out of\n"
-    "limits, a network that does not settle (with --exact: that has no operating point)\n"
+    "Exit status: 0 every file loaded completely and within limits (with --size: its\n"
+    "sizing keeps them); 1 a value out of limits, a network that does not settle (with\n"
+    "--exact: that has no operating point), no cable of the family that keeps the limits\n"
     "or an incomplete load; 2 a file that could not be read or checked, or a command line\n"
     "the checker cannot take.";
 
@@ -69,6 +77,8 @@ struct Outcome {
     // The worst-case conditions the exact point was worked out under, when shown: given
     // on the command line or stored in the file.
     std::optional<z9k::Conditions> conditions;
+    // With --size: the cables the sizing suggests (a sizing that failed is an error).
+    std::optional<z9k::SizingResult> sizing;
 };
 
 // The conditions of the command line: each one given replaces the file's.
@@ -79,6 +89,36 @@ struct ConditionOptions {
 };
 
 ConditionOptions g_options;
+
+// --size: the family and the reserve, taken from the command line.
+struct SizingRequest {
+    z9k::CableFamily family;
+    double reserve = z9k::kDefaultSizingReserve;
+};
+std::optional<SizingRequest> g_sizing;
+
+// The cables of the family with the least copper that keep every limit with the reserve,
+// under the same conditions as the exact figures.
+void RunSizing(Outcome& out, const z9k::Conditions& conditions) {
+    if (!g_sizing) {
+        return;
+    }
+    const z9k::CableCatalog catalog = g_sizing->family.id == z9k::kUserFamilyId
+                                          ? z9k::CableCatalog(g_sizing->family.types)
+                                          : z9k::CableCatalog();
+    z9k::SizingOptions options;
+    options.reserve = g_sizing->reserve;
+    options.headroom = [conditions](const z9k::Z9KModel& m) {
+        return z9k::ExactHeadroom(m, conditions);
+    };
+    options.operatingPoint = [conditions](const z9k::Z9KModel& m) {
+        return z9k::ExactOperatingPoint(m, conditions);
+    };
+    options.cableName = [&catalog](const z9k::TLeitung& run) {
+        return z9k::CableTypeNameOfRun(catalog, run);
+    };
+    out.sizing = z9k::SizeCables(out.model, g_sizing->family, options);
+}
 
 // The eight passes and the exact operating point with its headroom; `what` names the
 // network in an error ("Cannot check the project file "a.z9k": ...").
@@ -96,13 +136,14 @@ void RunChecks(Outcome& out, const std::string& what) {
     try {
         out.result = z9k::RunSystemCheck(out.model);
         out.exact = z9k::RunExactCheck(out.model, conditions);
+        RunSizing(out, conditions);
     } catch (const std::exception& e) {
         out.error = "Cannot check " + what + ": " + e.what();
     }
 }
 
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
-    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model), {}};
+    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model), {}, {}};
     RunChecks(out, out.title);
     return out;
 }
@@ -125,6 +166,10 @@ Outcome CheckFile(const std::string& file) {
 Status StatusOf(const Outcome& o, bool exact) {
     if (!o.error.empty()) {
         return Failed;
+    }
+    // With --size the status says whether the sized network keeps the limits.
+    if (o.sizing) {
+        return o.complete && o.sizing->feasible ? WithinLimits : OutOfLimits;
     }
     if (exact) {
         return o.complete && z9k::ExactWithinLimits(o.exact) ? WithinLimits : OutOfLimits;
@@ -202,7 +247,43 @@ void PrintExactText(const Outcome& o) {
     std::printf("  %s\n", z9k::HeadroomText(x.headroom).c_str());
 }
 
-void PrintText(const Outcome& o, bool exact) {
+std::string SizingLimitText(const z9k::SizingResult& r) {
+    switch (r.limit) {
+    case z9k::SizingLimit::MaxCurrent:
+        return "I(max) stays above " + z9k::MaxCurrentText();
+    case z9k::SizingLimit::SlotVoltage:
+        return "U(in,min) of slot " + std::to_string(r.slot) + " stays below " +
+               z9k::MinVoltageText();
+    case z9k::SizingLimit::Collapse:
+        return "the line collapses before the reserve is reached";
+    case z9k::SizingLimit::NoPath:
+        return "slot " + std::to_string(r.slot) + " has no path to the CCU";
+    case z9k::SizingLimit::None:
+        break;
+    }
+    return {};
+}
+
+void PrintSizingText(const z9k::SizingResult& r) {
+    std::printf("  sizing with %s, reserve %s %%: %s\n", r.family.c_str(),
+                z9k::FormatFixed(r.reserve * 100.0, 1, ".").c_str(),
+                r.feasible ? "every limit kept"
+                           : ("no cable of the family keeps the limits: " + SizingLimitText(r) +
+                              "; the largest cables reach a reserve of " +
+                              z9k::FormatFixed(r.reachableReserve * 100.0, 1, ".") + " %")
+                                 .c_str());
+    std::printf("  %-6s %-10s %-32s %s\n", "cell", "length", "cable now", "suggested");
+    for (const z9k::SizedRun& run : r.runs) {
+        std::printf("  %-6d %-10s %-32s %s%s\n", run.cell,
+                    (z9k::FormatFixed(run.length, 2, ".") + " m").c_str(), run.from.c_str(),
+                    run.to.name.c_str(), run.changed ? "" : " (kept)");
+    }
+    std::printf("  copper %s kg before, %s kg after\n",
+                z9k::FormatFixed(r.copperBeforeKg, 3, ".").c_str(),
+                r.feasible ? z9k::FormatFixed(r.copperAfterKg, 3, ".").c_str() : "-");
+}
+
+void PrintCheckText(const Outcome& o, bool exact) {
     std::printf("%s\n", Printable(o.title).c_str());
     if (!o.complete) {
         std::printf("  WARNING: the load is incomplete (%s); the values below are those of "
@@ -232,6 +313,13 @@ void PrintText(const Outcome& o, bool exact) {
         std::printf("  slot %d %-20s %-22s %s\n", k, Printable(o.model.slot(k).ls_name).c_str(),
                     z9k::UinText(s.voltage, ".").c_str(),
                     VerdictWords(s.ok, z9k::VoltageLimitWords(s.ok)).c_str());
+    }
+}
+
+void PrintText(const Outcome& o, bool exact) {
+    PrintCheckText(o, exact);
+    if (o.sizing) {
+        PrintSizingText(*o.sizing);
     }
 }
 
@@ -273,6 +361,32 @@ Json ExactJson(const Outcome& o) {
     return exact;
 }
 
+// The sizing: every sized run, changed or not; copper of two conductors at 8.96 g/cm^3.
+Json SizingJson(const z9k::SizingResult& r) {
+    Json runs = Json::array();
+    for (const z9k::SizedRun& run : r.runs) {
+        runs.push_back({{"index", run.cell},
+                        {"length", run.length},
+                        {"from", run.from},
+                        {"to", run.to.name},
+                        {"to_mm2", run.to.crossSection}});
+    }
+    Json sizing = {{"feasible", r.feasible},
+                   {"family", r.family},
+                   {"reserve", r.reserve},
+                   {"limit_factor_after",
+                    r.feasible && r.limitFactorAfter ? Json(*r.limitFactorAfter) : Json(nullptr)},
+                   {"copper_before_kg", r.copperBeforeKg},
+                   {"copper_after_kg", r.feasible ? Json(r.copperAfterKg) : Json(nullptr)},
+                   {"runs", std::move(runs)}};
+    if (!r.feasible) {
+        sizing["limit"] = SizingLimitText(r);
+        sizing["reachable_reserve"] = r.reachableReserve;
+    }
+    sizing["exact_solves"] = r.evaluations;
+    return sizing;
+}
+
 void PrintJson(const Outcome& o) {
     Json line = {{"file", o.title}};
     if (!o.error.empty()) {
@@ -284,6 +398,9 @@ void PrintJson(const Outcome& o) {
             line["conditions"] = nullptr;
         }
         line["exact"] = nullptr;
+        if (g_sizing) {
+            line["sizing"] = nullptr;
+        }
     } else {
         const z9k::CheckResult& r = o.result;
         line["complete"] = o.complete;
@@ -310,6 +427,9 @@ void PrintJson(const Outcome& o) {
                                   {"temperature", o.conditions->temperature}};
         }
         line["exact"] = ExactJson(o);
+        if (o.sizing) {
+            line["sizing"] = SizingJson(*o.sizing);
+        }
     }
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), stdout);
@@ -362,6 +482,78 @@ std::optional<int> TakeConditions(const std::optional<std::string>& supply,
     return TakeCondition("--temperature", temperature, g_options.temperature, false);
 }
 
+// --size's options: the reserve in per cent and the family (a built-in id or the user's
+// cable types file). Bad values exit 2 naming the option.
+std::optional<int> TakeSizing(bool size, const std::optional<std::string>& reserve,
+                              const std::optional<std::string>& family, bool write) {
+    const auto refuse = [](const char* option, const std::string& problem) {
+        std::fprintf(stderr, "z9k-check: %s: %s\nRun \"z9k-check --help\" for the options.\n",
+                     option, problem.c_str());
+        return std::optional<int>(z9k::tools::kUsageError);
+    };
+    if (!size) {
+        for (const auto& [option, given] :
+             {std::pair{"--reserve", reserve.has_value()},
+              std::pair{"--family", family.has_value()}, std::pair{"--write", write}}) {
+            if (given) {
+                return refuse(option, "goes with --size");
+            }
+        }
+        return std::nullopt;
+    }
+    SizingRequest request;
+    if (reserve) {
+        const std::optional<double> percent = z9k::ParseDecimal(*reserve);
+        if (!percent || !(*percent >= 0.0 && *percent <= 1000.0)) {
+            return refuse("--reserve", "\"" + Printable(*reserve) +
+                                           "\" is not a per cent figure from 0 to 1000");
+        }
+        request.reserve = *percent / 100.0;
+    }
+    const std::string id = family.value_or(std::string(z9k::kIecClass2FamilyId));
+    const z9k::CableCatalog builtIn;
+    if (const z9k::CableFamily* f = builtIn.Family(id)) {
+        request.family = *f;
+    } else {
+        try {
+            request.family = {std::string(z9k::kUserFamilyId), id,
+                              z9k::ReadCableTypesFile(z9k::PathFromUtf8(id))};
+        } catch (const std::exception& e) {
+            return refuse("--family", std::string("neither iec-class2, iec-class5 nor awg, and "
+                                                  "not a cable types file: ") +
+                                          e.what());
+        }
+        if (request.family.types.empty()) {
+            return refuse("--family",
+                          "the cable types file \"" + Printable(id) + "\" holds no cable type");
+        }
+    }
+    g_sizing = std::move(request);
+    return std::nullopt;
+}
+
+// --write: the sized network as a project file. Only a sizing that keeps every limit is
+// written; otherwise the message says why and the file is left alone.
+Status WriteSized(const Outcome& o, const std::string& out) {
+    if (!o.error.empty()) {
+        return Failed;
+    }
+    if (!o.sizing || !o.sizing->feasible) {
+        std::fprintf(stderr,
+                     "z9k-check: --write: \"%s\" is not written: no cable of the "
+                     "family keeps the limits\n",
+                     Printable(out).c_str());
+        return OutOfLimits;
+    }
+    try {
+        z9k::SaveProjectFile(z9k::ApplySizing(o.model, *o.sizing), z9k::PathFromUtf8(out));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "z9k-check: --write: %s\n", e.what());
+        return Failed;
+    }
+    return WithinLimits;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -390,11 +582,42 @@ int main(int argc, char** argv) {
                    "The conductor temperature in \u00b0C for the exact figures (-40 to 120; "
                    "default 20, or what the file stores)")
         ->option_text("C");
+    bool size = false;
+    std::optional<std::string> reserveText;
+    std::optional<std::string> familyText;
+    std::optional<std::string> writeFile;
+    app.add_flag("--size", size,
+                 "Size every cable on a loudspeaker's path: the least copper of the family that "
+                 "keeps every limit with the reserve, under the conditions of the exact figures");
+    app.add_option("--reserve", reserveText,
+                   "With --size: the load reserve in per cent the exact limit factor must keep "
+                   "(default 20)")
+        ->option_text("PERCENT");
+    app.add_option("--family", familyText,
+                   "With --size: the cables to choose from, iec-class2 (default), iec-class5, "
+                   "awg, or a cable types file")
+        ->option_text("FAMILY");
+    app.add_option("--write", writeFile,
+                   "With --size and one FILE: save the sized network as this project file")
+        ->option_text("OUT.z9k");
     if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
     if (const auto status = TakeConditions(supplyText, temperatureText)) {
         return *status;
+    }
+    if (const auto status = TakeSizing(size, reserveText, familyText, writeFile.has_value())) {
+        return *status;
+    }
+    if (writeFile && files.size() != 1) {
+        std::fprintf(stderr, "z9k-check: --write: takes exactly one project file to size\n"
+                             "Run \"z9k-check --help\" for the options.\n");
+        return z9k::tools::kUsageError;
+    }
+    if (writeFile) {
+        const Outcome o = CheckFile(files.front());
+        const Status shown = Report(o, json, exact);
+        return std::max(int(shown), int(WriteSized(o, *writeFile)));
     }
 
     int worst = WithinLimits;
