@@ -192,8 +192,10 @@ TEST_F(PackageTest, HeaderVariationsThatDoNotMatter) {
         HeaderFields f = test::ValidHeader(m_config, "Setup", m_installer);
         c.change(f);
         Prepare(f, m_installer);
-        const PackageResult r = Process();
+        PackageResult r = Process();
         EXPECT_EQ(r.outcome, PackageOutcome::Verified) << c.what << ": " << r.reason;
+        // Closed first: on Windows the verified installer cannot be removed while it is held.
+        r.verified.reset();
         std::filesystem::remove(r.installer);
     }
 }
