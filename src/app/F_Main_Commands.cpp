@@ -8,9 +8,11 @@
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/GridCursor.h"
 #include "gui/Locale.h"
+#include "gui/WindowPlacement.h"
 #include "update/StartInstaller.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 
 namespace z9k::gui {
 
@@ -25,7 +27,7 @@ void TForm1::RadioGroup1Click(int tag) {
 // error report shows; no result is shown then.
 // The system details window shows the figures of a network that does not settle as well:
 // the exact point may exist where the eight passes only warn.
-void TForm1::Button1Click() {
+void TForm1::startCheck() {
     const CheckResult result = RunSystemCheck(m_model);
     const ExactResult exact = RunExactCheck(m_model);
     setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
@@ -41,10 +43,27 @@ void TForm1::showSystemDetails() {
     if (!m_detailsWindow) {
         m_detailsWindow = new SystemDetailsWindow(this);
         setCheckResult(m_checkResult);
+        placeDetailsWindow();
     }
     m_detailsWindow->show();
     m_detailsWindow->raise();
     m_detailsWindow->activateWindow();
+}
+
+// Beside the window where the screen has room, else below, never over the grid; the
+// first time only, so that where the user moved it stays for the rest of the run.
+void TForm1::placeDetailsWindow() {
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        return;
+    }
+    // The window manager frames the details window as it framed this one.
+    const QSize frameMargins = frameGeometry().size() - geometry().size();
+    const QRect grid(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size());
+    const QRect frame = BesideFrame(screen->availableGeometry(), frameGeometry(), grid,
+                                    m_detailsWindow->size() + frameMargins, kDetailsMinimumWidth);
+    m_detailsWindow->resize(frame.size() - frameMargins);
+    m_detailsWindow->move(frame.topLeft());
 }
 
 void TForm1::setCheckResult(std::optional<report::ReportResults> result) {
@@ -90,10 +109,11 @@ bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
 }
 
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
+    // Counted from 1, as in every text a person reads.
     const QString text = QStringLiteral("Place %1 at row %2, column %3")
                              .arg(QString::fromLatin1(ElementName(kind).data()))
-                             .arg(CellRow(cell))
-                             .arg(CellColumn(cell));
+                             .arg(CellRow(cell) + 1)
+                             .arg(CellColumn(cell) + 1);
     step(text, [&] {
         m_model.cell(cell).typ = kind;
         HideResults();
