@@ -62,7 +62,7 @@ TEST(ProjectFileSave, ValuesBeyondTheFileAreRefused) {
         {[](Z9KModel& m) { m.cell(3, 2).laenge = 3000000.0; },
          {"cell (row 4, column 3)", "(laenge)", "3000000 m", "2147483.647"}},
         {[](Z9KModel& m) { m.cell(0, 0).laenge = -3000000.0; },
-         {"cell (row 2, column 2)", "(laenge)", "-3000000 m", "-2147483.648"}},
+         {"cell (row 1, column 1)", "(laenge)", "-3000000 m", "-2147483.648"}},
         {[nan](Z9KModel& m) { m.cell(5, 8).querschnitt = nan; },
          {"cell (row 6, column 9)", "(querschnitt)", "nan"}},
         {[inf](Z9KModel& m) { m.cell(1, 0).spezifisch = inf; },

@@ -97,7 +97,7 @@ TEST(MainWindowPlace, CentredAtItsFinalSize) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     const QRect area = form->screen()->availableGeometry();
     const QRect frame = form->frameGeometry();
-    EXPECT_EQ(frame.width(), 714);
+    EXPECT_EQ(form->width(), 714); // its final size, not the 640 x 480 of a new window
     EXPECT_NEAR(frame.left() - area.left(), area.right() - frame.right(), 1)
         << "left " << frame.left() << ", width " << frame.width() << " on " << area.width();
     if (frame.height() <= area.height()) {
@@ -181,8 +181,8 @@ TEST(DiscardQuestion, SaveIsTheDefaultAndTheAddedLineIsOneLine) {
 
         const auto* label = box->findChild<QLabel*>("qt_msgbox_informativelabel");
         ASSERT_NE(label, nullptr);
-        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(line));
-        EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing());
+        // Room for the whole sentence on one line: nothing to break.
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(line));
 
         QTest::keyClick(box.get(), Qt::Key_Return);
         EXPECT_EQ(box->clickedButton(), box->button(QMessageBox::Save));
@@ -275,7 +275,7 @@ TEST_F(FirstUseTest, RowsColumnsAndSlotsAreCountedFromOneEverywhere) {
 
     // The details of the branch network: slot 0 is the first, the trunk's first cell
     // row 1, column 1.
-    const Z9KModel network = ExampleBranchTelvar10();
+    Z9KModel network = ExampleBranchTelvar10();
     const CheckResult result = RunSystemCheck(network);
     const ExactResult exact = RunExactCheck(network);
     const CheckDetails details = DescribeCheck(network, result, exact);

@@ -329,7 +329,7 @@ TEST_F(DetailsTest, MarksWhereTheVerdictsDiffer) {
     const QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
     ASSERT_EQ(slots->rowCount(), 2);
     const QTableWidgetItem* differs = slots->item(1, 9);
-    EXPECT_EQ(slots->item(1, 0)->text(), "3");
+    EXPECT_EQ(slots->item(1, 0)->text(), "4"); // slot index 3, the fourth
     EXPECT_EQ(differs->text(), "yes");
     const QColor background = slots->item(1, 4)->background().color();
     EXPECT_NE(background, slots->item(0, 4)->background().color());

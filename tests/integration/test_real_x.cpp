@@ -23,7 +23,7 @@ QProcessEnvironment WithDisplay(const QString& display) {
     return env;
 }
 
-QString Run(const QString& display, const QString& program, const QStringList& args) {
+QString RunTool(const QString& display, const QString& program, const QStringList& args) {
     QProcess p;
     p.setProcessEnvironment(WithDisplay(display));
     p.start(program, args);
@@ -59,12 +59,12 @@ public:
         m_wm.setProcessEnvironment(WithDisplay(m_display));
         m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         // The window manager is up once it has announced itself on the root window.
-        m_ready =
-            m_wm.waitForStarted(10000) && WaitUntil(10000, [this] {
-                return Run(m_display, QStringLiteral("xprop"),
-                           {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
-                    .contains(QStringLiteral("window id"));
-            });
+        m_ready = m_wm.waitForStarted(10000) && WaitUntil(10000, [this] {
+                      return RunTool(m_display, QStringLiteral("xprop"),
+                                     {QStringLiteral("-root"),
+                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                          .contains(QStringLiteral("window id"));
+                  });
     }
     ~Desktop() {
         for (QProcess* p : {&m_wm, &m_x}) {
@@ -88,8 +88,8 @@ private:
 // The viewable top-level windows named `name` whose client area is `width` wide (any
 // width for -1): their ids.
 QStringList Windows(const QString& display, const QString& name, int width) {
-    const QString tree = Run(display, QStringLiteral("xwininfo"),
-                             {QStringLiteral("-root"), QStringLiteral("-tree")});
+    const QString tree = RunTool(display, QStringLiteral("xwininfo"),
+                                 {QStringLiteral("-root"), QStringLiteral("-tree")});
     const QRegularExpression line(
         QString::fromLatin1(R"re((0x[0-9a-f]+) "([^"]*)": .*?(\d+)x(\d+)\+)re"));
     QStringList ids;
@@ -100,7 +100,7 @@ QStringList Windows(const QString& display, const QString& name, int width) {
             continue;
         }
         const QString info =
-            Run(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
+            RunTool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
         if (info.contains(QStringLiteral("Map State: IsViewable"))) {
             ids << m.captured(1);
         }
@@ -111,7 +111,7 @@ QStringList Windows(const QString& display, const QString& name, int width) {
 // A window's frame on the screen: its client area as xwininfo gives it, grown by the
 // frame the window manager announces in _NET_FRAME_EXTENTS.
 std::optional<QRect> Frame(const QString& display, const QString& id) {
-    const QString info = Run(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString info = RunTool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
     const auto field = [&info](const char* name) {
         const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
         const auto m = re.match(info);
@@ -121,8 +121,9 @@ std::optional<QRect> Frame(const QString& display, const QString& id) {
     const auto y = field("Absolute upper-left Y");
     const auto w = field("Width");
     const auto h = field("Height");
-    const QString extents = Run(display, QStringLiteral("xprop"),
-                                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QString extents =
+        RunTool(display, QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
     const auto e =
         QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
     if (!x || !y || !w || !h || !e.hasMatch()) {
@@ -196,9 +197,9 @@ TEST(RealX, WindowsPlacedOnA1366By768Screen) {
         << Describe(main);
 
     // Ctrl+D: the details window beside it, over no part of it.
-    Run(display, QStringLiteral("xdotool"),
-        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow,
-         QStringLiteral("key"), QStringLiteral("ctrl+d")});
+    RunTool(display, QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow,
+             QStringLiteral("key"), QStringLiteral("ctrl+d")});
     QString detailsWindow;
     WaitUntil(10000, [&] {
         const QStringList found = Windows(display, QStringLiteral("System Details"), -1);
