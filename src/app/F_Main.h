@@ -172,7 +172,6 @@ private:
     // unsaved; otherwise the box with the unsaved line and "Save", which saves and goes
     // on. True to go on.
     bool askDiscard(const QString& title, const QString& text);
-    void placeDetailsWindow();
     // What the window shows of a check (the labels, the details window), or none.
     void setCheckResult(std::optional<report::ReportResults> result);
     // The question of "Load"; true to go on.

@@ -12,7 +12,6 @@
 #include "update/StartInstaller.h"
 
 #include <QCloseEvent>
-#include <QScreen>
 
 namespace z9k::gui {
 
@@ -43,27 +42,15 @@ void TForm1::showSystemDetails() {
     if (!m_detailsWindow) {
         m_detailsWindow = new SystemDetailsWindow(this);
         setCheckResult(m_checkResult);
-        placeDetailsWindow();
+        // Beside this window, never over the grid; the first time only, so that where
+        // the user moves it stays for the run.
+        PlaceBeside(*m_detailsWindow, *this,
+                    QRect(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()),
+                    kDetailsMinimumWidth);
     }
     m_detailsWindow->show();
     m_detailsWindow->raise();
     m_detailsWindow->activateWindow();
-}
-
-// Beside the window where the screen has room, else below, never over the grid; the
-// first time only, so that where the user moved it stays for the rest of the run.
-void TForm1::placeDetailsWindow() {
-    const QScreen* screen = this->screen();
-    if (!screen) {
-        return;
-    }
-    // The window manager frames the details window as it framed this one.
-    const QSize frameMargins = frameGeometry().size() - geometry().size();
-    const QRect grid(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size());
-    const QRect frame = BesideFrame(screen->availableGeometry(), frameGeometry(), grid,
-                                    m_detailsWindow->size() + frameMargins, kDetailsMinimumWidth);
-    m_detailsWindow->resize(frame.size() - frameMargins);
-    m_detailsWindow->move(frame.topLeft());
 }
 
 void TForm1::setCheckResult(std::optional<report::ReportResults> result) {

@@ -47,6 +47,18 @@ QRect BesideFrame(const QRect& available, const QRect& beside, const QRect& keep
     return {left, top, available.right() + 1 - left, height};
 }
 
+void PlaceBeside(QWidget& window, const QWidget& beside, const QRect& keepFree, int minimumWidth) {
+    const QScreen* screen = beside.screen();
+    if (!screen) {
+        return;
+    }
+    const QSize frameMargins = beside.frameGeometry().size() - beside.geometry().size();
+    const QRect frame = BesideFrame(screen->availableGeometry(), beside.frameGeometry(), keepFree,
+                                    window.size() + frameMargins, minimumWidth);
+    window.resize(frame.size() - frameMargins);
+    window.move(frame.topLeft());
+}
+
 QSize FinalFrameSize(QWidget& window) {
     if (QLayout* layout = window.layout()) {
         // A fixed-size layout sets the window's size as it activates.

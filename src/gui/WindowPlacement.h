@@ -20,6 +20,10 @@ QPoint CentredFramePosition(const QRect& available, const QSize& frame);
 QRect BesideFrame(const QRect& available, const QRect& beside, const QRect& keepFree,
                   const QSize& wanted, int minimumWidth);
 
+// Puts `window` beside `beside` on the screen that holds `beside` (BesideFrame above), in
+// a frame like the one the window manager gave `beside`.
+void PlaceBeside(QWidget& window, const QWidget& beside, const QRect& keepFree, int minimumWidth);
+
 // The size a window's frame will have: its final size (its layout applied) and the window
 // manager's frame once it has one.
 QSize FinalFrameSize(QWidget& window);
