@@ -17,7 +17,7 @@ PACKAGES=(
     # tests and benchmarks (zlib: the reference CRC-32 the tests compare against)
     libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
     hyperfine libxml2-utils
-    xvfb xauth x11-utils xdotool
+    xvfb xauth x11-utils xdotool openbox
     python3 openssl minisign
     # the exact operating point is checked against an independent circuit simulator
     ngspice

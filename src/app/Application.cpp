@@ -9,7 +9,6 @@
 #include "update/Dlg_Update.h"
 
 #include <QCommandLineParser>
-#include <QScreen>
 
 namespace z9k::gui {
 
@@ -91,13 +90,6 @@ ProgramArguments ParseProgramArguments(const QStringList& arguments) {
         result.file = files.front();
     }
     return result;
-}
-
-void CentreOnScreen(QWidget& window) {
-    if (const QScreen* screen = window.screen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
-    }
 }
 
 std::unique_ptr<TForm1> CreateWindows(Prompter& prompter, TForm1::Options options,

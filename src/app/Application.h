@@ -51,7 +51,4 @@ inline constexpr int kUsageError = 2;
 // --help, --version, "--" ending the options and one optional project file.
 ProgramArguments ParseProgramArguments(const QStringList& arguments);
 
-// Puts a window in the middle of its screen.
-void CentreOnScreen(QWidget& window);
-
 } // namespace z9k::gui

@@ -8,8 +8,10 @@
 #include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/GridControls.h"
+#include "gui/GridCursor.h"
 #include "gui/Locale.h"
 #include "gui/Pictures.h"
+#include "gui/RadioTabStop.h"
 #include "model/NumberFormat.h"
 
 #include <QApplication>
@@ -76,6 +78,25 @@ void TForm1::FormCreate() {
     // After the design-time controls, so that the grid's controls lie on top.
     m_grid = new GridView(m_model, m_client, &TForm1::Image1DragOver);
     connectGrid();
+    orderFocus();
+}
+
+// Tab: the selected content type, "Start Z9K System Check", the grid, then the other
+// buttons from left to right.
+void TForm1::orderFocus() {
+    QWidget* previous = findChild<QPushButton*>(QStringLiteral("Button1"));
+    QWidget::setTabOrder(previous, gridCursor());
+    previous = gridCursor();
+    for (const char* name : {"Button2", "Button3", "Button5", "Button4", "Button7", "Button6"}) {
+        QWidget* next = findChild<QPushButton*>(QString::fromLatin1(name));
+        QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+    keepContentTypeTabStop();
+}
+
+void TForm1::keepContentTypeTabStop() {
+    KeepOneTabStop(m_contentButtons, m_contentButtons[std::size_t(m_model.ContentTypeButton)]);
 }
 
 void TForm1::createDesignControls() {
@@ -88,6 +109,7 @@ void TForm1::createDesignControls() {
                 [this, tag](bool on) {
                     if (on) {
                         command([this, tag] { RadioGroup1Click(tag); });
+                        keepContentTypeTabStop();
                     }
                 });
     }
@@ -129,6 +151,7 @@ void TForm1::ShowContentTypeButton() {
         QSignalBlocker block(m_contentButtons[std::size_t(tag)]);
         m_contentButtons[std::size_t(tag)]->setChecked(tag == selected);
     }
+    keepContentTypeTabStop();
 }
 
 void TForm1::ClearScreen() {

@@ -5,6 +5,7 @@
 #include "app/GridView.h"
 #include "app/MainWindowOptions.h"
 #include "app/PendingUpdate.h"
+#include "app/ProjectLoading.h"
 #include "app/UndoSteps.h"
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
@@ -35,6 +36,12 @@ class TDlg_Update_Fenster;
 // The client area below the menu bar, where every control has its fixed place.
 inline constexpr int kClientWidth = 714;
 inline constexpr int kClientHeight = 661;
+
+// The grid's cells in the client area; the details window never covers them.
+inline const QRect kGridPlace{108, 111, 9 * 50, 6 * 80};
+// The details window gets at least this width (in pixels, its frame included) beside the
+// main window.
+inline constexpr int kDetailsMinimumWidth = 320;
 
 // The dialogs the main window opens; created after it, in this order, and reused.
 struct Dialogs {
@@ -77,9 +84,14 @@ public:
     void ClearScreen();
     // Brings the content type buttons in line with the model without running the selection.
     void ShowContentTypeButton();
+    // The caption after a complete save or load: the project file's name without its folder.
+    void setProjectCaption(const QString& path);
 
     // Commands (the handlers of the controls).
-    void Button1Click(); // Start Z9K System Check
+    void Button1Click() { startCheck(); }
+    // "Start Z9K System Check": the eight passes and the exact point; their results on
+    // view, or the warning of a network that does not settle.
+    void startCheck();
     void Button2Click() { save(); }
     // "Save": true when the file was written (false: the dialog was cancelled).
     bool save();
@@ -129,6 +141,9 @@ public:
     QTimer& timer1() { return m_fadeIn.timer(); }
     void Timer1Timer() { m_fadeIn.step(); }
     void RunSplash();
+    // The window's start: centred on its screen, and on the screen only after the splash
+    // (or at once without it).
+    void showAtStart();
 
     // Update: "Update?", and the hand-off of a verified installer, which is started when
     // the window closes.
@@ -144,6 +159,9 @@ private:
     void FormCreate();
     void createDesignControls();
     void connectGrid();
+    void orderFocus();
+    // Tab reaches the selected content type only (the arrow keys move between them).
+    void keepContentTypeTabStop();
     report::ReportInput reportInput() const;
     // Runs a change of the network and records it as one undo step named `text`.
     template <class F> void step(const QString& text, F&& change) {
@@ -157,13 +175,8 @@ private:
     bool askDiscard(const QString& title, const QString& text);
     // What the window shows of a check (the labels, the details window), or none.
     void setCheckResult(std::optional<report::ReportResults> result);
-    void setProjectCaption(const QString& path);
-    // "Load" once its question and file dialog are answered: the reset, then the reader.
-    bool loadProjectFile(const QString& path);
     // The question of "Load"; true to go on.
     bool askLoad();
-    // Loads a file as one undo step; a file read whole leaves nothing unsaved.
-    void loadAsStep(const QString& path);
     void openStartFile();
     void FormPaint();
     bool FormClose();
@@ -178,6 +191,7 @@ private:
     std::array<QRadioButton*, 3> m_contentButtons{};
     GridView* m_grid = nullptr;
     UndoSteps m_undo;
+    ProjectLoading m_loading{*this, m_undo};
     std::optional<report::ReportResults> m_checkResult;
     SystemDetailsWindow* m_detailsWindow = nullptr;
     PendingUpdate m_update;

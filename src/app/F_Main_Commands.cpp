@@ -8,6 +8,7 @@
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/GridCursor.h"
 #include "gui/Locale.h"
+#include "gui/WindowPlacement.h"
 #include "update/StartInstaller.h"
 
 #include <QCloseEvent>
@@ -25,7 +26,7 @@ void TForm1::RadioGroup1Click(int tag) {
 // error report shows; no result is shown then.
 // The system details window shows the figures of a network that does not settle as well:
 // the exact point may exist where the eight passes only warn.
-void TForm1::Button1Click() {
+void TForm1::startCheck() {
     const CheckResult result = RunSystemCheck(m_model);
     const ExactResult exact = RunExactCheck(m_model);
     setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
@@ -41,6 +42,11 @@ void TForm1::showSystemDetails() {
     if (!m_detailsWindow) {
         m_detailsWindow = new SystemDetailsWindow(this);
         setCheckResult(m_checkResult);
+        // Beside this window, never over the grid; the first time only, so that where
+        // the user moves it stays for the run.
+        PlaceBeside(*m_detailsWindow, *this,
+                    QRect(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()),
+                    kDetailsMinimumWidth);
     }
     m_detailsWindow->show();
     m_detailsWindow->raise();
@@ -90,10 +96,11 @@ bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
 }
 
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
+    // Counted from 1, as in every text a person reads.
     const QString text = QStringLiteral("Place %1 at row %2, column %3")
                              .arg(QString::fromLatin1(ElementName(kind).data()))
-                             .arg(CellRow(cell))
-                             .arg(CellColumn(cell));
+                             .arg(CellRow(cell) + 1)
+                             .arg(CellColumn(cell) + 1);
     step(text, [&] {
         m_model.cell(cell).typ = kind;
         HideResults();

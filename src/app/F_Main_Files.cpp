@@ -10,23 +10,6 @@
 #include <QFileInfo>
 
 namespace z9k::gui {
-namespace {
-
-// What the reader shows while it reads: the window's own display operations.
-class WindowView : public ProjectFileView {
-public:
-    explicit WindowView(TForm1& form) : m_form(form) {}
-    void ShowCell(int index) override { m_form.ShowCell(index); }
-    void ShowSpeaker(int slot) override { m_form.ShowSpeaker(slot); }
-    void HideResults() override { m_form.HideResults(); }
-    void ShowContentTypeButton(int) override { m_form.ShowContentTypeButton(); }
-
-private:
-    TForm1& m_form;
-};
-
-} // namespace
-
 void TForm1::setProjectCaption(const QString& path) {
     setWindowTitle(kApplicationTitle + QStringLiteral("   [ ") + QFileInfo(path).fileName() +
                    QStringLiteral(" ]"));
@@ -54,7 +37,7 @@ void TForm1::open() {
     if (path.isEmpty()) {
         return;
     }
-    loadAsStep(path);
+    m_loading.loadAsStep(path);
 }
 
 bool TForm1::askLoad() {
@@ -63,49 +46,8 @@ bool TForm1::askLoad() {
         QStringLiteral("Do you want to load the data? This will delete the current data!"));
 }
 
-void TForm1::loadAsStep(const QString& path) {
-    bool loaded = false;
-    step(QStringLiteral("Load"), [&] { loaded = loadProjectFile(path); });
-    if (loaded) {
-        m_undo.markSaved();
-    }
-}
-
-// True when the whole file was read; the network then is the file's.
-bool TForm1::loadProjectFile(const QString& path) {
-    ClearScreen();
-    m_model.ProjektDatei = path.toStdString();
-    WindowView view(*this);
-    if (!LoadProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei), &view)) {
-        return false;
-    }
-    setProjectCaption(path);
-    AddRecentFile(path);
-    return true;
-}
-
 void TForm1::openProjectFile(const QString& path) {
-    command([&] {
-        bool loaded = false;
-        step(QStringLiteral("Load"), [&] {
-            try {
-                // Absolute, so that "Save" later proposes the same file whatever folder
-                // its dialog starts in.
-                loaded = loadProjectFile(QFileInfo(path).absoluteFilePath());
-            } catch (...) {
-                // Nothing of the file stays: not the entries read before the error, not
-                // its content type, not its name.
-                m_model = Z9KModel();
-                ClearScreen();
-                ShowContentTypeButton();
-                setWindowTitle(kApplicationTitle);
-                throw;
-            }
-        });
-        if (loaded) {
-            m_undo.markSaved();
-        }
-    });
+    command([&] { m_loading.openNamed(path); });
 }
 
 void TForm1::openRecentFile(const QString& path) {
@@ -119,7 +61,7 @@ void TForm1::openRecentFile(const QString& path) {
         return;
     }
     if (askLoad()) {
-        loadAsStep(path);
+        m_loading.loadAsStep(path);
     }
 }
 

@@ -36,6 +36,9 @@ void TForm1::printReport() {
     report::SetReportPageLayout(printer);
     printer.setDocName(QStringLiteral("Z9K System Check report: ") +
                        report::ReportNetworkName(ToQString(m_model.ProjektDatei)));
+    // Printing to a file proposes the file "Export Report as PDF" proposes, not a name
+    // made from the title above in the current folder.
+    printer.setOutputFileName(ReportPdfPath(m_model));
     bool accepted = false;
     if (m_options.printDialog) {
         accepted = m_options.printDialog(printer);

@@ -5,6 +5,7 @@
 #include "base/ProgramInfo.h"
 #include "dialogs/F_Info_Pro.h"
 #include "gui/Locale.h"
+#include "gui/WindowPlacement.h"
 
 #include <QPaintEvent>
 
@@ -29,6 +30,19 @@ void TForm1::FormPaint() {
     } else {
         openStartFile();
     }
+}
+
+void TForm1::showAtStart() {
+    CentreAtStart(*this);
+    if (!m_options.splash) {
+        show();
+        return;
+    }
+    // The splash comes before the main window is on the screen at all: the first-paint
+    // step runs now, without a paint, and shows the window when the splash has closed.
+    m_firstPaint = true;
+    QMetaObject::invokeMethod(
+        this, [this] { command([this] { RunSplash(); }); }, Qt::QueuedConnection);
 }
 
 void TForm1::RunSplash() {

@@ -4,6 +4,8 @@
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
 
+#include <QDir>
+
 namespace z9k::gui {
 namespace {
 
@@ -63,6 +65,14 @@ FileRequest ReportPdfRequest(const Z9KModel& model) {
                       QStringLiteral("pdf"));
     request.title = QStringLiteral("Export Report as PDF");
     return request;
+}
+
+QString ReportPdfPath(const Z9KModel& model) {
+    const FileRequest request = ReportPdfRequest(model);
+    const QString name = request.directory.isEmpty()
+                             ? request.proposedName
+                             : QDir(request.directory).filePath(request.proposedName);
+    return name + QStringLiteral(".pdf");
 }
 
 } // namespace z9k::gui

@@ -17,5 +17,8 @@ FileRequest LoadProjectRequest();
 // network has no file.
 FileRequest ScreenshotRequest(const Z9KModel& model);
 FileRequest ReportPdfRequest(const Z9KModel& model);
+// The PDF file that "Export Report as PDF" proposes, whole: the one the print dialog
+// proposes for printing to a file.
+QString ReportPdfPath(const Z9KModel& model);
 
 } // namespace z9k::gui

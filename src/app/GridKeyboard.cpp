@@ -11,11 +11,12 @@
 namespace z9k::gui {
 namespace {
 
-// "Row 2, column 5: straight line, 100 m"; the length only where the kind has one.
+// "Row 1, column 6: straight line, 100 m" (counted from 1); the length only where the
+// kind has one.
 QString CellAccessibleName(int i, const TLeitung& cell) {
     QString name = QStringLiteral("Row %1, column %2: %3")
-                       .arg(CellRow(i))
-                       .arg(CellColumn(i))
+                       .arg(CellRow(i) + 1)
+                       .arg(CellColumn(i) + 1)
                        .arg(QString::fromLatin1(ElementName(cell.typ).data()).toLower());
     if (cell.typ == Leitung_Horizontal) {
         name += QStringLiteral(", ") + QString::fromStdString(LengthLabelText(cell.laenge));
@@ -23,10 +24,11 @@ QString CellAccessibleName(int i, const TLeitung& cell) {
     return name;
 }
 
-// "Slot 2: Telvar 10, −3.0 dB" (a minus sign that screen readers say as "minus"); the gain
-// only where a speaker is placed.
+// "Slot 3: Telvar 10, −3.0 dB" (counted from 1; a minus sign that screen readers say as "minus");
+// the gain only where a speaker is placed.
 QString SlotAccessibleName(int k, const TKR_XX& slot) {
-    QString name = QStringLiteral("Slot %1: %2").arg(k).arg(QString::fromStdString(slot.ls_name));
+    QString name =
+        QStringLiteral("Slot %1: %2").arg(k + 1).arg(QString::fromStdString(slot.ls_name));
     if (slot.typ != 0) {
         QString gain = QString::fromStdString(GainValueText(slot.gain, DecimalSeparator()));
         if (gain.startsWith(QLatin1Char('-'))) {

@@ -42,7 +42,7 @@ class GridView : public QObject {
     Q_OBJECT
 public:
     // Builds the controls in `area`, on top of those already there; the cursor comes last,
-    // so that it lies over the cells and slots and comes last in the tab chain. `model` is
+    // so that it lies over the cells and slots. `model` is
     // the network shown; it outlives the view. `accepts` says which kinds a cell takes
     // from the palette.
     GridView(const Z9KModel& model, QWidget* area, CellPicture::Acceptance accepts);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QUndoStack>
@@ -14,14 +15,17 @@ namespace z9k::gui {
 namespace {
 
 // Built each time the menu opens, so that it shows what other windows of the program
-// stored as well.
+// stored as well: the file names, each with its whole path as its hint.
 void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
     menu->clear();
+    menu->setToolTipsVisible(true);
     const QStringList files = RecentFiles();
     for (int n = 0; n < files.size(); ++n) {
         const QString& file = files[n];
-        QAction* action = menu->addAction(
-            QStringLiteral("&%1 %2").arg(n + 1).arg(QDir::toNativeSeparators(file)));
+        QAction* action =
+            menu->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QFileInfo(file).fileName()));
+        action->setToolTip(QDir::toNativeSeparators(file));
+        action->setStatusTip(action->toolTip());
         QObject::connect(action, &QAction::triggered, &window, [&window, run, file] {
             run([&window, file] { window.openRecentFile(file); });
         });
@@ -29,6 +33,11 @@ void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
     if (files.isEmpty()) {
         menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
     }
+    menu->addSeparator();
+    QAction* clear = menu->addAction(QStringLiteral("Clear Menu"));
+    clear->setObjectName(QStringLiteral("actionClearRecent"));
+    clear->setEnabled(!files.isEmpty());
+    QObject::connect(clear, &QAction::triggered, &window, [] { ClearRecentFiles(); });
 }
 
 } // namespace
@@ -100,7 +109,7 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     QMenu* check = window.menuBar()->addMenu(QStringLiteral("&Check"));
     check->setObjectName(QStringLiteral("menuCheck"));
     addCommand(check, "actionStartCheck", QStringLiteral("&Start Z9K System Check"),
-               QKeySequence(Qt::Key_F5), &TForm1::Button1Click);
+               QKeySequence(Qt::Key_F5), &TForm1::startCheck);
     addCommand(check, "actionSystemDetails", QStringLiteral("System &Details\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
 

@@ -50,4 +50,8 @@ void ForgetRecentFile(const QString& path) {
     StoreRecentFiles(files);
 }
 
+void ClearRecentFiles() {
+    StoreRecentFiles({});
+}
+
 } // namespace z9k::gui

@@ -13,5 +13,7 @@ QStringList RecentFiles();
 void AddRecentFile(const QString& path);
 // Takes a file off the list.
 void ForgetRecentFile(const QString& path);
+// Empties the list (File -> Open Recent -> Clear Menu).
+void ClearRecentFiles();
 
 } // namespace z9k::gui

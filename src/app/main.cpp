@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
     z9k::gui::TForm1::Options options;
     options.startFile = arguments.file;
     auto form1 = z9k::gui::CreateWindows(prompter, std::move(options));
-    z9k::gui::CentreOnScreen(*form1);
-    form1->show();
+    form1->showAtStart();
     return app.exec();
 }

@@ -22,6 +22,8 @@ const QColor kDiffersBackground(255, 214, 153);
 const QString kDiffersHint =
     QStringLiteral("The exact verdict is not the one of the eight passes.");
 
+const QString kBeforeAnyCheck = QStringLiteral("Start the system check to see its figures.");
+
 const QString kNoResults =
     QStringLiteral("No results are shown: the network has not been checked since it last "
                    "changed. \"Start Z9K System Check\" (F5) shows them here as well.");
@@ -63,6 +65,7 @@ SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::
         auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
         caption->setFont(ArialPx(13, true));
         layout->addWidget(caption);
+        m_captions[std::size_t(t)] = caption;
 
         auto* table = new QTableWidget(this);
         table->setObjectName(QString::fromLatin1(names[t]));
@@ -87,11 +90,24 @@ SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::
         layout->addWidget(table, stretch[t]);
         m_tables[std::size_t(t)] = table;
     }
+    // Until the first check, the sentence alone, at the top.
+    m_empty = new QWidget(this);
+    layout->addWidget(m_empty, 1);
     showNoResults();
+}
+
+void SystemDetailsWindow::showTables(bool on) {
+    for (int t = 0; t < 3; ++t) {
+        m_captions[std::size_t(t)]->setVisible(on);
+        m_tables[std::size_t(t)]->setVisible(on);
+    }
+    m_empty->setVisible(!on);
 }
 
 void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     const std::string sep = DecimalSeparator();
+    m_checked = true;
+    showTables(true);
     if (details.settled) {
         m_status->setText(
             QStringLiteral("The results the main window shows, and the exact operating point."));
@@ -130,7 +146,10 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
 }
 
 void SystemDetailsWindow::showNoResults() {
-    m_status->setText(kNoResults);
+    // Before the first check there is nothing to explain; afterwards the empty tables say
+    // that the figures went with the change.
+    m_status->setText(m_checked ? kNoResults : kBeforeAnyCheck);
+    showTables(m_checked);
     m_headroom->clear();
     m_headroom->hide();
     for (int t = 0; t < 3; ++t) {

@@ -23,7 +23,8 @@ public:
 
     // The results the main window shows now, and the figures of that check.
     void showDetails(const CheckDetails& details);
-    // The main window shows no results (none yet, or a change hid them).
+    // The main window shows no results: before the first check the window says only how
+    // to get them; after a change hid them, the empty tables stay.
     void showNoResults();
 
     // The three tables (overview, loudspeakers, cable runs), in this order.
@@ -40,10 +41,14 @@ protected:
 private:
     void fill(Table which, const TextTable& text, const std::vector<bool>& marked);
     void copy(Table which) const;
+    void showTables(bool on);
 
     QLabel* m_status = nullptr;
     QLabel* m_headroom = nullptr;
+    std::array<QLabel*, 3> m_captions{};
     std::array<QTableWidget*, 3> m_tables{};
+    QWidget* m_empty = nullptr; // takes the room of the tables while they are hidden
+    bool m_checked = false;     // figures of a check were shown once
     std::array<TextTable, 3> m_text{};
 };
 

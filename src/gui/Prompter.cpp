@@ -1,6 +1,7 @@
 #include "gui/Prompter.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace z9k::gui {
@@ -11,13 +12,25 @@ bool DialogPrompter::question(QWidget* parent, const QString& title, const QStri
     return box.exec() == QMessageBox::Yes;
 }
 
+std::unique_ptr<QMessageBox> MakeQuestionWithSave(QWidget* parent, const QString& title,
+                                                  const QString& text, const QString& informative) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title, text,
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Save,
+                                             parent);
+    box->setInformativeText(informative);
+    // Enter keeps the work; throwing it away takes a deliberate Yes.
+    box->setDefaultButton(QMessageBox::Save);
+    // The added line is one sentence: the box grows to it rather than breaking it.
+    if (auto* line = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        line->setWordWrap(false);
+    }
+    return box;
+}
+
 DiscardAnswer DialogPrompter::questionWithSave(QWidget* parent, const QString& title,
                                                const QString& text, const QString& informative) {
-    QMessageBox box(QMessageBox::Question, title, text,
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Save, parent);
-    box.setInformativeText(informative);
-    box.setDefaultButton(QMessageBox::Yes);
-    switch (box.exec()) {
+    const auto box = MakeQuestionWithSave(parent, title, text, informative);
+    switch (box->exec()) {
     case QMessageBox::Yes:
         return DiscardAnswer::Yes;
     case QMessageBox::Save:

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace z9k::gui {
@@ -57,6 +60,11 @@ public:
     void errorReport(QWidget* parent, const QString& message) override;
     QString chooseFile(QWidget* parent, const FileRequest& request) override;
 };
+
+// The box of questionWithSave: Save is the default button (Enter saves), and the added
+// line stays one line.
+std::unique_ptr<QMessageBox> MakeQuestionWithSave(QWidget* parent, const QString& title,
+                                                  const QString& text, const QString& informative);
 
 inline const QString kApplicationTitle = QStringLiteral("Z9K System Check");
 

@@ -206,7 +206,7 @@ TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
                 "Verdict exact",
                 "Differs"};
     for (const SlotDetail& s : d.slots) {
-        t.rows.push_back({std::to_string(s.index), s.model,
+        t.rows.push_back({std::to_string(s.index + 1), s.model, // slots counted from 1
                           s.shown ? FormatFixed(s.gainDb, kGainDecimals, sep) : std::string(),
                           FormatFixed(s.powerW, kPowerDecimals, sep),
                           Number(s.uinEight, kVoltageLabelDecimals, sep),
@@ -227,8 +227,9 @@ TextTable CableRunTable(const CheckDetails& d, std::string_view sep) {
                 "Resistance (\u03a9)",
                 "Exact current (A)",
                 "Voltage drop (V)"};
+    // Rows and columns counted from 1, as every text for people counts them.
     for (const CableRunDetail& c : d.cableRuns) {
-        t.rows.push_back({std::to_string(c.row), std::to_string(c.column),
+        t.rows.push_back({std::to_string(c.row + 1), std::to_string(c.column + 1),
                           std::string(ElementName(c.kind)), Number(c.lengthM, kLengthDecimals, sep),
                           Number(c.crossSectionMm2, kLengthDecimals, sep),
                           Number(c.resistanceOhm, kResistanceDecimals, sep),

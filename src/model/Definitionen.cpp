@@ -38,13 +38,15 @@ std::string_view PaletteHint(std::int32_t kind) {
     }
 }
 
+// Rows, columns and slots in texts for people are counted from 1, as people count them;
+// the records count from 0.
 std::string CellName(int index) {
-    return "cell (row " + std::to_string(CellRow(index)) + ", column " +
-           std::to_string(CellColumn(index)) + ")";
+    return "cell (row " + std::to_string(CellRow(index) + 1) + ", column " +
+           std::to_string(CellColumn(index) + 1) + ")";
 }
 
 std::string SlotName(int slot) {
-    return "loudspeaker slot " + std::to_string(slot);
+    return "loudspeaker slot " + std::to_string(slot + 1);
 }
 
 std::string_view ElementName(std::int32_t kind) {

@@ -480,7 +480,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         std::vector<Cell> row{
-            Cell{QStringLiteral("Slot %1: ").arg(k) + Q(input.model.slot(k).ls_name)},
+            Cell{QStringLiteral("Slot %1: ").arg(k + 1) + Q(input.model.slot(k).ls_name)},
             Cell{Volts(s.voltage, 1, sep), s.ok ? QColor(Qt::black) : kFigureBad},
             VoltageVerdictWords(s.ok, sep),
         };

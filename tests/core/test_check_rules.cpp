@@ -162,23 +162,23 @@ TEST(CheckRules, ChecksShareTheirErrors) {
     };
     const Case cases[] = {
         {"zero cross section", [](Z9KModel& m) { m.cell(2, 3).querschnitt = 0.0; },
-         "Division by zero in the system check: cell (row 2, column 3) has a cable cross "
+         "Division by zero in the system check: cell (row 3, column 4) has a cable cross "
          "section of 0 mm\u00b2."},
         {"resistance out of range",
          [](Z9KModel& m) {
              m.cell(1, 4).laenge = 1e300;
              m.cell(1, 4).querschnitt = 1e-20;
          },
-         "Floating point overflow in the system check: the line resistance of cell (row 1, "
-         "column 4) is out of range."},
+         "Floating point overflow in the system check: the line resistance of cell (row 2, "
+         "column 5) is out of range."},
         {"zero efficiency", [](Z9KModel& m) { m.slot(4).wirkungsgrad = 0.0; },
-         "Division by zero in the system check: loudspeaker slot 4 has an efficiency of 0."},
+         "Division by zero in the system check: loudspeaker slot 5 has an efficiency of 0."},
         {"power out of range",
          [](Z9KModel& m) {
              m.slot(5).leistung_PA = 1.0;
              m.slot(5).gain = 4000.0; // 10^400
          },
-         "Floating point overflow in the system check at loudspeaker slot 5."},
+         "Floating point overflow in the system check at loudspeaker slot 6."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -194,9 +194,9 @@ TEST(CheckRules, OnlyValuesThatAreNotNumbersFailAtASlot) {
     EXPECT_NO_THROW(RequireFiniteAtSlot(std::numeric_limits<double>::max(), 0));
     EXPECT_NO_THROW(RequireFiniteAtSlot(-1e300, 0));
     EXPECT_EQ(ErrorOf([] { RequireFiniteAtSlot(kNaN, 2); }),
-              "Floating point overflow in the system check at loudspeaker slot 2.");
+              "Floating point overflow in the system check at loudspeaker slot 3.");
     EXPECT_EQ(ErrorOf([] { RequireFiniteAtSlot(-std::numeric_limits<double>::infinity(), 1); }),
-              "Floating point overflow in the system check at loudspeaker slot 1.");
+              "Floating point overflow in the system check at loudspeaker slot 2.");
 }
 
 } // namespace

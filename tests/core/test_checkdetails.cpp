@@ -151,12 +151,12 @@ TEST(CheckDetails, MarksVerdictsThatDifferAndListsPowerWithoutASpeaker) {
     EXPECT_TRUE(s3->differs);
 
     const std::string tsv = TabSeparated(SlotTable(d, ","));
-    EXPECT_NE(tsv.find("3\tTest speaker\t0,0\t10,0\t32,1\t31,917\t-0,083\twithin limit\tout of "
+    EXPECT_NE(tsv.find("4\tTest speaker\t0,0\t10,0\t32,1\t31,917\t-0,083\twithin limit\tout of "
                        "limit\tyes\n"),
               std::string::npos)
         << tsv;
     // A slot without a speaker (its name as the file gave it) has its power, nothing judged.
-    EXPECT_NE(tsv.find("2\tTest speaker\t\t108,0\t\t\t\t\t\t\n"), std::string::npos) << tsv;
+    EXPECT_NE(tsv.find("3\tTest speaker\t\t108,0\t\t\t\t\t\t\n"), std::string::npos) << tsv;
 }
 
 TEST(CheckDetails, UnsettledPassesOrNoOperatingPointLeaveTheirFiguresAbsent) {
@@ -305,17 +305,17 @@ TEST(CheckDetails, TablesAsTabSeparatedTextWithTheWindowsDecimals) {
                         "Verdict exact\tDiffers");
     const std::string exact2 = FormatFixed(c.exact.slots[2].voltage, 3, ",");
     const std::string margin2 = FormatFixed(c.exact.slots[2].voltage - 32.0, 3, ",");
-    EXPECT_EQ(slots[2], "2\tTelvar 10\t0,0\t23,0\t29,2\t" + exact2 + "\t" + margin2 +
+    EXPECT_EQ(slots[2], "3\tTelvar 10\t0,0\t23,0\t29,2\t" + exact2 + "\t" + margin2 +
                             "\tout of limit\tout of limit\t");
 
     const std::vector<std::string> runs = Lines(TabSeparated(CableRunTable(c.details, ",")));
     ASSERT_EQ(runs.size(), 1u + 15u);
     EXPECT_EQ(runs[0], "Row\tColumn\tKind\tLength (m)\tCross section (mm\u00b2)\t"
                        "Resistance (\u03a9)\tExact current (A)\tVoltage drop (V)");
-    EXPECT_EQ(runs[1], "0\t0\tStraight Line\t100,00\t0,75\t4,747\t" +
+    EXPECT_EQ(runs[1], "1\t1\tStraight Line\t100,00\t0,75\t4,747\t" +
                            FormatFixed(c.exact.imax, 3, ",") + "\t" +
                            FormatFixed(c.exact.cells[0].drop, 3, ","));
-    EXPECT_EQ(runs[5].rfind("0\t4\tJunction\t\t\t\t", 0), 0u) << runs[5];
+    EXPECT_EQ(runs[5].rfind("1\t5\tJunction\t\t\t\t", 0), 0u) << runs[5];
 
     const std::string summary = TabSeparated(SummaryTable(c.details, ","));
     EXPECT_NE(summary.find("I(max) (A)\t1,486\t" + FormatFixed(c.exact.imax, 3, ",") + "\t\n"),

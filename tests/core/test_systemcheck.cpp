@@ -343,7 +343,7 @@ TEST(SystemCheck, ZeroCrossSectionIsAnArithmeticErrorNamingTheCell) {
         RunSystemCheck(m);
         FAIL() << "no error";
     } catch (const ArithmeticError& e) {
-        EXPECT_NE(std::string(e.what()).find("row 2, column 3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("row 3, column 4"), std::string::npos) << e.what();
     }
     // Resistances computed before the failing cell stay in the model.
     EXPECT_GT(m.cell(0, 0).widerstand, 4.7);
@@ -357,7 +357,7 @@ TEST(SystemCheck, ZeroEfficiencyIsAnArithmeticErrorNamingTheSlot) {
         RunSystemCheck(m);
         FAIL() << "no error";
     } catch (const ArithmeticError& e) {
-        EXPECT_NE(std::string(e.what()).find("slot 3"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("slot 4"), std::string::npos) << e.what();
     }
 }
 

@@ -60,23 +60,23 @@ TEST(ProjectFileSave, ValuesBeyondTheFileAreRefused) {
     const double inf = std::numeric_limits<double>::infinity();
     const RefusedCase cases[] = {
         {[](Z9KModel& m) { m.cell(3, 2).laenge = 3000000.0; },
-         {"cell (row 3, column 2)", "(laenge)", "3000000 m", "2147483.647"}},
+         {"cell (row 4, column 3)", "(laenge)", "3000000 m", "2147483.647"}},
         {[](Z9KModel& m) { m.cell(0, 0).laenge = -3000000.0; },
-         {"cell (row 0, column 0)", "(laenge)", "-3000000 m", "-2147483.648"}},
+         {"cell (row 1, column 1)", "(laenge)", "-3000000 m", "-2147483.648"}},
         {[nan](Z9KModel& m) { m.cell(5, 8).querschnitt = nan; },
-         {"cell (row 5, column 8)", "(querschnitt)", "nan"}},
+         {"cell (row 6, column 9)", "(querschnitt)", "nan"}},
         {[inf](Z9KModel& m) { m.cell(1, 0).spezifisch = inf; },
-         {"cell (row 1, column 0)", "(spezifisch)", "inf"}},
+         {"cell (row 2, column 1)", "(spezifisch)", "inf"}},
         {[](Z9KModel& m) { m.cell(1, 1).spezifisch = 214748.3648; },
-         {"cell (row 1, column 1)", "(spezifisch)", "214748.3647"}},
+         {"cell (row 2, column 2)", "(spezifisch)", "214748.3647"}},
         {[](Z9KModel& m) { m.LautsprecherListe[4].leistung_PA = 3000000.0; },
-         {"loudspeaker slot 4", "(leistung_PA)"}},
+         {"loudspeaker slot 5", "(leistung_PA)"}},
         {[](Z9KModel& m) { m.LautsprecherListe[2].leitsung_DSP = 2147483.6475; },
-         {"loudspeaker slot 2", "(leitsung_DSP)"}}, // rounds to 2^31
+         {"loudspeaker slot 3", "(leitsung_DSP)"}}, // rounds to 2^31
         {[inf](Z9KModel& m) { m.LautsprecherListe[0].gain = -inf; },
-         {"loudspeaker slot 0", "(gain)", "-inf"}},
+         {"loudspeaker slot 1", "(gain)", "-inf"}},
         {[](Z9KModel& m) { m.LautsprecherListe[5].wirkungsgrad = 2200000.0; },
-         {"loudspeaker slot 5", "(wirkungsgrad)"}},
+         {"loudspeaker slot 6", "(wirkungsgrad)"}},
     };
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.message.front() + " " + c.message[1]);

@@ -128,7 +128,7 @@ TEST_F(CheckerFiles, FilesThatCannotBeReadOrCheckedGoToStderr) {
     EXPECT_TRUE(Contains(errors[0], "\"" + Path("broken.z9k") + "\"")) << errors[0];
     EXPECT_TRUE(Contains(errors[0], "not well-formed")) << errors[0];
     EXPECT_TRUE(Contains(errors[1], Path("zero.z9k"))) << errors[1];
-    EXPECT_TRUE(Contains(errors[1], "cell (row 2, column 2)")) << errors[1];
+    EXPECT_TRUE(Contains(errors[1], "cell (row 3, column 3)")) << errors[1];
     // The file between them is still checked.
     EXPECT_TRUE(Contains(run.out, Path("ok.z9k") + "\n  I(max) = 0.534 A")) << run.out;
     EXPECT_FALSE(Contains(run.out, "broken.z9k")) << run.out;

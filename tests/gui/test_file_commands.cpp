@@ -329,7 +329,7 @@ TEST_F(FileCommandsTest, SaveRefusesAValueTheFileCannotHoldAndKeepsTheOldFile) {
     save(hall);
     ASSERT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
     const QString message = prompter.shown.back().text;
-    EXPECT_TRUE(message.contains("row 0") && message.contains("column 3")) << message.toStdString();
+    EXPECT_TRUE(message.contains("row 1") && message.contains("column 4")) << message.toStdString();
     EXPECT_TRUE(message.contains("laenge")) << message.toStdString();
     EXPECT_EQ(read(hall), "old content");
     EXPECT_EQ(form->windowTitle(), "Z9K System Check");

@@ -181,20 +181,20 @@ TEST_F(GridKeyboardTest, AccessibleNames) {
     form->model().LautsprecherListe[2].gain = -3.0;
     form->ShowSpeaker(2);
     EXPECT_EQ(form->cellView(CellIndex(0, 5)).ICON->accessibleName(),
-              "Row 0, column 5: straight line, 100 m");
+              "Row 1, column 6: straight line, 100 m");
     EXPECT_EQ(form->cellView(CellIndex(1, 5)).ICON->accessibleName(),
-              "Row 1, column 5: vertical line");
+              "Row 2, column 6: vertical line");
     EXPECT_EQ(form->cellView(CellIndex(2, 0)).ICON->accessibleName(),
-              "Row 2, column 0: empty cell");
-    EXPECT_EQ(form->slotView(0).picture->accessibleName(), "Slot 0: Without a Speaker");
+              "Row 3, column 1: empty cell");
+    EXPECT_EQ(form->slotView(0).picture->accessibleName(), "Slot 1: Without a Speaker");
     EXPECT_EQ(form->slotView(2).picture->accessibleName(),
-              QStringLiteral("Slot 2: Telvar 10, \u22123.0 dB"));
+              QStringLiteral("Slot 3: Telvar 10, \u22123.0 dB"));
     // The grid says what lies under its cursor.
     tabToGrid();
     moveTo(0, 5);
-    EXPECT_EQ(cursor()->accessibleName(), "Row 0, column 5: straight line, 100 m");
+    EXPECT_EQ(cursor()->accessibleName(), "Row 1, column 6: straight line, 100 m");
     moveTo(2, 9);
-    EXPECT_EQ(cursor()->accessibleName(), QStringLiteral("Slot 2: Telvar 10, \u22123.0 dB"));
+    EXPECT_EQ(cursor()->accessibleName(), QStringLiteral("Slot 3: Telvar 10, \u22123.0 dB"));
 }
 
 } // namespace

@@ -291,7 +291,7 @@ TEST_F(MainWindowTest, ZeroCrossSectionIsReportedAndShowsNoResult) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, Shown::ErrorReport);
     EXPECT_EQ(prompter.shown[0].title, "Z9K System Check");
-    EXPECT_TRUE(prompter.shown[0].text.contains("row 0, column 2"))
+    EXPECT_TRUE(prompter.shown[0].text.contains("row 1, column 3"))
         << prompter.shown[0].text.toStdString();
     EXPECT_FALSE(control("Label1")->isVisible());
     EXPECT_FALSE(form->slotView(0).label_Uin->isVisible());

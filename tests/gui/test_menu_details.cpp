@@ -268,7 +268,8 @@ TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
     SystemDetailsWindow* details = openDetails();
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->table(SystemDetailsWindow::Slots)->rowCount(), 0);
-    EXPECT_TRUE(Find<QLabel>(details, "DetailsStatus")->text().startsWith("No results"));
+    EXPECT_EQ(Find<QLabel>(details, "DetailsStatus")->text(),
+              "Start the system check to see its figures.");
 
     check(ExampleBranchTelvar10());
     ASSERT_TRUE(control("Label1")->isVisible());
@@ -281,14 +282,14 @@ TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
     ASSERT_EQ(slots->rowCount(), 2);
     EXPECT_EQ(
         row(slots, 0).mid(0, 8),
-        (QStringList{"0", "Telvar 10", "0,0", "23,0", "32,9", comma(exact.slots[0].voltage, 3),
+        (QStringList{"1", "Telvar 10", "0,0", "23,0", "32,9", comma(exact.slots[0].voltage, 3),
                      comma(exact.slots[0].voltage - 32.0, 3), "within limit"}));
     EXPECT_EQ(row(slots, 1).mid(4, 6), (QStringList{"29,2", comma(exact.slots[2].voltage, 3),
                                                     comma(exact.slots[2].voltage - 32.0, 3),
                                                     "out of limit", "out of limit", ""}));
     EXPECT_EQ(slots->item(1, 7)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(runs->rowCount(), 15);
-    EXPECT_EQ(row(runs, 0).mid(0, 4), (QStringList{"0", "0", "Straight Line", "100,00"}));
+    EXPECT_EQ(row(runs, 0).mid(0, 4), (QStringList{"1", "1", "Straight Line", "100,00"}));
     const QString headroom = Find<QLabel>(details, "DetailsHeadroom")->text();
     EXPECT_TRUE(headroom.contains(ToQString(HeadroomText(exact.headroom, ","))))
         << headroom.toStdString();
@@ -328,7 +329,7 @@ TEST_F(DetailsTest, MarksWhereTheVerdictsDiffer) {
     const QTableWidget* slots = details->table(SystemDetailsWindow::Slots);
     ASSERT_EQ(slots->rowCount(), 2);
     const QTableWidgetItem* differs = slots->item(1, 9);
-    EXPECT_EQ(slots->item(1, 0)->text(), "3");
+    EXPECT_EQ(slots->item(1, 0)->text(), "4"); // slot index 3, the fourth
     EXPECT_EQ(differs->text(), "yes");
     const QColor background = slots->item(1, 4)->background().color();
     EXPECT_NE(background, slots->item(0, 4)->background().color());

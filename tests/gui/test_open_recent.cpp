@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -55,9 +56,12 @@ TEST_F(OpenRecentTest, InTheFileMenu) {
     ASSERT_GE(items.size(), 2);
     EXPECT_EQ(items[1], form->findChild<QMenu*>("menuOpenRecent")->menuAction());
     const QList<QAction*> none = entries();
-    ASSERT_EQ(none.size(), 1);
+    ASSERT_EQ(none.size(), 3);
     EXPECT_EQ(none[0]->text(), "No recent files");
     EXPECT_FALSE(none[0]->isEnabled());
+    EXPECT_TRUE(none[1]->isSeparator());
+    EXPECT_EQ(none[2]->text(), "Clear Menu");
+    EXPECT_FALSE(none[2]->isEnabled());
 }
 
 TEST_F(OpenRecentTest, TheLastEightSavedOrLoadedNewestFirst) {
@@ -70,10 +74,17 @@ TEST_F(OpenRecentTest, TheLastEightSavedOrLoadedNewestFirst) {
         expected << path(QStringLiteral("f%1.z9k").arg(n));
     }
     EXPECT_EQ(RecentFiles(), expected);
+    // The file names, each with its whole path as its hint; then "Clear Menu".
     const QList<QAction*> shown = entries();
-    ASSERT_EQ(shown.size(), 8);
-    EXPECT_EQ(shown[0]->text(), "&1 " + QDir::toNativeSeparators(expected[0]));
-    EXPECT_EQ(shown[7]->text(), "&8 " + QDir::toNativeSeparators(expected[7]));
+    ASSERT_EQ(shown.size(), 10);
+    EXPECT_EQ(shown[0]->text(), "&1 f3.z9k");
+    EXPECT_EQ(shown[0]->toolTip(), QDir::toNativeSeparators(expected[0]));
+    EXPECT_EQ(shown[7]->text(), "&8 f1.z9k");
+    EXPECT_EQ(shown[7]->toolTip(), QDir::toNativeSeparators(expected[7]));
+    EXPECT_TRUE(shown[8]->isSeparator());
+    EXPECT_EQ(shown[9]->text(), "Clear Menu");
+    EXPECT_TRUE(shown[9]->isEnabled());
+    EXPECT_TRUE(form->findChild<QMenu*>("menuOpenRecent")->toolTipsVisible());
 
     // A file loaded goes to the top as well.
     prompter.answers.push_back(true);
@@ -121,7 +132,22 @@ TEST_F(OpenRecentTest, MissingFileLeavesTheListWithAMessage) {
     EXPECT_TRUE(prompter.shown[0].text.contains("removed from the list of recent files"));
     EXPECT_EQ(RecentFiles(), QStringList{path("kept.z9k")});
     EXPECT_EQ(form->model(), before);
-    EXPECT_EQ(entries().size(), 1);
+    EXPECT_EQ(entries().size(), 3); // kept.z9k, the separator, "Clear Menu"
+}
+
+TEST_F(OpenRecentTest, ClearMenuEmptiesTheList) {
+    save(path("a.z9k"));
+    save(path("b.z9k"));
+    const QList<QAction*> shown = entries();
+    ASSERT_EQ(shown.size(), 4);
+    ASSERT_EQ(shown[3]->text(), "Clear Menu");
+    shown[3]->trigger();
+    EXPECT_TRUE(RecentFiles().isEmpty());
+    const QList<QAction*> none = entries();
+    ASSERT_FALSE(none.isEmpty());
+    EXPECT_EQ(none[0]->text(), "No recent files");
+    // The files themselves stay.
+    EXPECT_TRUE(QFileInfo::exists(path("a.z9k")));
 }
 
 } // namespace

@@ -33,6 +33,7 @@ protected:
         options.openUrl = [](const QUrl&) {};
         options.printDialog = [this](QPrinter& printer) {
             ++printDialogs;
+            proposed = printer.outputFileName();
             if (printTo.isEmpty()) {
                 return false;
             }
@@ -67,7 +68,8 @@ protected:
 
     z9k::test::TempDir dir;
     ScriptedPrompter prompter;
-    QString printTo; // empty: the print dialog is cancelled
+    QString printTo;  // empty: the print dialog is cancelled
+    QString proposed; // the file the print dialog proposes for printing to a file
     int printDialogs = 0;
     std::unique_ptr<TForm1> form;
 };
@@ -173,6 +175,19 @@ TEST_F(ReportMenuTest, CancelledDialogsWriteNothing) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
               1); // branch.z9k alone
+}
+
+// Printing to a file proposes what "Export Report as PDF" proposes: the project's folder
+// and name with ".pdf", no colon from the title, not the home folder.
+TEST_F(ReportMenuTest, PrintToFileProposesTheProjectsPdf) {
+    openBranch();
+    action("actionPrintReport")->trigger();
+    EXPECT_EQ(proposed, path("branch.pdf"));
+
+    prompter.files.push_back(QString()); // the export's dialog, cancelled
+    action("actionExportReport")->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].request.proposedName + ".pdf", proposed);
 }
 
 TEST_F(ReportMenuTest, PrintGoesToThePrinterTheDialogSet) {

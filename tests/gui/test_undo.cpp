@@ -60,9 +60,9 @@ TEST_F(UndoTest, EveryChangeIsOneStep) {
         int slot; // a slot whose labels must be shown again, or -1
     };
     const Step steps[] = {
-        {"Undo Place Junction at row 2, column 5", [&] { drop(CellIndex(2, 5), 1); },
+        {"Undo Place Junction at row 3, column 6", [&] { drop(CellIndex(2, 5), 1); },
          CellIndex(2, 5), -1},
-        {"Undo Place Empty Cell at row 2, column 5", [&] { drop(CellIndex(2, 5), 2); },
+        {"Undo Place Empty Cell at row 3, column 6", [&] { drop(CellIndex(2, 5), 2); },
          CellIndex(2, 5), -1},
         {"Undo Cable Data", [&] { typeLength(0, QStringLiteral("100")); }, 0, -1},
         {"Undo Speaker Model", [&] { chooseSpeaker(1, "RadioGroup1_1"); }, -1, 1},

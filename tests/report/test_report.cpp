@@ -253,7 +253,7 @@ TEST_F(ReportPdfTest, AReportWithoutFiguresSaysWhy) {
                     .simplified()
                     .contains(QString::fromLatin1(kUnstableWarning.data())));
     EXPECT_TRUE(
-        PdfText(write(cases[2].input)).simplified().contains(QStringLiteral("row 0, column 0")));
+        PdfText(write(cases[2].input)).simplified().contains(QStringLiteral("row 1, column 1")));
 }
 
 TEST_F(ReportPdfTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {

@@ -1,0 +1,221 @@
+// The program under a real window manager: openbox in its own Xvfb at 1366 x 768, the
+// screen on which the lower buttons once went off the bottom. Where the windows go, and
+// the splash before the main window. Skipped where Xvfb, openbox or the X tools are absent.
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace {
+
+const QRect kScreen(0, 0, 1366, 768);
+
+QProcessEnvironment WithDisplay(const QString& display) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    return env;
+}
+
+QString RunTool(const QString& display, const QString& program, const QStringList& args) {
+    QProcess p;
+    p.setProcessEnvironment(WithDisplay(display));
+    p.start(program, args);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+template <class F> bool WaitUntil(int milliseconds, F&& done) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return done();
+}
+
+// Xvfb with openbox running on it; both end with the object.
+class Desktop {
+public:
+    Desktop() {
+        m_x.start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                   QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+        if (!m_x.waitForStarted(10000) || !m_x.waitForReadyRead(10000)) {
+            return;
+        }
+        m_display =
+            QStringLiteral(":") + QString::fromLatin1(m_x.readAllStandardOutput()).trimmed();
+        m_wm.setProcessEnvironment(WithDisplay(m_display));
+        m_wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // The window manager is up once it has announced itself on the root window.
+        m_ready = m_wm.waitForStarted(10000) && WaitUntil(10000, [this] {
+                      return RunTool(m_display, QStringLiteral("xprop"),
+                                     {QStringLiteral("-root"),
+                                      QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                          .contains(QStringLiteral("window id"));
+                  });
+    }
+    ~Desktop() {
+        for (QProcess* p : {&m_wm, &m_x}) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+    }
+    bool ready() const { return m_ready; }
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_x;
+    QProcess m_wm;
+    QString m_display;
+    bool m_ready = false;
+};
+
+// The viewable top-level windows named `name` whose client area is `width` wide (any
+// width for -1): their ids.
+QStringList Windows(const QString& display, const QString& name, int width) {
+    const QString tree = RunTool(display, QStringLiteral("xwininfo"),
+                                 {QStringLiteral("-root"), QStringLiteral("-tree")});
+    const QRegularExpression line(
+        QString::fromLatin1(R"re((0x[0-9a-f]+) "([^"]*)": .*?(\d+)x(\d+)\+)re"));
+    QStringList ids;
+    for (const QString& l : tree.split(QLatin1Char('\n'))) {
+        const auto m = line.match(l);
+        if (!m.hasMatch() || m.captured(2) != name ||
+            (width >= 0 && m.captured(3).toInt() != width)) {
+            continue;
+        }
+        const QString info =
+            RunTool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)});
+        if (info.contains(QStringLiteral("Map State: IsViewable"))) {
+            ids << m.captured(1);
+        }
+    }
+    return ids;
+}
+
+// A window's frame on the screen: its client area as xwininfo gives it, grown by the
+// frame the window manager announces in _NET_FRAME_EXTENTS.
+std::optional<QRect> Frame(const QString& display, const QString& id) {
+    const QString info = RunTool(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto field = [&info](const char* name) {
+        const QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":\\s+(-?\\d+)"));
+        const auto m = re.match(info);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = field("Absolute upper-left X");
+    const auto y = field("Absolute upper-left Y");
+    const auto w = field("Width");
+    const auto h = field("Height");
+    const QString extents =
+        RunTool(display, QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto e =
+        QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)")).match(extents);
+    if (!x || !y || !w || !h || !e.hasMatch()) {
+        return std::nullopt;
+    }
+    const int left = e.captured(1).toInt();
+    const int right = e.captured(2).toInt();
+    const int top = e.captured(3).toInt();
+    const int bottom = e.captured(4).toInt();
+    return QRect(*x - left, *y - top, *w + left + right, *h + top + bottom);
+}
+
+std::string Describe(const QRect& r) {
+    return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at " +
+           std::to_string(r.x()) + ", " + std::to_string(r.y());
+}
+
+TEST(RealX, WindowsPlacedOnA1366By768Screen) {
+    for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    Desktop desktop;
+    ASSERT_TRUE(desktop.ready()) << "Xvfb with openbox did not start";
+    const QString display = desktop.display();
+
+    QProcess program;
+    QProcessEnvironment env = WithDisplay(display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QTemporaryDir config; // the program's settings go to a throwaway folder
+    ASSERT_TRUE(config.isValid());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(Z9K_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    // The splash first; the main window is not mapped before it.
+    const QString title = QStringLiteral("Z9K System Check");
+    bool splashSeen = false;
+    bool mainBeforeSplash = false;
+    QString mainWindow;
+    WaitUntil(40000, [&] {
+        if (!splashSeen) {
+            splashSeen = !Windows(display, title, 441).isEmpty();
+        }
+        const QStringList main = Windows(display, title, 714);
+        mainBeforeSplash = mainBeforeSplash || (!main.isEmpty() && !splashSeen);
+        if (splashSeen && !main.isEmpty()) {
+            mainWindow = main.front();
+        }
+        return !mainWindow.isEmpty() || program.state() != QProcess::Running;
+    });
+    EXPECT_TRUE(splashSeen);
+    EXPECT_FALSE(mainBeforeSplash) << "the main window was on the screen before the splash";
+    ASSERT_FALSE(mainWindow.isEmpty()) << program.readAllStandardError().toStdString();
+
+    // Centred at its final size (once framed), the whole frame on the screen.
+    QRect main;
+    WaitUntil(5000, [&] {
+        const auto frame = Frame(display, mainWindow);
+        main = frame.value_or(QRect());
+        return frame &&
+               std::abs((main.left() - kScreen.left()) - (kScreen.right() - main.right())) <= 1;
+    });
+    ASSERT_FALSE(main.isNull()) << "no frame for the main window";
+    EXPECT_TRUE(kScreen.contains(main)) << Describe(main);
+    EXPECT_LE(std::abs((main.left() - kScreen.left()) - (kScreen.right() - main.right())), 1)
+        << Describe(main);
+    EXPECT_LE(std::abs((main.top() - kScreen.top()) - (kScreen.bottom() - main.bottom())), 1)
+        << Describe(main);
+
+    // Ctrl+D: the details window beside it, over no part of it.
+    RunTool(display, QStringLiteral("xdotool"),
+            {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow,
+             QStringLiteral("key"), QStringLiteral("ctrl+d")});
+    QString detailsWindow;
+    WaitUntil(10000, [&] {
+        const QStringList found = Windows(display, QStringLiteral("System Details"), -1);
+        detailsWindow = found.isEmpty() ? QString() : found.front();
+        return !detailsWindow.isEmpty();
+    });
+    ASSERT_FALSE(detailsWindow.isEmpty()) << "Ctrl+D showed no details window";
+    std::optional<QRect> details;
+    WaitUntil(5000, [&] { return (details = Frame(display, detailsWindow)).has_value(); });
+    ASSERT_TRUE(details.has_value());
+    EXPECT_FALSE(details->intersects(main)) << Describe(*details) << " over " << Describe(main);
+    EXPECT_TRUE(kScreen.contains(*details)) << Describe(*details);
+
+    EXPECT_EQ(program.state(), QProcess::Running);
+    program.kill();
+    program.waitForFinished(5000);
+}
+
+} // namespace
