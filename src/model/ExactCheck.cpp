@@ -128,16 +128,19 @@ struct Margins {
 
 // The check's equations reduced to the slots that draw power (the unknowns): with the
 // currents I_j = lambda P_j / U_j of the unknowns, every slot that reaches the CCU has
-// U_k = 40.0 V - sum_j G_kj I_j, where G_kj is the loop resistance of the line cells
-// that the paths of k and j share. A broken path ends at 0 V and so draws nothing.
+// U_k = E - sum_j G_kj I_j (E the CCU output, 40.0 V unless conditions say less), where G_kj is the
+// loop resistance of the line cells that the paths of k and j share. A broken path ends at 0 V and
+// so draws nothing.
 class ExactSystem {
 public:
-    explicit ExactSystem(const Z9KModel& model) : m_model(model) {
-        // Resistances, powers and paths as the check works them out, with its errors; only
-        // line cells drop a voltage.
+    ExactSystem(const Z9KModel& model, const Conditions& conditions)
+        : m_model(model), m_supply(conditions.supplyVoltage) {
+        RequireUsable(conditions);
+        // Resistances, powers and paths as the check works them out, with its errors, the
+        // resistances at the conditions' temperature; only line cells drop a voltage.
         for (int i = 0; i < kCellCount; ++i) {
             const TLeitung& cell = model.LeitungsNetz[std::size_t(i)];
-            const double r = CellResistance(cell, i);
+            const double r = CellResistanceUnder(cell, i, conditions);
             m_resistance[std::size_t(i)] = cell.typ == Leitung_Horizontal ? r : 0.0;
         }
         Vec power{};
@@ -204,7 +207,7 @@ public:
     // The unloaded network: every voltage at the CCU's.
     Point Unloaded() const {
         Point p;
-        p.u.fill(kCcuVoltage);
+        p.u.fill(m_supply);
         p.jacobian.n = m_n;
         for (int i = 0; i < m_n; ++i) {
             p.jacobian.a[std::size_t(i)][std::size_t(i)] = 1.0;
@@ -303,7 +306,7 @@ public:
             if (!(diagonal > 0.0)) {
                 return kInfinity; // no load current crosses a resistance
             }
-            const double e2 = kCcuVoltage * kCcuVoltage;
+            const double e2 = m_supply * m_supply;
             hi = e2 / (4.0 * diagonal);
             const double safe = e2 / (4.0 * row);
             if (auto p = Solve(safe, unloaded)) {
@@ -425,7 +428,7 @@ private:
         for (int j = 0; j < m_n; ++j) {
             drop += m_sharedAll[std::size_t(slot)][std::size_t(j)] * current[std::size_t(j)];
         }
-        return kCcuVoltage - drop;
+        return m_supply - drop;
     }
 
     // Newton on F(U) = U - E + lambda G (P / U) = 0 from p.u; on success p holds the
@@ -436,7 +439,7 @@ private:
         lu.n = m_n;
         for (int iteration = 0; iteration < maxIterations; ++iteration) {
             Vec residual{};
-            double scale = kCcuVoltage;
+            double scale = m_supply;
             double largest = 0.0;
             for (int k = 0; k < m_n; ++k) {
                 double s = 0.0;
@@ -445,7 +448,7 @@ private:
                          u[std::size_t(j)];
                 }
                 s *= lambda;
-                residual[std::size_t(k)] = u[std::size_t(k)] - kCcuVoltage + s;
+                residual[std::size_t(k)] = u[std::size_t(k)] - m_supply + s;
                 scale = std::max(scale, std::fabs(s));
                 largest = std::max(largest, std::fabs(residual[std::size_t(k)]));
             }
@@ -528,7 +531,7 @@ private:
                     m.a[rv][std::size_t(n + j)] = jkj;
                     m.a[rv][cj] = 2.0 * lambda * g * d * v[cj] / uj;
                 }
-                h[rk] = u[rk] - kCcuVoltage + lambda * gc;
+                h[rk] = u[rk] - m_supply + lambda * gc;
                 h[rv] = v[rk] - lambda * gdv;
                 m.a[rk][lam] = gc;
                 m.a[rv][lam] = -gdv;
@@ -545,7 +548,7 @@ private:
             for (int k = 0; k < n; ++k) {
                 u[std::size_t(k)] -= h[std::size_t(k)];
                 v[std::size_t(k)] -= h[std::size_t(n + k)];
-                change = std::max(change, std::fabs(h[std::size_t(k)]) / kCcuVoltage);
+                change = std::max(change, std::fabs(h[std::size_t(k)]) / m_supply);
                 if (!(u[std::size_t(k)] > 0.0) || !std::isfinite(u[std::size_t(k)])) {
                     return false;
                 }
@@ -640,6 +643,7 @@ private:
     }
 
     const Z9KModel& m_model;
+    double m_supply = kCcuVoltage;                 // V, E: the CCU output the equations start from
     std::array<double, kCellCount> m_resistance{}; // loop resistance; 0 for every kind but lines
     std::array<SlotPath, kSlotCount> m_paths{};
     int m_n = 0;                             // slots that draw power
@@ -675,15 +679,27 @@ ExactResult OperatingPointOf(const ExactSystem& system) {
 } // namespace
 
 ExactResult ExactOperatingPoint(const Z9KModel& model) {
-    return OperatingPointOf(ExactSystem(model));
+    return ExactOperatingPoint(model, Conditions{});
+}
+
+ExactResult ExactOperatingPoint(const Z9KModel& model, const Conditions& conditions) {
+    return OperatingPointOf(ExactSystem(model, conditions));
 }
 
 Headroom ExactHeadroom(const Z9KModel& model) {
-    return HeadroomOf(ExactSystem(model));
+    return ExactHeadroom(model, Conditions{});
+}
+
+Headroom ExactHeadroom(const Z9KModel& model, const Conditions& conditions) {
+    return HeadroomOf(ExactSystem(model, conditions));
 }
 
 ExactResult RunExactCheck(const Z9KModel& model) {
-    const ExactSystem system(model);
+    return RunExactCheck(model, Conditions{});
+}
+
+ExactResult RunExactCheck(const Z9KModel& model, const Conditions& conditions) {
+    const ExactSystem system(model, conditions);
     ExactResult result = OperatingPointOf(system);
     result.headroom = HeadroomOf(system);
     return result;

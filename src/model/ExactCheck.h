@@ -6,8 +6,14 @@
 // paths and left-edge ends included) are solved to full precision: the slot voltages U
 // at which one more pass changes nothing. Constant-power loads allow two such solutions;
 // this is the one reached continuously from the unloaded network.
+//
+// Each figure can be worked out under worst-case conditions as well: the CCU output at
+// their lowest voltage instead of 40.0 V, every line's resistance at their temperature.
+// The limits stay 4.0 A and 32.0 V. Without conditions, or with the defaults, the figures
+// are those at 40.0 V and 20 °C, bit for bit.
 #pragma once
 
+#include "model/Conditions.h"
 #include "model/SystemCheck.h"
 
 #include <array>
@@ -51,14 +57,19 @@ struct ExactResult {
 
 // The operating point alone; the headroom is left empty. The model is not changed.
 // Throws ArithmeticError where the check does: a zero cross section or efficiency, or a
-// resistance or power out of range.
+// resistance or power out of range. Under `conditions` (the model's own WorstCase is not
+// consulted: the caller chooses) it throws ConditionsError for conditions outside their
+// bounds (ConditionsProblem).
 ExactResult ExactOperatingPoint(const Z9KModel& model);
+ExactResult ExactOperatingPoint(const Z9KModel& model, const Conditions& conditions);
 
 // The two factors alone. Throws as ExactOperatingPoint does.
 Headroom ExactHeadroom(const Z9KModel& model);
+Headroom ExactHeadroom(const Z9KModel& model, const Conditions& conditions);
 
 // The operating point and the headroom.
 ExactResult RunExactCheck(const Z9KModel& model);
+ExactResult RunExactCheck(const Z9KModel& model, const Conditions& conditions);
 
 // Whether the exact point is within every limit the check judges: I(max) and each
 // shown slot. False when there is no operating point.

@@ -55,6 +55,7 @@ bool Z9KModel::SelectContentTypeButton(std::int32_t button) {
 
 void Z9KModel::ClearScreen() {
     ResetCellsAndSlots();
+    WorstCase = Conditions{};
     SelectContentTypeButton(Sinus);
 }
 

@@ -1,6 +1,7 @@
 // Z9K System Check - the network model: one object owned by the main window.
 #pragma once
 
+#include "model/Conditions.h"
 #include "model/Definitionen.h"
 
 #include <array>
@@ -31,6 +32,11 @@ public:
     // may store another SoundProfil while Sinus stays selected.
     std::int32_t ContentTypeButton = Sinus;
 
+    // The worst-case conditions the network is planned for. The exact figures of the
+    // schedule and of z9k-check are worked out under them; the eight passes never use
+    // them. Part of the project: saved with it, undone and redone with it.
+    Conditions WorstCase;
+
     // A cell by its index (0 to 53) or by row and column, a slot by its index (0 to 5).
     TLeitung& cell(int index) { return LeitungsNetz[std::size_t(index)]; }
     const TLeitung& cell(int index) const { return LeitungsNetz[std::size_t(index)]; }
@@ -53,9 +59,9 @@ public:
     // whether the selection changed (the caller then hides the results).
     bool SelectContentTypeButton(std::int32_t button);
 
-    // The reset: start values in every cell and slot, then the Sinus button selected.
-    // When Sinus is selected already, SoundProfil keeps whatever a loaded file gave it.
-    // ProjektDatei is left alone.
+    // The reset: start values in every cell and slot, the default worst-case conditions,
+    // then the Sinus button selected. When Sinus is selected already, SoundProfil keeps
+    // whatever a loaded file gave it. ProjektDatei is left alone.
     void ClearScreen();
 
     static TLeitung StartCell(int index);
