@@ -51,7 +51,10 @@ public:
 
 // The document text of the model, as SaveProjectFile writes it. Throws ProjectFileError
 // naming the cell or slot and the field when a value is not finite or its scaled
-// integer lies outside the 32-bit range: such a file could not be read back.
+// integer lies outside the 32-bit range, or naming the condition when the worst-case
+// conditions lie outside their bounds: such a file could not be read back. Conditions
+// that are the defaults (at the file's resolution) are not written, so such a model
+// gives the file of the original layout.
 std::string ProjectFileText(const Z9KModel& model);
 
 // Writes the model to `path`. The text goes to a temporary file beside the target,
@@ -60,17 +63,27 @@ std::string ProjectFileText(const Z9KModel& model);
 // ProjectFileError names the file and the reason.
 void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path);
 
+// Which elements the reader takes. All: every element this program knows. Original: only
+// those of the file's original layout, as a program that does not know the worst-case
+// conditions reads the file; their elements in "PARAMETER" are passed over like any
+// other unknown element there, and the model's conditions are left alone.
+enum class ReadRules { All, Original };
+
 // Reads a project file into the model, which the caller has reset (ClearScreen). Returns
 // true when the reading reached the end of the speaker entries, false when it stopped at
 // a missing element or an incomplete entry; what was stored up to there stays. Throws
 // ProjectFileError when the file cannot be read, is not well-formed XML, holds a number
 // text that is not a 32-bit integer or an element whose content is more than one text.
+// The worst-case conditions ("ccu_spannung_min", "leitertemperatur" in "PARAMETER") are
+// read right after the content type; each one missing is its default, and a value out of
+// its bounds (ConditionsProblem) is a ProjectFileError as well.
 bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path,
                      ProjectFileView* view = nullptr);
 
 // The same from bytes already in memory; `displayName` names them in error messages.
 bool LoadProjectFileFromBuffer(Z9KModel& model, std::string_view bytes,
-                               std::string_view displayName, ProjectFileView* view = nullptr);
+                               std::string_view displayName, ProjectFileView* view = nullptr,
+                               ReadRules rules = ReadRules::All);
 
 // A speaker name as a project file stores it: every character that an XML document
 // cannot hold (control characters but tab and line breaks, bytes that are not UTF-8,

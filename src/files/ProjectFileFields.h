@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "model/Conditions.h"
 #include "model/Definitionen.h"
 
 #include <array>
@@ -36,6 +37,13 @@ inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
 inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
 inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
 inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
+
+// The worst-case conditions, in "PARAMETER" after "soundprofile", each only when it is
+// not its default: 0.01 V of supply, 0.1 K of temperature.
+inline constexpr ScaledField kCcuSpannungMin{"ccu_spannung_min", "lowest CCU output voltage", "V",
+                                             100.0};
+inline constexpr ScaledField kLeitertemperatur{"leitertemperatur", "conductor temperature",
+                                               "\u00b0C", 10.0};
 
 // Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
 // the floating point unit is set to. For finite x the subtraction below is exact.
@@ -74,6 +82,12 @@ inline constexpr std::array<RecordField<TKR_XX>, 4> kSpeakerFields{{
     {kLeistungPA, &TKR_XX::leistung_PA},
     {kLeitsungDSP, &TKR_XX::leitsung_DSP},
     {kWirkungsgrad, &TKR_XX::wirkungsgrad},
+}};
+
+// The conditions' fields in the order of the file.
+inline constexpr std::array<RecordField<Conditions>, 2> kConditionFields{{
+    {kCcuSpannungMin, &Conditions::supplyVoltage},
+    {kLeitertemperatur, &Conditions::temperature},
 }};
 
 } // namespace z9k::projectfile

@@ -100,8 +100,8 @@ struct Place {
 class DocumentReader {
 public:
     DocumentReader(Z9KModel& model, std::string_view bytes, std::string_view name,
-                   ProjectFileView& view)
-        : m_model(model), m_bytes(bytes), m_name(name), m_view(view) {}
+                   ProjectFileView& view, ReadRules rules)
+        : m_model(model), m_bytes(bytes), m_name(name), m_view(view), m_rules(rules) {}
 
     bool Read() {
         Parse();
@@ -116,6 +116,9 @@ public:
         if (const pugi::xml_node parameter = FindElement(root, "PARAMETER")) {
             if (const pugi::xml_node sound = FindElement(parameter, "soundprofile")) {
                 ReadSoundProfile(sound);
+            }
+            if (m_rules == ReadRules::All) {
+                ReadConditions(parameter);
             }
         }
 
@@ -191,6 +194,25 @@ private:
             m_view.HideResults();
             m_view.ShowContentTypeButton(button);
         }
+    }
+
+    // The worst-case conditions; a missing one is its default. Stored only when both are
+    // usable, so that a refused file leaves the conditions of the reset.
+    void ReadConditions(const pugi::xml_node& parameter) {
+        Conditions conditions;
+        for (const RecordField<Conditions>& f : kConditionFields) {
+            if (const pugi::xml_node element = FindElement(parameter, f.field.element)) {
+                const Place place{"PARAMETER", 0};
+                conditions.*f.member = Integer(element, place) / f.field.factor;
+                Conditions alone; // this one condition, to name it in the message
+                alone.*f.member = conditions.*f.member;
+                if (const auto problem = ConditionsProblem(alone)) {
+                    throw Error(ElementName(element, place) + " holds " +
+                                Shown(element.child_value()) + ": " + *problem + LineOf(element));
+                }
+            }
+        }
+        m_model.WorstCase = conditions;
     }
 
     bool ReadCable(const pugi::xml_node& entry, const Place& place) {
@@ -410,6 +432,7 @@ private:
     std::string_view m_bytes;
     std::string m_name;
     ProjectFileView& m_view;
+    ReadRules m_rules;
     pugi::xml_document m_doc;
     pugi::xml_encoding m_encoding = pugi::encoding_auto;
 };
@@ -433,9 +456,10 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, Project
 }
 
 bool LoadProjectFileFromBuffer(Z9KModel& model, std::string_view bytes,
-                               std::string_view displayName, ProjectFileView* view) {
+                               std::string_view displayName, ProjectFileView* view,
+                               ReadRules rules) {
     ProjectFileView silent;
-    DocumentReader reader(model, bytes, displayName, view != nullptr ? *view : silent);
+    DocumentReader reader(model, bytes, displayName, view != nullptr ? *view : silent, rules);
     return reader.Read();
 }
 

@@ -177,6 +177,23 @@ private:
     std::string m_out;
 };
 
+// The worst-case conditions: each only when its integer is not the default's, so that a
+// network with the default conditions gives the file it always gave. Conditions out of
+// their bounds are refused: the reader would refuse them.
+void WriteConditions(DocumentWriter& w, const Conditions& conditions,
+                     std::string_view errorPrefix) {
+    if (const auto problem = ConditionsProblem(conditions)) {
+        throw ProjectFileError(std::string(errorPrefix) + *problem + ". Nothing was written.");
+    }
+    const Conditions defaults;
+    for (const RecordField<Conditions>& f : kConditionFields) {
+        if (ScaledInteger(f.field, conditions.*f.member) !=
+            ScaledInteger(f.field, defaults.*f.member)) {
+            w.Scaled(2, f.field, conditions.*f.member, "the worst-case conditions");
+        }
+    }
+}
+
 std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
     DocumentWriter w(errorPrefix);
     w.Open(0, "XML");
@@ -184,6 +201,7 @@ std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
     w.Integer(2, "n_leitung", kCellCount);
     w.Integer(2, "n_lautsprecher", kSlotCount);
     w.Integer(2, "soundprofile", model.SoundProfil);
+    WriteConditions(w, model.WorstCase, errorPrefix);
     w.Close(1, "PARAMETER");
 
     w.Open(1, "LEITUNG");

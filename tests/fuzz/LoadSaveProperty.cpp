@@ -50,6 +50,9 @@ std::string CompareInputs(const Z9KModel& a, const Z9KModel& b) {
         a.ProfilPegel != b.ProfilPegel) {
         return "the content type differs after saving and loading";
     }
+    if (a.WorstCase != b.WorstCase) {
+        return "the worst-case conditions differ after saving and loading";
+    }
     return {};
 }
 

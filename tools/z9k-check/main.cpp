@@ -6,6 +6,8 @@
 //                               the names of the files from stdin, one a line
 //   --exact                     judges by the exact operating point instead of the
 //                               eighth pass, and says how far the load may grow
+//   --supply V --temperature C  works the exact operating point out under worst-case
+//                               conditions (each replaces the one a file stores)
 //
 // Exit status: 0 every file loaded completely and is within limits; 1 a value out of
 // limits, a network that does not settle (with --exact: that has no operating point) or
@@ -16,6 +18,7 @@
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
 #include "model/CheckDetails.h"
+#include "model/Conditions.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
@@ -44,7 +47,9 @@ constexpr const char* kDescription =
     "the CCU output delivers, I(max), and the input voltage of every loudspeaker.\n"
     "Without FILE it checks the example networks built into the program. With --exact it\n"
     "judges by the exact operating point of the check's equations (the eighth pass only\n"
-    "comes close to it) and says how far the load may grow.";
+    "comes close to it) and says how far the load may grow. --supply and --temperature\n"
+    "work the exact operating point out under worst-case conditions; a file's own\n"
+    "conditions are used for what they do not give. The eight passes never use them.";
 
 constexpr const char* kExitStatus =
     "Exit status: 0 every file loaded completely and within limits; 1 a value out of\n"
@@ -61,21 +66,43 @@ struct Outcome {
     z9k::CheckResult result;
     z9k::ExactResult exact;
     z9k::Z9KModel model;
+    // The worst-case conditions the exact point was worked out under, when shown: given
+    // on the command line or stored in the file.
+    std::optional<z9k::Conditions> conditions;
 };
+
+// The conditions of the command line: each one given replaces the file's.
+struct ConditionOptions {
+    std::optional<double> supply;
+    std::optional<double> temperature;
+    bool given() const { return supply || temperature; }
+};
+
+ConditionOptions g_options;
 
 // The eight passes and the exact operating point with its headroom; `what` names the
 // network in an error ("Cannot check the project file "a.z9k": ...").
 void RunChecks(Outcome& out, const std::string& what) {
+    z9k::Conditions conditions = out.model.WorstCase;
+    if (g_options.supply) {
+        conditions.supplyVoltage = *g_options.supply;
+    }
+    if (g_options.temperature) {
+        conditions.temperature = *g_options.temperature;
+    }
+    if (g_options.given() || !z9k::IsDefault(conditions)) {
+        out.conditions = conditions;
+    }
     try {
         out.result = z9k::RunSystemCheck(out.model);
-        out.exact = z9k::RunExactCheck(out.model);
+        out.exact = z9k::RunExactCheck(out.model, conditions);
     } catch (const std::exception& e) {
         out.error = "Cannot check " + what + ": " + e.what();
     }
 }
 
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
-    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model)};
+    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model), {}};
     RunChecks(out, out.title);
     return out;
 }
@@ -182,6 +209,10 @@ void PrintText(const Outcome& o, bool exact) {
                     "the entries read.\n",
                     Printable(o.stopReason).c_str());
     }
+    if (o.conditions) {
+        std::printf("  worst-case conditions of the exact figures: %s\n",
+                    z9k::ConditionsText(*o.conditions).c_str());
+    }
     if (exact) {
         PrintExactText(o);
         return;
@@ -249,6 +280,9 @@ void PrintJson(const Outcome& o) {
             line[key] = nullptr;
         }
         line["error"] = o.error;
+        if (g_options.given()) {
+            line["conditions"] = nullptr;
+        }
         line["exact"] = nullptr;
     } else {
         const z9k::CheckResult& r = o.result;
@@ -271,6 +305,10 @@ void PrintJson(const Outcome& o) {
         }
         line["slots"] = std::move(slots);
         line["error"] = nullptr;
+        if (o.conditions) {
+            line["conditions"] = {{"supply_voltage", o.conditions->supplyVoltage},
+                                  {"temperature", o.conditions->temperature}};
+        }
         line["exact"] = ExactJson(o);
     }
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -287,6 +325,41 @@ Status Report(const Outcome& o, bool json, bool exact) {
         PrintText(o, exact);
     }
     return StatusOf(o, exact);
+}
+
+// A condition of the command line: a number within its bounds. Otherwise the message
+// names the option and the checker exits with 2.
+std::optional<int> TakeCondition(const char* option, const std::optional<std::string>& text,
+                                 std::optional<double>& value, bool supply) {
+    if (!text) {
+        return std::nullopt;
+    }
+    const std::optional<double> number = z9k::ParseDecimal(*text);
+    std::string problem;
+    if (!number) {
+        problem = "\"" + Printable(*text) + "\" is not a number";
+    } else {
+        z9k::Conditions conditions;
+        (supply ? conditions.supplyVoltage : conditions.temperature) = *number;
+        if (const auto p = z9k::ConditionsProblem(conditions)) {
+            problem = *p;
+        }
+    }
+    if (!problem.empty()) {
+        std::fprintf(stderr, "z9k-check: %s: %s\nRun \"z9k-check --help\" for the options.\n",
+                     option, problem.c_str());
+        return z9k::tools::kUsageError;
+    }
+    value = number;
+    return std::nullopt;
+}
+
+std::optional<int> TakeConditions(const std::optional<std::string>& supply,
+                                  const std::optional<std::string>& temperature) {
+    if (auto status = TakeCondition("--supply", supply, g_options.supply, true)) {
+        return status;
+    }
+    return TakeCondition("--temperature", temperature, g_options.temperature, false);
 }
 
 } // namespace
@@ -307,7 +380,20 @@ int main(int argc, char** argv) {
                  "pass, how far the load may grow, and the exit status by its verdicts");
     app.add_option("FILE", files,
                    "Project files to check; \"-\" reads their names from stdin, one a line");
+    std::optional<std::string> supplyText;
+    std::optional<std::string> temperatureText;
+    app.add_option("--supply", supplyText,
+                   "The lowest CCU output voltage in V for the exact figures (24 to 60; "
+                   "default 40, or what the file stores)")
+        ->option_text("V");
+    app.add_option("--temperature", temperatureText,
+                   "The conductor temperature in \u00b0C for the exact figures (-40 to 120; "
+                   "default 20, or what the file stores)")
+        ->option_text("C");
     if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
+        return *status;
+    }
+    if (const auto status = TakeConditions(supplyText, temperatureText)) {
         return *status;
     }
 

@@ -1,0 +1,269 @@
+#include "files/CableSchedule.h"
+
+#include "model/NumberFormat.h"
+#include "model/SystemCheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace z9k {
+namespace {
+
+// Decimals of the schedule's figures: lengths as the cable data dialog shows them, cross
+// sections to the catalogue's (AWG 18 is 0.823 mm²) and the file's resolution.
+constexpr int kLengthDecimals = 2;
+constexpr int kCrossSectionDecimals = 3;
+constexpr int kResistanceDecimals = 3;
+constexpr int kMassDecimals = 3;
+
+std::string Number(const std::optional<double>& value, int decimals, std::string_view sep) {
+    return value ? FormatFixed(*value, decimals, sep) : std::string();
+}
+
+// The place of a bill-of-materials line: catalogue types by their catalogue position,
+// custom runs after them.
+std::size_t CataloguePosition(const CableCatalog& catalog, const std::string& name) {
+    const std::vector<const CableType*> all = catalog.AllTypes();
+    for (std::size_t n = 0; n < all.size(); ++n) {
+        if (all[n]->name == name) {
+            return n;
+        }
+    }
+    return all.size();
+}
+
+void AddBlock(std::string& out, const std::string& block) {
+    out += '\n';
+    out += block;
+}
+
+} // namespace
+
+double CopperMassKg(double lengthM, double crossSectionMm2) {
+    // 1 m of 1 mm^2 is 1 cm^3; two conductors.
+    return 2.0 * lengthM * crossSectionMm2 * kCopperDensity * 1e-3;
+}
+
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const CableCatalog& catalog) {
+    CableSchedule s;
+    s.conditions = conditions;
+    try {
+        s.exact = RunExactCheck(model, conditions);
+        s.solvable = s.exact.solvable;
+    } catch (const ArithmeticError& e) {
+        s.problem = e.what();
+    } catch (const ConditionsError& e) {
+        s.problem = e.what();
+    }
+    const bool figures = s.problem.empty() && s.solvable;
+    if (figures) {
+        s.imax = s.exact.imax;
+        s.imaxVerdict = s.exact.imaxOk ? Verdict::WithinLimit : Verdict::OutOfLimit;
+    }
+    if (s.problem.empty()) {
+        s.headroom = s.exact.headroom;
+    }
+
+    // The cells on the paths of placed loudspeakers that reach the CCU.
+    std::array<bool, kCellCount> feeds{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        const TKR_XX& slot = model.slot(k);
+        if (slot.typ <= 0) {
+            continue;
+        }
+        const SlotPath path = WalkSlotPath(model, k);
+        ScheduleSpeaker speaker;
+        speaker.slot = k;
+        speaker.name = slot.ls_name;
+        speaker.connected = !path.broken;
+        if (!path.broken) {
+            for (const int cell : path.visited()) {
+                feeds[std::size_t(cell)] = true;
+            }
+        }
+        if (figures) {
+            const ExactSlot& x = s.exact.slots[std::size_t(k)];
+            if (x.connected) {
+                speaker.voltage = x.voltage;
+                speaker.margin = VoltageMargin(x.voltage);
+                speaker.verdict = x.ok ? Verdict::WithinLimit : Verdict::OutOfLimit;
+            } else {
+                speaker.verdict = Verdict::NoPath;
+            }
+        }
+        s.speakers.push_back(std::move(speaker));
+    }
+
+    for (int i = 0; i < kCellCount; ++i) {
+        const TLeitung& cell = model.cell(i);
+        if (cell.typ != Leitung_Horizontal || !(cell.laenge > 0.0)) {
+            continue;
+        }
+        ScheduleRow row;
+        row.index = i;
+        row.row = CellRow(i);
+        row.column = CellColumn(i);
+        row.lengthM = cell.laenge;
+        row.cableType = CableTypeNameOfRun(catalog, cell);
+        row.crossSectionMm2 = cell.querschnitt;
+        try {
+            row.resistanceOhm = CellResistanceUnder(cell, i, conditions);
+        } catch (const ArithmeticError&) {
+            // No resistance to show; the exact check has said why in `problem`.
+        }
+        if (figures) {
+            row.currentA = s.exact.cells[std::size_t(i)].current;
+            row.dropV = s.exact.cells[std::size_t(i)].drop;
+        }
+        row.feedsLoudspeaker = feeds[std::size_t(i)];
+        s.rows.push_back(row);
+    }
+
+    for (const ScheduleRow& row : s.rows) {
+        const bool custom = row.cableType == kCustomCableName;
+        auto line =
+            std::find_if(s.materials.begin(), s.materials.end(), [&](const MaterialLine& m) {
+                return m.cableType == row.cableType &&
+                       (!custom || m.crossSectionMm2 == row.crossSectionMm2);
+            });
+        if (line == s.materials.end()) {
+            s.materials.push_back(MaterialLine{row.cableType, row.crossSectionMm2, 0, 0.0, 0.0});
+            line = s.materials.end() - 1;
+        }
+        const double mass = CopperMassKg(row.lengthM, row.crossSectionMm2);
+        line->runs += 1;
+        line->lengthM += row.lengthM;
+        line->copperKg += mass;
+        s.totalLengthM += row.lengthM;
+        s.totalCopperKg += mass;
+    }
+    std::stable_sort(s.materials.begin(), s.materials.end(),
+                     [&catalog](const MaterialLine& a, const MaterialLine& b) {
+                         const std::size_t pa = CataloguePosition(catalog, a.cableType);
+                         const std::size_t pb = CataloguePosition(catalog, b.cableType);
+                         if (pa != pb) {
+                             return pa < pb;
+                         }
+                         return a.crossSectionMm2 < b.crossSectionMm2;
+                     });
+    return s;
+}
+
+TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
+    TextTable t;
+    t.header = {"Row",
+                "Column",
+                "Length (m)",
+                "Cable type",
+                "Cross section (mm\u00b2)",
+                "Loop resistance (\u03a9)",
+                "Exact current (A)",
+                "Voltage drop (V)",
+                "Feeds a loudspeaker"};
+    for (const ScheduleRow& r : s.rows) {
+        t.rows.push_back({std::to_string(r.row), std::to_string(r.column),
+                          FormatFixed(r.lengthM, kLengthDecimals, sep), r.cableType,
+                          FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
+                          Number(r.resistanceOhm, kResistanceDecimals, sep),
+                          Number(r.currentA, kExactDecimals, sep),
+                          Number(r.dropV, kExactDecimals, sep), r.feedsLoudspeaker ? "yes" : "no"});
+    }
+    return t;
+}
+
+TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
+    TextTable t;
+    t.header = {"Slot", "Speaker", "U(in,min) exact (V)",
+                "Margin to " + MinVoltageText(sep) + " (V)", "Verdict exact"};
+    for (const ScheduleSpeaker& k : s.speakers) {
+        t.rows.push_back({std::to_string(k.slot), k.name, Number(k.voltage, kExactDecimals, sep),
+                          Number(k.margin, kExactDecimals, sep),
+                          k.verdict ? std::string(VerdictText(*k.verdict)) : std::string()});
+    }
+    return t;
+}
+
+TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
+    TextTable t;
+    t.header = {"Cable type", "Cross section (mm\u00b2)", "Runs", "Length (m)", "Copper (kg)"};
+    int runs = 0;
+    for (const MaterialLine& m : s.materials) {
+        t.rows.push_back({m.cableType, FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
+                          std::to_string(m.runs), FormatFixed(m.lengthM, kLengthDecimals, sep),
+                          FormatFixed(m.copperKg, kMassDecimals, sep)});
+        runs += m.runs;
+    }
+    t.rows.push_back({"Total", "", std::to_string(runs),
+                      FormatFixed(s.totalLengthM, kLengthDecimals, sep),
+                      FormatFixed(s.totalCopperKg, kMassDecimals, sep)});
+    return t;
+}
+
+std::string ScheduleHeading(const CableSchedule& s, std::string_view sep) {
+    std::string text = "Exact figures under the worst-case conditions (" +
+                       ConditionsText(s.conditions, sep) + "), not the specified check";
+    if (!s.problem.empty()) {
+        return text + ": none. " + s.problem;
+    }
+    if (!s.solvable) {
+        return text + ": " + std::string(kNoOperatingPointText) +
+               ", the load is more than the line can carry";
+    }
+    const bool within = s.imaxVerdict == Verdict::WithinLimit;
+    return text + ": I(max) = " + AmpsText(*s.imax, kExactDecimals, sep) + " (" +
+           CurrentLimitWords(within, sep) + "); " + HeadroomText(s.headroom, sep);
+}
+
+std::string ScheduleTabSeparated(const CableSchedule& s, std::string_view sep) {
+    std::string out = ScheduleHeading(s, sep) + "\n";
+    AddBlock(out, TabSeparated(ScheduleTable(s, sep)));
+    AddBlock(out, TabSeparated(ScheduleSpeakerTable(s, sep)));
+    AddBlock(out, TabSeparated(BillOfMaterialsTable(s, sep)));
+    return out;
+}
+
+std::string CsvText(const TextTable& table) {
+    std::string out;
+    const auto line = [&out](const std::vector<std::string>& cells) {
+        for (std::size_t n = 0; n < cells.size(); ++n) {
+            if (n > 0) {
+                out += ',';
+            }
+            const std::string& cell = cells[n];
+            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+                out += cell;
+                continue;
+            }
+            out += '"';
+            for (const char c : cell) {
+                if (c == '"') {
+                    out += '"';
+                }
+                out += c;
+            }
+            out += '"';
+        }
+        out += "\r\n";
+    };
+    line(table.header);
+    for (const auto& row : table.rows) {
+        line(row);
+    }
+    return out;
+}
+
+std::string ScheduleCsv(const CableSchedule& s) {
+    TextTable heading;
+    heading.header = {ScheduleHeading(s, ".")};
+    std::string out = CsvText(heading);
+    for (const TextTable& table :
+         {ScheduleTable(s, "."), ScheduleSpeakerTable(s, "."), BillOfMaterialsTable(s, ".")}) {
+        out += "\r\n";
+        out += CsvText(table);
+    }
+    return out;
+}
+
+} // namespace z9k

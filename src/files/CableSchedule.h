@@ -1,0 +1,133 @@
+// Z9K System Check - the cable schedule of a network: every horizontal run with its cable
+// type and its exact figures under the worst-case conditions, the loudspeakers' exact
+// voltages, and the bill of materials. Plain data, and the texts that the schedule window
+// copies and exports. A run is named by the catalogue entry whose values the project file
+// stores alike (CableTypeNameOfRun), which is why the schedule sits beside the files.
+#pragma once
+
+#include "files/CableTypesFile.h"
+#include "model/CableCatalog.h"
+#include "model/CheckDetails.h"
+#include "model/Conditions.h"
+#include "model/ExactCheck.h"
+#include "model/Network.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace z9k {
+
+// Copper's density, g/cm^3: one metre of one square millimetre weighs 8.96 g.
+inline constexpr double kCopperDensity = 8.96;
+
+// The copper of a two-conductor cable, kg: 2 * length m * cross section mm^2 * 8.96e-3.
+double CopperMassKg(double lengthM, double crossSectionMm2);
+
+// One horizontal run: a cell of kind 0 with a length above 0.
+struct ScheduleRow {
+    int index = 0; // cell 0..53
+    int row = 0;
+    int column = 0;
+    double lengthM = 0.0;
+    std::string cableType; // the catalogue entry's name, or "custom"
+    double crossSectionMm2 = 0.0;
+    // Loop resistance of both conductors at the conditions' temperature, ohm; absent when
+    // the run has none (a cross section of 0 or a value out of range, from a file).
+    std::optional<double> resistanceOhm;
+    // The exact current through the run and its voltage drop under the conditions, A and
+    // V; absent without an operating point (or when the schedule has a problem).
+    std::optional<double> currentA;
+    std::optional<double> dropV;
+    // The run lies on the path from the CCU to a placed loudspeaker (a slot with a
+    // speaker whose path reaches the CCU); a run on no such path carries no current.
+    bool feedsLoudspeaker = false;
+};
+
+// A placed loudspeaker (typ > 0) and its exact figures under the conditions.
+struct ScheduleSpeaker {
+    int slot = 0;
+    std::string name;       // ls_name
+    bool connected = false; // its path reaches the CCU
+    // U(in,min) and its margin to 32.0 V (negative below); absent on a broken path or
+    // without an operating point.
+    std::optional<double> voltage;
+    std::optional<double> margin;
+    // Absent without an operating point: within limit, out of limit or no path.
+    std::optional<Verdict> verdict;
+};
+
+// One line of the bill of materials: the runs of one cable type. Runs of no catalogue
+// type ("custom") are counted by cross section, one line for each.
+struct MaterialLine {
+    std::string cableType;
+    double crossSectionMm2 = 0.0;
+    int runs = 0;
+    double lengthM = 0.0;  // total length of the cable
+    double copperKg = 0.0; // CopperMassKg of every run, summed
+};
+
+struct CableSchedule {
+    Conditions conditions;
+    // Why there are no exact figures although the network may have some: the conditions
+    // are out of bounds, or a cross section or efficiency of 0 or an overflow (from a
+    // file) stops the exact check. Empty otherwise.
+    std::string problem;
+    bool solvable = false;      // an exact operating point exists
+    std::optional<double> imax; // A, exact, absent as the run figures
+    std::optional<Verdict> imaxVerdict;
+    std::vector<ScheduleRow> rows; // in the order of the cell indexes
+    std::vector<ScheduleSpeaker> speakers;
+    Headroom headroom; // empty without an operating point or with a problem
+    // The catalogue types in catalogue order, then the custom cross sections from the
+    // smallest.
+    std::vector<MaterialLine> materials;
+    double totalLengthM = 0.0;
+    double totalCopperKg = 0.0;
+    // The exact result the figures come from (under the conditions), with its headroom.
+    ExactResult exact;
+};
+
+// The schedule of the model under `conditions` (pass model.WorstCase for the project's
+// own). Never throws for what a model or a file may hold: a failing exact check leaves
+// its figures absent and says why in `problem`. The model is not changed.
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const CableCatalog& catalog);
+
+// The schedule as a table: "Row", "Column", "Length (m)", "Cable type", "Cross section
+// (mm²)", "Loop resistance (Ω)", "Exact current (A)", "Voltage drop (V)", "Feeds a
+// loudspeaker" ("yes", or "no" for a run on no path to a loudspeaker). Numbers as in
+// CheckDetails' tables: fixed, without units, absent figures empty.
+TextTable ScheduleTable(const CableSchedule& schedule, std::string_view decimalSeparator = ".");
+
+// The loudspeakers: "Slot", "Speaker", "U(in,min) exact (V)", "Margin to 32.0 V (V)",
+// "Verdict exact".
+TextTable ScheduleSpeakerTable(const CableSchedule& schedule,
+                               std::string_view decimalSeparator = ".");
+
+// The bill of materials: "Cable type", "Cross section (mm²)", "Runs", "Length (m)",
+// "Copper (kg)", and a last row "Total" with the total length and copper.
+TextTable BillOfMaterialsTable(const CableSchedule& schedule,
+                               std::string_view decimalSeparator = ".");
+
+// A line above the tables: "Exact figures under the worst-case conditions (lowest CCU
+// output voltage 36.0 V, conductors at 70 °C), not the specified check", with the problem
+// or "no operating point" where there are no figures, then I(max) and the headroom.
+std::string ScheduleHeading(const CableSchedule& schedule, std::string_view decimalSeparator = ".");
+
+// What Ctrl+C copies: the heading, the schedule table, the loudspeakers and the bill of
+// materials, tab-separated (TabSeparated), each block after a blank line.
+std::string ScheduleTabSeparated(const CableSchedule& schedule,
+                                 std::string_view decimalSeparator = ".");
+
+// A table as comma-separated values: a cell holding a comma, a double quote or a line
+// break is put in double quotes, each quote inside doubled; rows end with CR LF.
+std::string CsvText(const TextTable& table);
+
+// What "Export CSV…" writes: the heading as a one-cell row, the schedule, the
+// loudspeakers and the bill of materials, each block after an empty row. Numbers use
+// the decimal point, whatever the window shows.
+std::string ScheduleCsv(const CableSchedule& schedule);
+
+} // namespace z9k
