@@ -1,6 +1,7 @@
 // The main window: the Plan menu's windows (the cable schedule, the worst-case conditions
 // and the user's cable types) and the edits they hand back as undo steps.
 #include "app/F_Main.h"
+#include "app/FileRequests.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
@@ -23,6 +24,7 @@ void TForm1::showCableSchedule() {
                 ShowCell(cell);
             });
         });
+        m_scheduleWindow->setExportRequest([this] { return ScheduleCsvRequest(m_model); });
         // Every change of the network is an undo step, and so is every undo and redo: the
         // figures follow each of them.
         connect(&m_undo.stack(), &QUndoStack::indexChanged, m_scheduleWindow,

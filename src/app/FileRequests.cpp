@@ -65,4 +65,10 @@ FileRequest ReportPdfRequest(const Z9KModel& model) {
     return request;
 }
 
+FileRequest ScheduleCsvRequest(const Z9KModel& model) {
+    return ExportRequest(model,
+                         {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")},
+                         QStringLiteral("csv"));
+}
+
 } // namespace z9k::gui

@@ -17,5 +17,6 @@ FileRequest LoadProjectRequest();
 // network has no file.
 FileRequest ScreenshotRequest(const Z9KModel& model);
 FileRequest ReportPdfRequest(const Z9KModel& model);
+FileRequest ScheduleCsvRequest(const Z9KModel& model);
 
 } // namespace z9k::gui

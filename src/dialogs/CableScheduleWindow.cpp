@@ -1,8 +1,6 @@
 #include "dialogs/CableScheduleWindow.h"
 
 #include "base/FileAccess.h"
-#include "files/ProjectFile.h"
-#include "files/Screenshot.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
@@ -390,17 +388,13 @@ void CableScheduleWindow::copy() const {
 
 bool CableScheduleWindow::exportCsv() {
     FileRequest request;
+    if (m_exportRequest) {
+        request = m_exportRequest();
+    }
     request.save = true;
     request.title = QStringLiteral("Export Cable Schedule as CSV");
     request.filters = {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")};
     request.defaultSuffix = QStringLiteral("csv");
-    if (!m_model.ProjektDatei.empty()) {
-        request.proposedName = PathWithoutExtension(QString::fromStdString(m_model.ProjektDatei)) +
-                               QStringLiteral(" cables");
-    } else {
-        request.directory = GetSpecialFolder();
-        request.proposedName = QStringLiteral("Cable schedule");
-    }
     const QString path = m_prompter.chooseFile(this, request);
     if (path.isEmpty()) {
         return false;

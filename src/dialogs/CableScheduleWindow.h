@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/CableSchedule.h"
+#include "gui/Prompter.h"
 #include "model/CableCatalog.h"
 #include "model/Network.h"
 
@@ -18,8 +19,6 @@ class QLabel;
 class QTableWidget;
 
 namespace z9k::gui {
-
-class Prompter;
 
 // Where a window of `wanted` size goes beside a main window whose frame is `mainFrame`,
 // on a screen whose free area is `available`: right of the main window where it fits,
@@ -42,6 +41,11 @@ public:
     CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent = nullptr);
 
     void setEditRun(EditRun edit) { m_editRun = std::move(edit); }
+    // Where "Export CSV…" proposes to write (its folder and name); the window sets the
+    // title, the filters and the suffix.
+    void setExportRequest(std::function<FileRequest()> request) {
+        m_exportRequest = std::move(request);
+    }
     // The catalogue the cable types are named from and chosen in; `error` (empty when
     // none) says why the user's own types could not be read.
     void setCatalog(CableCatalog catalog, const QString& error = {});
@@ -95,6 +99,7 @@ private:
     CableCatalog m_catalog;
     CableSchedule m_schedule;
     EditRun m_editRun;
+    std::function<FileRequest()> m_exportRequest;
     QLabel* m_heading = nullptr;
     QLabel* m_catalogError = nullptr;
     QLabel* m_summary = nullptr;
