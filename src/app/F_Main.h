@@ -31,6 +31,9 @@ class TForm2;
 class TForm3;
 class TAboutBox;
 class SystemDetailsWindow;
+class CableScheduleWindow;
+class CableTypesWindow;
+class ConditionsDialog;
 class TDlg_Update_Fenster;
 
 // The client area below the menu bar, where every control has its fixed place.
@@ -118,6 +121,15 @@ public:
     void showAbout();
     // The system details window, once it has been opened (null before).
     SystemDetailsWindow* detailsWindow() const { return m_detailsWindow; }
+    // The Plan menu: the cable schedule beside the window, the worst-case conditions (OK
+    // changes them as one undo step) and the user's own cable types.
+    void showCableSchedule();
+    void editWorstCaseConditions();
+    void showCableTypes();
+    // The windows of the Plan menu, once they have been opened (null before).
+    CableScheduleWindow* scheduleWindow() const { return m_scheduleWindow; }
+    ConditionsDialog* conditionsDialog() const { return m_conditionsDialog; }
+    CableTypesWindow* cableTypesWindow() const { return m_cableTypesWindow; }
     // The whole outcome of the check whose results the window shows (the eight passes, the
     // exact point and every figure of both); empty while none are shown. The labels, the
     // markers, the details window and the report show this one value.
@@ -194,6 +206,9 @@ private:
     ProjectLoading m_loading{*this, m_undo};
     std::optional<report::ReportResults> m_checkResult;
     SystemDetailsWindow* m_detailsWindow = nullptr;
+    CableScheduleWindow* m_scheduleWindow = nullptr;
+    ConditionsDialog* m_conditionsDialog = nullptr;
+    CableTypesWindow* m_cableTypesWindow = nullptr;
     PendingUpdate m_update;
     bool m_firstPaint = false;
     FadeIn m_fadeIn;

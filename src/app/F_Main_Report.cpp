@@ -1,6 +1,8 @@
 // The main window: the report of the network as a PDF file and on paper.
 #include "app/F_Main.h"
 #include "app/FileRequests.h"
+#include "dialogs/CableTypesWindow.h"
+#include "files/CableTypesFile.h"
 #include "gui/Locale.h"
 #include "report/Report.h"
 
@@ -20,6 +22,8 @@ report::ReportInput TForm1::reportInput() const {
     input.date = QDate::currentDate();
     input.results = m_checkResult;
     input.decimalSeparator = DecimalSeparator(); // the figures as the window shows them
+    // The bill of materials names the user's own cable types as the schedule does.
+    input.catalog = LoadCableCatalog(CableTypesFilePath()).catalog;
     return input;
 }
 

@@ -75,4 +75,10 @@ QString ReportPdfPath(const Z9KModel& model) {
     return name + QStringLiteral(".pdf");
 }
 
+FileRequest ScheduleCsvRequest(const Z9KModel& model) {
+    return ExportRequest(model,
+                         {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")},
+                         QStringLiteral("csv"));
+}
+
 } // namespace z9k::gui

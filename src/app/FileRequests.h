@@ -21,4 +21,6 @@ FileRequest ReportPdfRequest(const Z9KModel& model);
 // proposes for printing to a file.
 QString ReportPdfPath(const Z9KModel& model);
 
+FileRequest ScheduleCsvRequest(const Z9KModel& model);
+
 } // namespace z9k::gui

@@ -113,6 +113,15 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     addCommand(check, "actionSystemDetails", QStringLiteral("System &Details\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
 
+    QMenu* plan = window.menuBar()->addMenu(QStringLiteral("&Plan"));
+    plan->setObjectName(QStringLiteral("menuPlan"));
+    addCommand(plan, "actionCableSchedule", QStringLiteral("Cable &Schedule\u2026"),
+               QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::showCableSchedule);
+    addCommand(plan, "actionWorstCaseConditions", QStringLiteral("&Worst-Case Conditions\u2026"),
+               QKeySequence(), &TForm1::editWorstCaseConditions);
+    addCommand(plan, "actionCableTypes", QStringLiteral("Cable &Types\u2026"), QKeySequence(),
+               &TForm1::showCableTypes);
+
     QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     addCommand(help, "actionOnlineHelp", QStringLiteral("Online &Help"), QKeySequence::HelpContents,

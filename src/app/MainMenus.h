@@ -1,5 +1,5 @@
 // Z9K System Check - the main window's menu bar: File (with Open Recent), Edit (undo and
-// redo), Check and Help.
+// redo), Check, Plan and Help.
 #pragma once
 
 #include <functional>

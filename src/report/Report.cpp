@@ -2,6 +2,7 @@
 
 #include "base/ProgramInfo.h"
 #include "drawing/TileDrawing.h"
+#include "files/CableSchedule.h"
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 
@@ -517,6 +518,36 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
 }
 
+// The worst-case conditions the network is planned for, the exact figures under them when
+// they are not the defaults (the check's own figures are those already), and the bill of
+// materials.
+void DrawPlan(Pager& pager, const ReportInput& input) {
+    const std::string_view sep = input.decimalSeparator;
+    const QFont body = pager.font(10);
+    const CableSchedule schedule =
+        BuildCableSchedule(input.model, input.model.WorstCase, input.catalog);
+    pager.advance(pager.pt(8));
+    pager.ensure(pager.pt(60));
+    pager.paragraph(QStringLiteral("Worst-case conditions"), pager.font(13, true));
+    pager.advance(pager.pt(4));
+    pager.paragraph(QStringLiteral("Planned for: ") + Q(ConditionsText(schedule.conditions, sep)) +
+                        QStringLiteral(". The specified check always runs at 40.0 V and "
+                                       "20 \u00B0C."),
+                    body);
+    pager.advance(pager.pt(4));
+    if (!IsDefault(schedule.conditions)) {
+        pager.paragraph(Q(ScheduleHeading(schedule, sep)) + QStringLiteral("."), body,
+                        schedule.solvable && schedule.problem.empty() ? QColor(Qt::black)
+                                                                      : kFigureBad);
+        pager.advance(pager.pt(4));
+        DrawTextTable(pager, QStringLiteral("Loudspeakers under the worst-case conditions"),
+                      ScheduleSpeakerTable(schedule, sep));
+        DrawTextTable(pager, QStringLiteral("Cable schedule under the worst-case conditions"),
+                      ScheduleTable(schedule, sep));
+    }
+    DrawTextTable(pager, QStringLiteral("Bill of materials"), BillOfMaterialsTable(schedule, sep));
+}
+
 void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
            int* pagesUsed) {
     Pager pager(device, painter, input, pageCount);
@@ -540,6 +571,7 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
         DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
+    DrawPlan(pager, input);
     pager.finish();
     *pagesUsed = pager.page();
 }

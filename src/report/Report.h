@@ -3,6 +3,7 @@
 // the PDF file, the printer and the command-line tool.
 #pragma once
 
+#include "model/CableCatalog.h"
 #include "model/CheckDetails.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
@@ -42,6 +43,9 @@ struct ReportInput {
     QString checkError; // the check stopped with this error
     // The decimal separator of the figures: the window's, or "." where there is none.
     std::string decimalSeparator = ".";
+    // The catalogue the bill of materials names the cable types from: the built-in
+    // families, and the user's own types where the program has them.
+    CableCatalog catalog = CableCatalog();
 };
 
 // The report of a network with the check run on a copy of it (the eight passes and the

@@ -58,13 +58,16 @@ TEST_F(MenuTest, MenusHoldTheirCommandsInOrder) {
           "&Print Report\u2026", "Screenshot to &File\u2026", "", "&Quit"}},
         {"menuEdit", "&Edit", {"Undo", "Redo"}},
         {"menuCheck", "&Check", {"&Start Z9K System Check", "System &Details\u2026"}},
+        {"menuPlan",
+         "&Plan",
+         {"Cable &Schedule\u2026", "&Worst-Case Conditions\u2026", "Cable &Types\u2026"}},
         {"menuHelp",
          "&Help",
          {"Online &Help", "Check for &Update\u2026", "", "&About Z9K System Check"}},
     };
     const QList<QAction*> bar = form->menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
-    for (int m = 0; m < 4; ++m) {
+    ASSERT_EQ(bar.size(), 5);
+    for (int m = 0; m < 5; ++m) {
         const Menu& expected = menus[m];
         SCOPED_TRACE(expected.name);
         QMenu* menu = form->menuBar()->findChild<QMenu*>(expected.name);

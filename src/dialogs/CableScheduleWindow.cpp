@@ -1,0 +1,446 @@
+#include "dialogs/CableScheduleWindow.h"
+
+#include "base/FileAccess.h"
+#include "gui/ErrorReport.h"
+#include "gui/Locale.h"
+#include "gui/Prompter.h"
+#include "model/CableData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace z9k::gui {
+namespace {
+
+// The size the window asks for: beside a main window of 714 px it fits a screen of
+// 1366 x 768 with its taskbar.
+constexpr QSize kWantedSize(620, 680);
+
+const QColor kNoLoudspeakerText(128, 128, 128);
+const QString kNoLoudspeakerHint =
+    QStringLiteral("This run lies on no path to a loudspeaker: it carries no current.");
+
+// The edits of the table run once the editor has closed: they rebuild the table.
+template <class F> void AfterEditor(QObject* context, F&& f) {
+    QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::QueuedConnection);
+}
+
+// The length as the cable data dialog takes it: digits and the user's decimal separator.
+class LengthDelegate : public QStyledItemDelegate {
+public:
+    explicit LengthDelegate(CableScheduleWindow& window)
+        : QStyledItemDelegate(&window), m_window(window) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setObjectName(QStringLiteral("ScheduleLengthEditor"));
+        const QString separator = QRegularExpression::escape(QString(DecimalSeparatorChar()));
+        editor->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]*(%1[0-9]*)?").arg(separator)), editor));
+        return editor;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        const QString text = static_cast<QLineEdit*>(editor)->text();
+        if (text == index.data().toString()) {
+            return;
+        }
+        CableScheduleWindow* window = &m_window;
+        const int row = index.row();
+        AfterEditor(window, [window, row, text] { window->commitLength(row, text); });
+    }
+
+private:
+    CableScheduleWindow& m_window;
+};
+
+// The cable type as a choice of every catalogue type.
+class CableTypeDelegate : public QStyledItemDelegate {
+public:
+    explicit CableTypeDelegate(CableScheduleWindow& window)
+        : QStyledItemDelegate(&window), m_window(window) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new QComboBox(parent);
+        editor->setObjectName(QStringLiteral("ScheduleCableTypeEditor"));
+        const QString current = index.data().toString();
+        if (current == ToQString(kCustomCableName)) {
+            editor->addItem(current);
+        }
+        for (const CableFamily& family : m_window.catalog().Families()) {
+            if (editor->count() > 0) {
+                editor->insertSeparator(editor->count());
+            }
+            for (const CableType& type : family.types) {
+                editor->addItem(ToQString(type.name));
+                editor->setItemData(editor->count() - 1, ToQString(family.name), Qt::ToolTipRole);
+            }
+        }
+        editor->setCurrentIndex(editor->findText(current));
+        editor->setMaxVisibleItems(20);
+        return editor;
+    }
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget* editor, QAbstractItemModel*,
+                      const QModelIndex& index) const override {
+        const QString name = static_cast<QComboBox*>(editor)->currentText();
+        if (name == index.data().toString()) {
+            return;
+        }
+        CableScheduleWindow* window = &m_window;
+        const int row = index.row();
+        AfterEditor(window, [window, row, name] { window->commitCableType(row, name); });
+    }
+
+private:
+    CableScheduleWindow& m_window;
+};
+
+// The line resistance as the cable data dialog shows it after a change of the length or
+// the cross section; an undefined value leaves it as it was.
+void UpdateLineResistance(TLeitung& run) {
+    if (const auto widerstand =
+            LoopResistance(run.laenge, run.spezifisch, run.querschnitt, Precision::Extended)) {
+        run.widerstand = *widerstand;
+    }
+}
+
+bool IsNumber(const std::string& text) {
+    return z9k::ParseDecimal(text, DecimalSeparator()).has_value();
+}
+
+} // namespace
+
+QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
+                       QPoint* mainMovedTo) {
+    QRect main = mainFrame;
+    const int height = std::min(wanted.height(), available.height());
+    const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
+    const int roomRight = available.right() - main.right();
+    const int roomLeft = main.left() - available.left();
+    if (roomRight >= wanted.width()) {
+        return QRect(main.right() + 1, top, wanted.width(), height);
+    }
+    if (roomLeft >= wanted.width()) {
+        return QRect(main.left() - wanted.width(), top, wanted.width(), height);
+    }
+    // Neither side has room: the main window goes to the left edge, the window beside it
+    // takes what is left, up to the size it wants.
+    main.moveLeft(available.left());
+    if (mainMovedTo) {
+        *mainMovedTo = main.topLeft();
+    }
+    const int width = std::max(0, std::min(wanted.width(), available.right() - main.right()));
+    return QRect(main.right() + 1, top, width, height);
+}
+
+CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model) {
+    setObjectName(QStringLiteral("CableScheduleWindow"));
+    setWindowTitle(QStringLiteral("Cable Schedule"));
+    resize(kWantedSize);
+
+    auto* layout = new QVBoxLayout(this);
+    m_heading = new QLabel(this);
+    m_heading->setObjectName(QStringLiteral("ScheduleHeading"));
+    m_heading->setWordWrap(true);
+    m_heading->setFont(ArialPx(13, true));
+    layout->addWidget(m_heading);
+
+    m_catalogError = new QLabel(this);
+    m_catalogError->setObjectName(QStringLiteral("ScheduleCatalogError"));
+    m_catalogError->setWordWrap(true);
+    m_catalogError->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_catalogError->hide();
+    layout->addWidget(m_catalogError);
+
+    const char* names[] = {"ScheduleRuns", "ScheduleSpeakers", "ScheduleMaterials"};
+    const char* captions[] = {nullptr, "Loudspeakers", "Bill of materials"};
+    for (int t = 0; t < 3; ++t) {
+        if (captions[t]) {
+            auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
+            caption->setFont(ArialPx(13, true));
+            layout->addWidget(caption);
+        }
+        auto* table = new QTableWidget(this);
+        table->setObjectName(QString::fromLatin1(names[t]));
+        table->setEditTriggers(t == Runs ? QAbstractItemView::DoubleClicked |
+                                               QAbstractItemView::EditKeyPressed |
+                                               QAbstractItemView::AnyKeyPressed
+                                         : QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectItems);
+        table->verticalHeader()->hide();
+        table->setWordWrap(false);
+        table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->installEventFilter(this);
+        layout->addWidget(table, t == Runs ? 1 : 0);
+        m_tables[std::size_t(t)] = table;
+        if (t == Runs) {
+            table->setItemDelegateForColumn(kLengthColumn, new LengthDelegate(*this));
+            table->setItemDelegateForColumn(kCableTypeColumn, new CableTypeDelegate(*this));
+            table->setToolTip(QStringLiteral("Double-click a length or a cable type to change "
+                                             "it. Ctrl+C copies the schedule."));
+            m_summary = new QLabel(this);
+            m_summary->setObjectName(QStringLiteral("ScheduleSummary"));
+            m_summary->setWordWrap(true);
+            m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            layout->addWidget(m_summary);
+        }
+    }
+
+    auto* buttons = new QHBoxLayout;
+    auto* copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    copyButton->setObjectName(QStringLiteral("ScheduleCopy"));
+    copyButton->setToolTip(QStringLiteral("Copies the schedule as tab-separated text (Ctrl+C)."));
+    auto* exportButton = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
+    exportButton->setObjectName(QStringLiteral("ScheduleExportCsv"));
+    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+    buttons->addWidget(copyButton);
+    buttons->addWidget(exportButton);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+    connect(copyButton, &QPushButton::clicked, this,
+            [this] { Guarded(m_prompter, this, [this] { copy(); }); });
+    connect(exportButton, &QPushButton::clicked, this,
+            [this] { Guarded(m_prompter, this, [this] { exportCsv(); }); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+
+    auto* copyAction = new QAction(QStringLiteral("Copy"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction, &QAction::triggered, this,
+            [this] { Guarded(m_prompter, this, [this] { copy(); }); });
+    addAction(copyAction);
+
+    refresh();
+}
+
+void CableScheduleWindow::setCatalog(CableCatalog catalog, const QString& error) {
+    m_catalog = std::move(catalog);
+    m_catalogError->setText(error);
+    m_catalogError->setVisible(!error.isEmpty());
+    refresh();
+}
+
+void CableScheduleWindow::refresh() {
+    m_schedule = BuildCableSchedule(m_model, m_model.WorstCase, m_catalog);
+    const std::string sep = DecimalSeparator();
+    QString heading = QStringLiteral("Exact figures under the worst-case conditions (%1), not "
+                                     "the specified check. They follow every change at once.")
+                          .arg(ToQString(ConditionsText(m_schedule.conditions, sep)));
+    if (!m_schedule.problem.empty()) {
+        heading += QStringLiteral(" No exact figures: ") + ToQString(m_schedule.problem);
+    } else if (!m_schedule.solvable) {
+        heading += QStringLiteral(" No operating point: the load is more than the line can "
+                                  "carry under these conditions.");
+    }
+    m_heading->setText(heading);
+
+    QString summary;
+    if (m_schedule.imax) {
+        summary = QStringLiteral("I(max) exact: %1")
+                      .arg(ToQString(AmpsText(*m_schedule.imax, kExactDecimals, sep)));
+        if (m_schedule.imaxVerdict) {
+            summary += QStringLiteral(" (%1)").arg(ToQString(VerdictText(*m_schedule.imaxVerdict)));
+        }
+        summary += QStringLiteral(". ");
+    }
+    summary += QStringLiteral("Headroom: ") + ToQString(HeadroomText(m_schedule.headroom, sep));
+    m_summary->setText(summary);
+
+    fill(Runs, ScheduleTable(m_schedule, sep));
+    fill(Speakers, ScheduleSpeakerTable(m_schedule, sep));
+    fill(Materials, BillOfMaterialsTable(m_schedule, sep));
+}
+
+void CableScheduleWindow::fill(Table which, const TextTable& text) {
+    QTableWidget* t = table(which);
+    // Keep the place in a long schedule across the refresh an edit causes.
+    const int current = t->currentRow();
+    const int currentColumn = t->currentColumn();
+    t->clear();
+    t->setColumnCount(int(text.header.size()));
+    t->setRowCount(int(text.rows.size()));
+    QStringList header;
+    for (const std::string& h : text.header) {
+        header << ToQString(h);
+    }
+    t->setHorizontalHeaderLabels(header);
+    for (int r = 0; r < int(text.rows.size()); ++r) {
+        const auto& row = text.rows[std::size_t(r)];
+        const bool quiet = which == Runs && std::size_t(r) < m_schedule.rows.size() &&
+                           !m_schedule.rows[std::size_t(r)].feedsLoudspeaker;
+        for (int c = 0; c < int(row.size()); ++c) {
+            const std::string& cell = row[std::size_t(c)];
+            auto* item = new QTableWidgetItem(ToQString(cell));
+            item->setTextAlignment(Qt::AlignVCenter |
+                                   (IsNumber(cell) ? Qt::AlignRight : Qt::AlignLeft));
+            const bool editable = which == Runs && (c == kLengthColumn || c == kCableTypeColumn);
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                                    : item->flags() & ~Qt::ItemIsEditable);
+            if (quiet) {
+                item->setForeground(kNoLoudspeakerText);
+                item->setToolTip(kNoLoudspeakerHint);
+            }
+            t->setItem(r, c, item);
+        }
+    }
+    t->resizeColumnsToContents();
+    if (which != Runs) {
+        t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
+                          t->rowCount() * t->verticalHeader()->defaultSectionSize() +
+                          2 * t->frameWidth() + 2);
+    }
+    if (current >= 0 && current < t->rowCount()) {
+        t->setCurrentCell(current, currentColumn);
+    }
+}
+
+TLeitung CableScheduleWindow::runOfRow(int tableRow, int* cell) const {
+    if (tableRow < 0 || std::size_t(tableRow) >= m_schedule.rows.size()) {
+        throw std::out_of_range("The cable schedule has no run in row " +
+                                std::to_string(tableRow + 1) + ".");
+    }
+    *cell = m_schedule.rows[std::size_t(tableRow)].index;
+    return m_model.cell(*cell);
+}
+
+void CableScheduleWindow::edit(const QString& what, int cell, const TLeitung& run) {
+    if (!m_editRun) {
+        return;
+    }
+    m_editRun(QStringLiteral("%1 at row %2, column %3")
+                  .arg(what)
+                  .arg(CellRow(cell))
+                  .arg(CellColumn(cell)),
+              cell, run);
+}
+
+void CableScheduleWindow::setLength(int tableRow, const QString& text) {
+    int cell = 0;
+    TLeitung run = runOfRow(tableRow, &cell);
+    const QString typed = text.trimmed();
+    double laenge = 0.0;
+    if (!typed.isEmpty()) {
+        const auto value = ParseNumber(typed);
+        if (!value || *value < 0.0) {
+            refresh();
+            throw std::invalid_argument(
+                QStringLiteral("\"%1\" is not a valid number for the cable length.")
+                    .arg(text)
+                    .toStdString());
+        }
+        laenge = *value;
+    }
+    run.laenge = laenge;
+    UpdateLineResistance(run);
+    edit(QStringLiteral("Cable Length"), cell, run);
+}
+
+void CableScheduleWindow::setCableType(int tableRow, const QString& name) {
+    int cell = 0;
+    TLeitung run = runOfRow(tableRow, &cell);
+    const CableType* type = m_catalog.Find(name.toStdString());
+    if (type == nullptr) {
+        // "custom" keeps the run's own values.
+        return;
+    }
+    ApplyCableType(run, *type);
+    UpdateLineResistance(run);
+    edit(QStringLiteral("Cable Type"), cell, run);
+}
+
+void CableScheduleWindow::commitLength(int tableRow, const QString& text) {
+    Guarded(m_prompter, this, [&] { setLength(tableRow, text); });
+}
+
+void CableScheduleWindow::commitCableType(int tableRow, const QString& name) {
+    Guarded(m_prompter, this, [&] { setCableType(tableRow, name); });
+}
+
+QString CableScheduleWindow::copyText() const {
+    return ToQString(ScheduleTabSeparated(m_schedule, DecimalSeparator()));
+}
+
+void CableScheduleWindow::copy() const {
+    QApplication::clipboard()->setText(copyText());
+}
+
+bool CableScheduleWindow::exportCsv() {
+    FileRequest request;
+    if (m_exportRequest) {
+        request = m_exportRequest();
+    }
+    request.save = true;
+    request.title = QStringLiteral("Export Cable Schedule as CSV");
+    request.filters = {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")};
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString path = m_prompter.chooseFile(this, request);
+    if (path.isEmpty()) {
+        return false;
+    }
+    WriteFileReplacing(PathFromUtf8(path.toStdString()), ScheduleCsv(m_schedule));
+    return true;
+}
+
+void CableScheduleWindow::placeBeside(QWidget& main) {
+    QScreen* screen = main.screen();
+    if (!screen) {
+        return;
+    }
+    const QRect mainFrame = main.frameGeometry();
+    // Our frame is the main window's: the same decorations.
+    const QMargins frame(
+        main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
+        mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
+    QPoint mainMovedTo(-1, -1);
+    const QRect place = BesideMainWindow(mainFrame, kWantedSize.grownBy(frame),
+                                         screen->availableGeometry(), &mainMovedTo);
+    if (mainMovedTo != QPoint(-1, -1)) {
+        main.move(mainMovedTo);
+    }
+    const QRect inner = place.marginsRemoved(frame);
+    resize(inner.size());
+    move(place.topLeft());
+}
+
+void CableScheduleWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Guarded(m_prompter, this, [this] { refresh(); });
+}
+
+bool CableScheduleWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+C on a table copies the whole schedule, not the table's current cell.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        for (QTableWidget* t : m_tables) {
+            if (watched == t) {
+                Guarded(m_prompter, this, [this] { copy(); });
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace z9k::gui

@@ -1,0 +1,109 @@
+// Z9K System Check - the cable schedule window: every horizontal run of the network with
+// its cable type and its exact figures under the worst-case conditions, the loudspeakers'
+// exact voltages, the headroom and the bill of materials. The figures follow every change
+// of the network at once; length and cable type can be edited in the table.
+#pragma once
+
+#include "files/CableSchedule.h"
+#include "gui/Prompter.h"
+#include "model/CableCatalog.h"
+#include "model/Network.h"
+
+#include <QRect>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QTableWidget;
+
+namespace z9k::gui {
+
+// Where a window of `wanted` size goes beside a main window whose frame is `mainFrame`,
+// on a screen whose free area is `available`: right of the main window where it fits,
+// else left of it. Where neither side has room, the main window moves to the left edge
+// of the free area (`mainMovedTo` is set to its new top-left corner) and the window goes
+// right of it. The window is never larger than the room beside the main window, and the
+// two never overlap. Frames include the title bar; the result is a frame as well.
+QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
+                       QPoint* mainMovedTo);
+
+// Not modal; belongs to the main window, which tells it of every change (refresh) and
+// carries out its edits as undo steps (setEditRun).
+class CableScheduleWindow : public QWidget {
+    Q_OBJECT
+public:
+    // An edit of one run: the main window replaces cell `cell` by `run` as one undo step
+    // named `text`.
+    using EditRun = std::function<void(const QString& text, int cell, const TLeitung& run)>;
+
+    CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent = nullptr);
+
+    void setEditRun(EditRun edit) { m_editRun = std::move(edit); }
+    // Where "Export CSV…" proposes to write (its folder and name); the window sets the
+    // title, the filters and the suffix.
+    void setExportRequest(std::function<FileRequest()> request) {
+        m_exportRequest = std::move(request);
+    }
+    // The catalogue the cable types are named from and chosen in; `error` (empty when
+    // none) says why the user's own types could not be read.
+    void setCatalog(CableCatalog catalog, const QString& error = {});
+    const CableCatalog& catalog() const { return m_catalog; }
+
+    // Works the figures out again from the model: after every change of the network.
+    void refresh();
+    const CableSchedule& schedule() const { return m_schedule; }
+
+    // The edits of the table, by the table's row. The length as typed in the cable data
+    // dialog (the user's notation; empty is 0); a cable type by its catalogue name
+    // ("custom" changes nothing). A text that is not a number throws with a message.
+    void setLength(int tableRow, const QString& text);
+    void setCableType(int tableRow, const QString& name);
+    // The same from the table's editors: a failure goes to the error report.
+    void commitLength(int tableRow, const QString& text);
+    void commitCableType(int tableRow, const QString& name);
+
+    // What Ctrl+C copies: the conditions, the runs, the loudspeakers and the bill of
+    // materials as tab-separated text.
+    QString copyText() const;
+    void copy() const;
+    // "Export CSV…": the same as comma-separated values, to a file chosen in the save
+    // dialog. False when the dialog was cancelled.
+    bool exportCsv();
+
+    enum Table { Runs = 0, Speakers = 1, Materials = 2 };
+    QTableWidget* table(Table which) const { return m_tables[std::size_t(which)]; }
+    // The figures below the runs: I(max) and the headroom in words.
+    QLabel* summaryLabel() const { return m_summary; }
+    QLabel* headingLabel() const { return m_heading; }
+
+    // Puts the window beside the main window `main` (BesideMainWindow on its screen).
+    void placeBeside(QWidget& main);
+
+    // Columns of the runs' table.
+    static constexpr int kLengthColumn = 2;
+    static constexpr int kCableTypeColumn = 3;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fill(Table which, const TextTable& text);
+    TLeitung runOfRow(int tableRow, int* cell) const;
+    void edit(const QString& what, int cell, const TLeitung& run);
+
+    Prompter& m_prompter;
+    const Z9KModel& m_model;
+    CableCatalog m_catalog;
+    CableSchedule m_schedule;
+    EditRun m_editRun;
+    std::function<FileRequest()> m_exportRequest;
+    QLabel* m_heading = nullptr;
+    QLabel* m_catalogError = nullptr;
+    QLabel* m_summary = nullptr;
+    std::array<QTableWidget*, 3> m_tables{};
+};
+
+} // namespace z9k::gui

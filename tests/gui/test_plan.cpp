@@ -1,0 +1,440 @@
+// The Plan menu: the cable schedule with its live figures and its edits as undo steps, the
+// worst-case conditions dialog, and the user's cable types window.
+#include "MainWindowFixture.h"
+#include "TempDir.h"
+#include "dialogs/CableScheduleWindow.h"
+#include "dialogs/CableTypesWindow.h"
+#include "dialogs/ConditionsDialog.h"
+#include "files/CableSchedule.h"
+#include "files/CableTypesFile.h"
+#include "model/ExactCheck.h"
+#include "model/Examples.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUndoStack>
+
+#include <fstream>
+
+namespace z9k::gui::test {
+namespace {
+
+using z9k::test::TempDir;
+
+const QString kIec2_1_5 = QStringLiteral("IEC 60228 class 2, 1.5 mm\u00B2");
+
+// The user's settings folder of these tests: a temporary one.
+class PlanTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    // Opens the schedule from the Plan menu with `model` in the main window (as one step).
+    CableScheduleWindow& openSchedule(const Z9KModel& model) {
+        form->model() = model;
+        form->undoStack().clear();
+        control<QAction>("actionCableSchedule")->trigger();
+        CableScheduleWindow* window = form->scheduleWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    QTableWidget& runs(CableScheduleWindow& w) { return *w.table(CableScheduleWindow::Runs); }
+    QString text(QTableWidget& t, int row, int column) {
+        const QTableWidgetItem* item = t.item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+    // Runs the edits the table's editors queue.
+    // (the view commits an editor's data from a queued call as well).
+    static void settle() {
+        for (int n = 0; n < 3; ++n) {
+            QCoreApplication::processEvents();
+        }
+    }
+
+    TempDir config;
+
+private:
+    QByteArray m_oldConfig;
+};
+
+// The figures the schedule must show: the exact solve under the model's conditions.
+void ExpectLiveFigures(const CableScheduleWindow& window, const Z9KModel& model) {
+    const ExactResult exact = RunExactCheck(model, model.WorstCase);
+    const CableSchedule& s = window.schedule();
+    ASSERT_EQ(s.solvable, exact.solvable);
+    EXPECT_EQ(s.imax, exact.imax);
+    for (const ScheduleRow& row : s.rows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(row.lengthM, model.cell(row.index).laenge);
+        EXPECT_EQ(row.currentA, exact.cells[std::size_t(row.index)].current);
+        EXPECT_EQ(row.dropV, exact.cells[std::size_t(row.index)].drop);
+    }
+    for (const ScheduleSpeaker& speaker : s.speakers) {
+        EXPECT_EQ(speaker.voltage, exact.slots[std::size_t(speaker.slot)].voltage);
+    }
+    EXPECT_EQ(s.headroom.limitFactor, exact.headroom.limitFactor);
+}
+
+TEST_F(PlanTest, PlanMenuFollowsCheckWithItsThreeCommands) {
+    QStringList menus;
+    for (QAction* action : form->menuBar()->actions()) {
+        menus << action->text();
+    }
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Check", "&Plan", "&Help"}));
+    QStringList entries;
+    for (QAction* action : control<QMenu>("menuPlan")->actions()) {
+        entries << action->text().remove(QLatin1Char('&'));
+    }
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Cable Schedule\u2026"),
+                                    QStringLiteral("Worst-Case Conditions\u2026"),
+                                    QStringLiteral("Cable Types\u2026")}));
+}
+
+TEST_F(PlanTest, ScheduleListsTheRunsWithLiveFiguresAndMarksARunThatFeedsNoSpeaker) {
+    Z9KModel model = ExampleBranchNetwork();
+    // A run in row 4 that no path to a loudspeaker crosses.
+    model.cell(4, 2).typ = Leitung_Horizontal;
+    model.cell(4, 2).laenge = 30.0;
+    CableScheduleWindow& w = openSchedule(model);
+    QTableWidget& t = runs(w);
+    ASSERT_EQ(t.rowCount(), 3);
+    // Row and column as people count them, the length with two decimals.
+    // Rows and columns as the report's drawing and the details window number them.
+    EXPECT_EQ(text(t, 1, 0), "2");
+    EXPECT_EQ(text(t, 1, 1), "5");
+    EXPECT_EQ(text(t, 0, 2), "100.00");
+    EXPECT_EQ(text(t, 0, 3), "custom");
+    EXPECT_EQ(text(t, 2, 2), "30.00");
+    EXPECT_EQ(text(t, 2, t.columnCount() - 1), "no");
+    EXPECT_EQ(text(t, 1, t.columnCount() - 1), "yes");
+    EXPECT_EQ(t.item(2, 0)->toolTip(), t.item(2, 5)->toolTip());
+    EXPECT_FALSE(t.item(2, 0)->toolTip().isEmpty());
+    ExpectLiveFigures(w, form->model());
+    EXPECT_TRUE(w.headingLabel()->text().contains("not the specified check"));
+    EXPECT_TRUE(w.headingLabel()->text().contains("lowest CCU output voltage 40.0 V"));
+    EXPECT_TRUE(w.summaryLabel()->text().startsWith("I(max) exact: "));
+    EXPECT_TRUE(w.summaryLabel()->text().contains(
+        QString::fromStdString(HeadroomText(RunExactCheck(form->model()).headroom))));
+}
+
+TEST_F(PlanTest, EditingALengthInTheTableIsOneUndoStepThatHidesTheResults) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    runCheck();
+    ASSERT_TRUE(form->checkResult().has_value());
+    QTableWidget& t = runs(w);
+    const double imaxBefore = *w.schedule().imax;
+
+    // Typed as in the cable data dialog, with the user's decimal separator.
+    t.setCurrentCell(1, CableScheduleWindow::kLengthColumn);
+    t.editItem(t.item(1, CableScheduleWindow::kLengthColumn));
+    auto* editor = t.findChild<QLineEdit*>(QStringLiteral("ScheduleLengthEditor"));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "150.255");
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+
+    EXPECT_EQ(form->model().cell(2, 5).laenge, 150.255);
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kLengthColumn), "150.26");
+    EXPECT_FALSE(form->checkResult().has_value()) << "the edit hides the results";
+    EXPECT_EQ(form->undoStack().count(), 1);
+    EXPECT_EQ(form->undoStack().undoText(), "Cable Length at row 2, column 5");
+    EXPECT_LT(*w.schedule().imax, imaxBefore) << "a shorter run lets the speaker draw less";
+    ExpectLiveFigures(w, form->model());
+
+    form->undoStack().undo();
+    EXPECT_EQ(form->model().cell(2, 5).laenge, 200.0);
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kLengthColumn), "200.00");
+    EXPECT_EQ(*w.schedule().imax, imaxBefore);
+    ExpectLiveFigures(w, form->model());
+
+    form->undoStack().redo();
+    EXPECT_EQ(form->model().cell(2, 5).laenge, 150.255);
+    ExpectLiveFigures(w, form->model());
+}
+
+TEST_F(PlanTest, ALengthThatIsNoNumberIsReportedAndChangesNothing) {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    EXPECT_EQ(text(runs(w), 0, CableScheduleWindow::kLengthColumn), "100,00");
+    w.commitLength(0, QStringLiteral("12.5"));
+    ASSERT_EQ(prompter.log(),
+              (std::vector<std::string>{
+                  "report|Z9K System Check|\"12.5\" is not a valid number for the cable length."}));
+    EXPECT_EQ(form->model().cell(0, 0).laenge, 100.0);
+    EXPECT_EQ(form->undoStack().count(), 0);
+    // The locale's comma is taken; an empty length is 0, as in the cable data dialog, and
+    // takes the run off the schedule.
+    w.commitLength(0, QStringLiteral("12,5"));
+    EXPECT_EQ(form->model().cell(0, 0).laenge, 12.5);
+    w.commitLength(0, QString());
+    EXPECT_EQ(form->model().cell(0, 0).laenge, 0.0);
+    EXPECT_EQ(runs(w).rowCount(), 1);
+    EXPECT_EQ(form->undoStack().count(), 2);
+}
+
+TEST_F(PlanTest, ChoosingACableTypeSetsTheRunsLineDataAsOneStep) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    QTableWidget& t = runs(w);
+    t.setCurrentCell(1, CableScheduleWindow::kCableTypeColumn);
+    t.editItem(t.item(1, CableScheduleWindow::kCableTypeColumn));
+    auto* combo = t.findChild<QComboBox*>(QStringLiteral("ScheduleCableTypeEditor"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "custom");
+    // Every built-in type is offered.
+    EXPECT_GE(combo->findText(QStringLiteral("AWG 14")), 0);
+    combo->setCurrentIndex(combo->findText(kIec2_1_5));
+    QTest::keyClick(combo, Qt::Key_Return);
+    settle();
+
+    const TLeitung& run = form->model().cell(2, 5);
+    EXPECT_EQ(run.querschnitt, 1.5);
+    EXPECT_DOUBLE_EQ(run.spezifisch, 12.1 * 1.5 / 1000.0);
+    EXPECT_EQ(run.laenge, 200.0);
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), kIec2_1_5);
+    EXPECT_EQ(form->undoStack().undoText(), "Cable Type at row 2, column 5");
+    ExpectLiveFigures(w, form->model());
+
+    form->undoStack().undo();
+    EXPECT_EQ(form->model().cell(2, 5), ExampleBranchNetwork().cell(2, 5));
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), "custom");
+    form->undoStack().redo();
+    EXPECT_EQ(form->model().cell(2, 5).querschnitt, 1.5);
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), kIec2_1_5);
+}
+
+// Worked by hand: copper mass = 2 conductors x length x cross section x 8.96 g/cm^3.
+TEST_F(PlanTest, BillOfMaterialsOfTheBranchExample) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    w.setCableType(1, kIec2_1_5);
+    QTableWidget& m = *w.table(CableScheduleWindow::Materials);
+    ASSERT_EQ(m.rowCount(), 3);
+    // 200 m of 1.5 mm^2: 2 x 200 m x 1.5e-6 m^2 x 8960 kg/m^3 = 5.376 kg.
+    EXPECT_EQ(text(m, 0, 0), kIec2_1_5);
+    EXPECT_EQ(text(m, 0, 3), "200.00");
+    EXPECT_EQ(text(m, 0, 4), "5.376");
+    // 100 m of 0.75 mm^2 of no catalogue type: 2 x 100 x 0.75e-6 x 8960 = 1.344 kg.
+    EXPECT_EQ(text(m, 1, 0), "custom");
+    EXPECT_EQ(text(m, 1, 1), "0.750");
+    EXPECT_EQ(text(m, 1, 3), "100.00");
+    EXPECT_EQ(text(m, 1, 4), "1.344");
+    EXPECT_EQ(text(m, 2, 0), "Total");
+    EXPECT_EQ(text(m, 2, 3), "300.00");
+    EXPECT_EQ(text(m, 2, 4), "6.720");
+}
+
+TEST_F(PlanTest, FiguresFollowTheConditionsLoadAndClearWithoutStart) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    const double imaxAt40 = *w.schedule().imax;
+    ConditionsDialog* dialog = nullptr;
+    QTimer::singleShot(0, [&] {
+        dialog = form->conditionsDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->supplyField()->setText(QStringLiteral("38"));
+        dialog->temperatureField()->setText(QStringLiteral("30"));
+        dialog->takeFields();
+    });
+    control<QAction>("actionWorstCaseConditions")->trigger();
+    EXPECT_EQ(form->model().WorstCase, (Conditions{38.0, 30.0}));
+    EXPECT_EQ(form->undoStack().undoText(), "Worst-Case Conditions");
+    EXPECT_EQ(w.schedule().conditions, (Conditions{38.0, 30.0}));
+    ASSERT_TRUE(w.schedule().solvable);
+    EXPECT_GT(*w.schedule().imax, imaxAt40) << "constant power draws more at a lower voltage";
+    EXPECT_TRUE(w.headingLabel()->text().contains(
+        "lowest CCU output voltage 38.0 V, conductors at 30 \u00B0C"));
+    ExpectLiveFigures(w, form->model());
+
+    prompter.saveAnswers.push_back(DiscardAnswer::Yes);
+    click("Button5"); // Delete all Settings
+    EXPECT_EQ(runs(w).rowCount(), 0);
+    EXPECT_EQ(w.schedule().conditions, Conditions{});
+}
+
+TEST_F(PlanTest, CopyAndExportCsvWriteTheScheduleAndTheBillOfMaterials) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&runs(w), Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.startsWith("Exact figures under the worst-case conditions"));
+    EXPECT_TRUE(copied.contains("Length (m)\tCable type\t"));
+    EXPECT_TRUE(copied.contains("Total\t\t2\t300.00\t4.032\n")) << copied.toStdString();
+
+    TempDir out;
+    const QString path = QString::fromStdString((out.path() / "cables.csv").string());
+    prompter.files.push_back(path);
+    click("ScheduleExportCsv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(prompter.shown.back().request.defaultSuffix, "csv");
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("\"Exact figures under the worst-case conditions (lowest CCU "
+                                    "output voltage 40.0 V, conductors at 20 \u00B0C)"));
+    EXPECT_TRUE(csv.contains("100.00,custom,0.750,"));
+    EXPECT_TRUE(csv.contains("Cable type,Cross section (mm\u00B2),Runs,Length (m),Copper (kg)\r\n"
+                             "custom,0.750,2,300.00,4.032\r\nTotal,,2,300.00,4.032\r\n"));
+
+    // A cancelled dialog writes nothing.
+    prompter.files.push_back(QString());
+    EXPECT_FALSE(w.exportCsv());
+}
+
+// The window lies beside the main window and both fit a screen of 1366 x 768.
+TEST(SchedulePlacement, BesideTheMainWindowNeverOverIt) {
+    const QRect screen(0, 0, 1366, 728); // a taskbar of 40 px
+    const QSize wanted(636, 718);
+    struct Case {
+        QRect main;
+        bool moves;
+    };
+    const Case cases[] = {
+        {QRect(0, 0, 730, 720), false},   // room on the right
+        {QRect(636, 0, 730, 720), false}, // room on the left
+        {QRect(318, 4, 730, 720), true},  // centred: no room on either side
+    };
+    for (const Case& c : cases) {
+        QPoint moved(-1, -1);
+        const QRect place = BesideMainWindow(c.main, wanted, screen, &moved);
+        QRect main = c.main;
+        if (c.moves) {
+            ASSERT_NE(moved, QPoint(-1, -1));
+            main.moveTopLeft(moved);
+        } else {
+            EXPECT_EQ(moved, QPoint(-1, -1));
+        }
+        EXPECT_FALSE(place.intersects(main)) << place.x() << " " << main.x();
+        EXPECT_TRUE(screen.contains(place));
+        EXPECT_TRUE(screen.contains(main));
+        EXPECT_EQ(place.size(), wanted);
+    }
+}
+
+TEST_F(PlanTest, CableTypesWindowSavesTheUsersTypesForTheSchedule) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    control<QAction>("actionCableTypes")->trigger();
+    CableTypesWindow* types = form->cableTypesWindow();
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->file(), CableTypesFilePath());
+    EXPECT_EQ(types->file().parent_path().parent_path(), config.path());
+    EXPECT_EQ(types->table()->rowCount(), 0);
+    types->addRow();
+    QTableWidget& t = *types->table();
+    t.item(0, 0)->setText(QStringLiteral("J-Y(St)Y 2x2x0.8"));
+    t.item(0, 1)->setText(QStringLiteral("0.503"));
+    t.item(0, 2)->setText(QStringLiteral("36.6"));
+    ASSERT_TRUE(types->save());
+    EXPECT_EQ(ReadCableTypesFile(types->file()),
+              (std::vector<CableType>{{"J-Y(St)Y 2x2x0.8", 0.503, 36.6}}));
+    ASSERT_NE(w.catalog().Find("J-Y(St)Y 2x2x0.8"), nullptr);
+    w.setCableType(0, QStringLiteral("J-Y(St)Y 2x2x0.8"));
+    EXPECT_EQ(text(runs(w), 0, CableScheduleWindow::kCableTypeColumn), "J-Y(St)Y 2x2x0.8");
+
+    // A row that is no cable type is reported and nothing is written.
+    types->addRow();
+    t.item(1, 1)->setText(QStringLiteral("1.5"));
+    t.item(1, 2)->setText(QStringLiteral("ten"));
+    EXPECT_FALSE(prompter.shown.size() > 0);
+    click("CableTypesSave");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text,
+              "Cable type 2 (\"Cable type 1\"): \"ten\" is not a valid number for the "
+              "resistance per km.");
+    EXPECT_EQ(ReadCableTypesFile(types->file()).size(), 1u);
+}
+
+TEST_F(PlanTest, ABrokenCableTypesFileIsReportedAndTheBuiltInTypesStillWork) {
+    std::filesystem::create_directories(CableTypesFilePath().parent_path());
+    std::ofstream(CableTypesFilePath()) << "{\"version\": 1, \"cable_types\": [";
+
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    EXPECT_TRUE(w.findChild<QLabel*>(QStringLiteral("ScheduleCatalogError"))->isVisibleTo(&w));
+    w.setCableType(0, kIec2_1_5);
+    EXPECT_EQ(form->model().cell(0, 0).querschnitt, 1.5);
+
+    control<QAction>("actionCableTypes")->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown[0].text.contains("cable-types.json"));
+    EXPECT_TRUE(prompter.shown[0].text.endsWith("Only the built-in cable types are available."));
+
+    // Saving over the broken file asks first; No keeps it.
+    CableTypesWindow& types = *form->cableTypesWindow();
+    prompter.answers.push_back(false);
+    EXPECT_FALSE(types.save());
+    EXPECT_EQ(prompter.shown.back().kind, Shown::Question);
+    EXPECT_THROW(ReadCableTypesFile(types.file()), CableTypesFileError);
+}
+
+struct BoundCase {
+    const char* supply;
+    const char* temperature;
+    const char* message; // empty: taken
+    Conditions taken;
+};
+
+TEST_F(PlanTest, ConditionsDialogKeepsItsBounds) {
+    const BoundCase cases[] = {
+        {"24", "-40", "", {24.0, -40.0}},
+        {"60", "120", "", {60.0, 120.0}},
+        {"36.004", "70.04", "", {36.0, 70.0}}, // kept at the file's resolution
+        {"23.99", "20", "The lowest CCU output voltage 23.99 V lies outside 24.0 to 60.0 V.", {}},
+        {"60.01", "20", "The lowest CCU output voltage 60.01 V lies outside 24.0 to 60.0 V.", {}},
+        {"40",
+         "-40.1",
+         "The conductor temperature -40.1 \u00B0C lies outside -40.0 to 120.0 \u00B0C.",
+         {}},
+        {"40",
+         "121",
+         "The conductor temperature 121.0 \u00B0C lies outside -40.0 to 120.0 \u00B0C.",
+         {}},
+        {"forty", "20", "\"forty\" is not a valid number for the lowest CCU output voltage.", {}},
+        {"40", "", "\"\" is not a valid number for the conductor temperature.", {}},
+    };
+    ConditionsDialog dialog(prompter, form.get());
+    for (const BoundCase& c : cases) {
+        SCOPED_TRACE(std::string(c.supply) + " / " + c.temperature);
+        prompter.shown.clear();
+        dialog.setConditions(Conditions{38.0, 30.0});
+        dialog.supplyField()->setText(QString::fromUtf8(c.supply));
+        dialog.temperatureField()->setText(QString::fromUtf8(c.temperature));
+        const bool taken = dialog.takeFields();
+        if (std::string(c.message).empty()) {
+            EXPECT_TRUE(taken);
+            EXPECT_TRUE(prompter.shown.empty());
+            EXPECT_EQ(dialog.conditions(), c.taken);
+        } else {
+            EXPECT_FALSE(taken);
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text.toStdString(), c.message);
+            EXPECT_EQ(dialog.conditions(), (Conditions{38.0, 30.0})) << "nothing is taken";
+        }
+    }
+}
+
+TEST_F(PlanTest, CancelledConditionsChangeNothing) {
+    QTimer::singleShot(0, [&] {
+        form->conditionsDialog()->supplyField()->setText(QStringLiteral("30"));
+        form->conditionsDialog()->reject();
+    });
+    control<QAction>("actionWorstCaseConditions")->trigger();
+    EXPECT_EQ(form->model().WorstCase, Conditions{});
+    EXPECT_EQ(form->undoStack().count(), 0);
+}
+
+} // namespace
+} // namespace z9k::gui::test

@@ -1,0 +1,71 @@
+// The report's planning part: the worst-case conditions it states, the exact figures under
+// them when they are not the defaults, and the bill of materials at its end.
+#include "PdfTools.h"
+#include "ReportNetworks.h"
+#include "TempDir.h"
+#include "model/Examples.h"
+#include "model/NumberFormat.h"
+#include "report/Report.h"
+
+#include <gtest/gtest.h>
+
+namespace z9k::report {
+namespace {
+
+using test::PdfText;
+
+QString Written(const ReportInput& input, const test::TempDir& dir) {
+    const QString path = QString::fromStdString((dir / "plan.pdf").string());
+    WriteReportPdf(path, input);
+    return PdfText(path).simplified();
+}
+
+TEST(ReportPlan, DefaultConditionsAreStatedAndTheBillOfMaterialsEndsTheReport) {
+    test::TempDir dir;
+    const ReportInput input =
+        CheckedReport(test::TelvarBranchNetwork(), QString(), QDate(2026, 12, 15));
+    const QString text = Written(input, dir);
+    EXPECT_TRUE(text.contains(
+        QStringLiteral("Planned for: lowest CCU output voltage 40.0 V, conductors at 20 \u00B0C.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("under the worst-case conditions")));
+    // Two runs of 100 m of 0.75 mm^2 of no catalogue type: 2 x 200 m x 0.75 mm^2 x 8.96
+    // g/cm^3 = 2.688 kg of copper.
+    const qsizetype bill = text.indexOf(QStringLiteral("Bill of materials"));
+    ASSERT_GE(bill, 0);
+    EXPECT_GT(bill, text.indexOf(QStringLiteral("Cable runs on the routed paths")));
+    EXPECT_TRUE(text.mid(bill).contains(QStringLiteral("custom 0.750 2 200.00 2.688")))
+        << text.mid(bill).toStdString();
+    EXPECT_TRUE(text.mid(bill).contains(QStringLiteral("Total 2 200.00 2.688")));
+}
+
+TEST(ReportPlan, OtherConditionsAddTheWorstCaseExactFigures) {
+    test::TempDir dir;
+    Z9KModel model = ExampleBranchNetwork();
+    model.WorstCase = Conditions{38.0, 30.0};
+    ReportInput input = CheckedReport(model, QString(), QDate(2026, 12, 15));
+    input.decimalSeparator = ",";
+    const QString text = Written(input, dir);
+    const ExactResult worst = RunExactCheck(model, model.WorstCase);
+    ASSERT_TRUE(worst.solvable);
+    for (const std::string& expected :
+         {std::string("Planned for: lowest CCU output voltage 38,0 V, conductors at 30 \u00B0C."),
+          std::string("Exact figures under the worst-case conditions (lowest CCU output voltage "
+                      "38,0 V, conductors at 30 \u00B0C), not the specified check"),
+          "I(max) = " + FormatFixed(worst.imax, 3, ",") + " A",
+          FormatFixed(worst.slots[2].voltage, 3, ","),
+          FormatFixed(worst.cells[CellIndex(2, 5)].drop, 3, ","),
+          std::string("Loudspeakers under the worst-case conditions"),
+          std::string("Cable schedule under the worst-case conditions")}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(text.contains(QString::fromStdString(expected))) << text.toStdString();
+    }
+    // The check's own figures stay those at 40.0 V and 20 °C.
+    ASSERT_TRUE(input.results);
+    EXPECT_TRUE(text.contains(QString::fromStdString(
+        "I(max) = " + FormatFixed(input.results->check.imax, 3, ",") + " A")));
+    EXPECT_NE(FormatFixed(input.results->check.imax, 3), FormatFixed(worst.imax, 3));
+}
+
+} // namespace
+} // namespace z9k::report
