@@ -331,8 +331,8 @@ void CableScheduleWindow::edit(const QString& what, int cell, const TLeitung& ru
     }
     m_editRun(QStringLiteral("%1 at row %2, column %3")
                   .arg(what)
-                  .arg(CellRow(cell))
-                  .arg(CellColumn(cell)),
+                  .arg(CellRow(cell) + 1)
+                  .arg(CellColumn(cell) + 1),
               cell, run);
 }
 

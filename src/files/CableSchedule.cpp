@@ -158,7 +158,7 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
                 "Voltage drop (V)",
                 "Feeds a loudspeaker"};
     for (const ScheduleRow& r : s.rows) {
-        t.rows.push_back({std::to_string(r.row), std::to_string(r.column),
+        t.rows.push_back({std::to_string(r.row + 1), std::to_string(r.column + 1),
                           FormatFixed(r.lengthM, kLengthDecimals, sep), r.cableType,
                           FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
                           Number(r.resistanceOhm, kResistanceDecimals, sep),

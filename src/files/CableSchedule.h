@@ -22,7 +22,7 @@ namespace z9k {
 // One horizontal run: a cell of kind 0 with a length above 0.
 struct ScheduleRow {
     int index = 0; // cell 0..53
-    int row = 0;
+    int row = 0; // counted from 0 here; the tables count from 1, as people read them
     int column = 0;
     double lengthM = 0.0;
     std::string cableType; // the catalogue entry's name, or "custom"

@@ -190,7 +190,7 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
         BuildCableSchedule(ExampleBranchNetwork(), Conditions{}, CableCatalog());
     const TextTable table = ScheduleTable(s, ".");
     EXPECT_EQ(table.header.size(), 9u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"0", "0", "100.00", "custom", "0.750",
+    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "1", "100.00", "custom", "0.750",
                                                        "4.747", "1.354", "6.427", "yes"}));
     EXPECT_EQ(ScheduleSpeakerTable(s, ".").rows[1],
               (std::vector<std::string>{"2", "Test speaker", "26.374", "-5.626", "out of limit"}));
@@ -205,7 +205,7 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
 
     const std::string copied = ScheduleTabSeparated(s);
     EXPECT_EQ(copied.rfind(heading + "\n\nRow\tColumn\tLength (m)\t", 0), 0u) << copied;
-    EXPECT_NE(copied.find("\n0\t0\t100.00\tcustom\t0.750\t4.747\t1.354\t6.427\tyes\n"),
+    EXPECT_NE(copied.find("\n1\t1\t100.00\tcustom\t0.750\t4.747\t1.354\t6.427\tyes\n"),
               std::string::npos);
     EXPECT_NE(copied.find("\n\nCable type\tCross section (mm\u00b2)\tRuns\tLength (m)\t"
                           "Copper (kg)\ncustom\t0.750\t2\t300.00\t4.032\nTotal\t\t2\t300.00\t"
@@ -223,7 +223,7 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
     const std::string csv = ScheduleCsv(s);
     EXPECT_EQ(csv.rfind("\"" + heading + "\"\r\n\r\nRow,Column,", 0), 0u)
         << csv; // heading has commas
-    EXPECT_NE(csv.find("\r\n0,0,100.00,custom,0.750,4.747,1.354,6.427,yes\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n1,1,100.00,custom,0.750,4.747,1.354,6.427,yes\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\nTotal,,2,300.00,4.032\r\n"), std::string::npos);
 }
 
@@ -239,7 +239,7 @@ TEST(CableSchedule, SaysWhyThereAreNoExactFigures) {
     Z9KModel heavy = ExampleBranchNetwork();
     heavy.slot(2).leistung_PA = 500.0;
     const Case cases[] = {
-        {"a cross section of 0", zero, Conditions{}, "cell (row 2, column 5)"},
+        {"a cross section of 0", zero, Conditions{}, "cell (row 3, column 6)"},
         {"conditions out of bounds",
          ExampleBranchNetwork(),
          {20.0, 20.0},

@@ -87,7 +87,7 @@ TEST(Conditions, ResistanceGrowsWithTheCopperCoefficient) {
         CellResistanceUnder(run, 12, {36.0, 70.0});
         FAIL() << "no error for a cross section of 0";
     } catch (const ArithmeticError& e) {
-        EXPECT_NE(std::string(e.what()).find("cell (row 1, column 3)"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("cell (row 2, column 4)"), std::string::npos)
             << e.what();
     }
 }

@@ -112,10 +112,10 @@ TEST_F(PlanTest, ScheduleListsTheRunsWithLiveFiguresAndMarksARunThatFeedsNoSpeak
     CableScheduleWindow& w = openSchedule(model);
     QTableWidget& t = runs(w);
     ASSERT_EQ(t.rowCount(), 3);
-    // Row and column as people count them, the length with two decimals.
-    // Rows and columns as the report's drawing and the details window number them.
-    EXPECT_EQ(text(t, 1, 0), "2");
-    EXPECT_EQ(text(t, 1, 1), "5");
+    // Rows and columns counted from 1, as everywhere a person reads them; the length with
+    // two decimals.
+    EXPECT_EQ(text(t, 1, 0), "3");
+    EXPECT_EQ(text(t, 1, 1), "6");
     EXPECT_EQ(text(t, 0, 2), "100.00");
     EXPECT_EQ(text(t, 0, 3), "custom");
     EXPECT_EQ(text(t, 2, 2), "30.00");
@@ -152,7 +152,7 @@ TEST_F(PlanTest, EditingALengthInTheTableIsOneUndoStepThatHidesTheResults) {
     EXPECT_EQ(text(t, 1, CableScheduleWindow::kLengthColumn), "150.26");
     EXPECT_FALSE(form->checkResult().has_value()) << "the edit hides the results";
     EXPECT_EQ(form->undoStack().count(), 1);
-    EXPECT_EQ(form->undoStack().undoText(), "Cable Length at row 2, column 5");
+    EXPECT_EQ(form->undoStack().undoText(), "Cable Length at row 3, column 6");
     EXPECT_LT(*w.schedule().imax, imaxBefore) << "a shorter run lets the speaker draw less";
     ExpectLiveFigures(w, form->model());
 
@@ -206,7 +206,7 @@ TEST_F(PlanTest, ChoosingACableTypeSetsTheRunsLineDataAsOneStep) {
     EXPECT_DOUBLE_EQ(run.spezifisch, 12.1 * 1.5 / 1000.0);
     EXPECT_EQ(run.laenge, 200.0);
     EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), kIec2_1_5);
-    EXPECT_EQ(form->undoStack().undoText(), "Cable Type at row 2, column 5");
+    EXPECT_EQ(form->undoStack().undoText(), "Cable Type at row 3, column 6");
     ExpectLiveFigures(w, form->model());
 
     form->undoStack().undo();
