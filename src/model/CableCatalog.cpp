@@ -1,5 +1,6 @@
 #include "model/CableCatalog.h"
 #include "model/CableData.h"
+#include "model/NumberFormat.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,21 +10,13 @@
 namespace z9k {
 namespace {
 
-// The shortest text that reads back as the same double: "1.5", "1e+300", "nan".
-std::string ValueText(double value) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec; // 64 bytes hold any double
-    return std::string(buf, end);
-}
-
 CableType Entry(std::string name, double crossSection, double ohmPerKm) {
     return CableType{std::move(name), crossSection, ohmPerKm};
 }
 
 // "IEC 60228 class 2, 1.5 mm²"
 std::string IecName(int conductorClass, double crossSection) {
-    return "IEC 60228 class " + std::to_string(conductorClass) + ", " + ValueText(crossSection) +
+    return "IEC 60228 class " + std::to_string(conductorClass) + ", " + ShortestText(crossSection) +
            " mm\u00b2";
 }
 
@@ -120,24 +113,24 @@ std::optional<std::string> CableTypeProblem(const CableType& type) {
         return "the name \"" + std::string(kCustomCableName) +
                "\" stands for a run of no catalogue type";
     }
-    const std::string area = ValueText(type.crossSection) + " mm\u00b2";
+    const std::string area = ShortestText(type.crossSection) + " mm\u00b2";
     if (!std::isfinite(type.crossSection) || !(type.crossSection > 0.0)) {
         return "cross section " + area + " is not a number above 0";
     }
     if (type.crossSection < kMinimumCrossSection || type.crossSection > kMaximumCrossSection) {
-        return "cross section " + area + " lies outside " + ValueText(kMinimumCrossSection) +
-               " to " + ValueText(kMaximumCrossSection) + " mm\u00b2";
+        return "cross section " + area + " lies outside " + ShortestText(kMinimumCrossSection) +
+               " to " + ShortestText(kMaximumCrossSection) + " mm\u00b2";
     }
-    const std::string resistance = ValueText(type.ohmPerKm) + " \u03a9/km";
+    const std::string resistance = ShortestText(type.ohmPerKm) + " \u03a9/km";
     if (!std::isfinite(type.ohmPerKm) || !(type.ohmPerKm > 0.0)) {
         return "resistance " + resistance + " is not a number above 0";
     }
     const double specific = SpecificResistance(type);
     if (!(specific >= kMinimumSpecificResistance && specific <= kMaximumSpecificResistance)) {
         return "resistance " + resistance + " at " + area + " is a specific resistance of " +
-               ValueText(specific) + " \u03a9\u00b7mm\u00b2/m, outside the " +
-               ValueText(kMinimumSpecificResistance) + " to " +
-               ValueText(kMaximumSpecificResistance) +
+               ShortestText(specific) + " \u03a9\u00b7mm\u00b2/m, outside the " +
+               ShortestText(kMinimumSpecificResistance) + " to " +
+               ShortestText(kMaximumSpecificResistance) +
                " \u03a9\u00b7mm\u00b2/m of metal conductors (is the resistance given per km?)";
     }
     return std::nullopt;

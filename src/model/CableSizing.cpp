@@ -1,4 +1,5 @@
 #include "model/CableSizing.h"
+#include "model/NumberFormat.h"
 
 #include "model/SystemCheck.h"
 
@@ -19,17 +20,9 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kLargestReserve = 10.0;
 constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
 
-// The shortest text that reads back as the same double.
-std::string NumberText(double value) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec; // 64 bytes hold any double
-    return std::string(buf, end);
-}
-
 void CheckReserve(double reserve) {
     if (!std::isfinite(reserve) || reserve < 0.0 || reserve > kLargestReserve) {
-        throw std::invalid_argument("reserve " + NumberText(reserve) +
+        throw std::invalid_argument("reserve " + ShortestText(reserve) +
                                     " lies outside 0 to 10 (0 % to 1000 %)");
     }
 }

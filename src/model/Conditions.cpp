@@ -8,14 +8,6 @@
 namespace z9k {
 namespace {
 
-// The shortest text that reads back as the same double: "70", "36.5", "nan", "inf".
-std::string ValueText(double value) {
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    (void)ec; // 64 bytes hold any double
-    return std::string(buf, end);
-}
-
 // Fixed notation with `most` decimals, trailing zeros dropped down to `least`.
 std::string Trimmed(double value, int least, int most, std::string_view sep) {
     std::string text = FormatFixed(value, most, sep);
@@ -40,7 +32,7 @@ std::optional<std::string> OutOfBounds(const char* what, double value, double lo
     if (std::isfinite(value) && value >= low && value <= high) {
         return std::nullopt;
     }
-    return std::string(what) + " " + ValueText(value) + " " + unit + " lies outside " +
+    return std::string(what) + " " + ShortestText(value) + " " + unit + " lies outside " +
            FormatFixed(low, 1) + " to " + FormatFixed(high, 1) + " " + unit;
 }
 

@@ -244,4 +244,11 @@ std::string LengthLabelText(double laenge) {
     return FormatFixed(laenge, 0) + " m";
 }
 
+std::string ShortestText(double value) {
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    (void)ec; // 64 bytes hold any double
+    return std::string(buf, end);
+}
+
 } // namespace z9k

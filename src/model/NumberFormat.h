@@ -24,6 +24,10 @@ std::string FormatFixed(double value, int decimals, std::string_view decimalSepa
 // blanks allowed. Empty text and anything else give no value.
 std::optional<double> ParseDecimal(std::string_view text, std::string_view decimalSeparator = ".");
 
+// The shortest text that reads back as the same double, for messages that quote a value
+// as given: "1.5", "70", "1e+300", "nan", "inf".
+std::string ShortestText(double value);
+
 // Decimals of the check's figures.
 inline constexpr int kImaxDecimals = 3;         // the I(max) label
 inline constexpr int kVoltageLabelDecimals = 1; // a U(in,min) label
