@@ -164,10 +164,15 @@ std::string HeadroomText(const Headroom& headroom, std::string_view sep) {
     if (std::isinf(collapse)) {
         text += "; the line never collapses";
     } else {
-        const double share = (collapse - 1.0) * 100.0;
-        text += "; the line collapses at ";
-        text += share < 0.0 ? "-" : "+";
-        text += Percent(std::fabs(share), sep) + " %";
+        // Beyond the collapse the line cannot carry the load at all: say at which share of
+        // it the line gives out, to one decimal, so that 99.6 % never reads as 100 %.
+        if (collapse < 1.0) {
+            text += "; the line cannot carry this load: it collapses at " +
+                    FormatFixed(collapse * 100.0, 1, sep) + " % of it";
+        } else {
+            text += "; the line collapses if the load grows by " +
+                    Percent((collapse - 1.0) * 100.0, sep) + " %";
+        }
     }
     return text;
 }

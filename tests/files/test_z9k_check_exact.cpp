@@ -178,12 +178,12 @@ TEST_F(ExactCheckerFiles, TextShowsExactFiguresBesideTheEighthPassAndTheHeadroom
     // collapses at 4.21 times.
     const RunResult ok = RunCheck({"--exact", Path("ok.z9k")});
     EXPECT_TRUE(Contains(ok.out, "  the load may grow by 170 % before a limit is broken; the "
-                                 "line collapses at +321 %\n"))
+                                 "line collapses if the load grows by 321 %\n"))
         << ok.out;
 
     const RunResult low = RunCheck({"--exact", Path("low.z9k")});
     EXPECT_TRUE(Contains(low.out, "  the load must shrink by 31 % to keep every limit; the line "
-                                  "collapses at +16 %\n"))
+                                  "collapses if the load grows by 16 %\n"))
         << low.out;
 
     const RunResult unsettled = RunCheck({"--exact", Path("unsettled.z9k")});
@@ -196,7 +196,8 @@ TEST_F(ExactCheckerFiles, TextShowsExactFiguresBesideTheEighthPassAndTheHeadroom
     EXPECT_TRUE(Contains(beyond.out, "  NO OPERATING POINT: the load is more than the line can "
                                      "carry\n  the load must shrink by"))
         << beyond.out;
-    EXPECT_TRUE(Contains(beyond.out, "the line collapses at -1 %\n")) << beyond.out;
+    EXPECT_TRUE(Contains(beyond.out, "the line cannot carry this load: it collapses at 99."))
+        << beyond.out;
 
     const RunResult start = RunCheck({"--exact", Path("start.z9k")});
     EXPECT_TRUE(Contains(start.out, "  the network draws no power\n")) << start.out;

@@ -71,7 +71,7 @@ TEST_F(ReportPdfTest, BranchExampleShowsEveryFigureWithItsVerdict) {
         // the headroom in words: here the load must shrink
         HeadroomText(exact.headroom),
         "the load must shrink by",
-        "the line collapses at",
+        "the line collapses if the load grows by",
         // the tables: the power a Telvar 10 draws, the margin of slot 2, the exact current
         // and drop of the trunk's first cell and of the 100 m in row 2
         FormatFixed(input.results->details.slots[0].powerW, 1),
