@@ -85,7 +85,8 @@ void CheckInputs(const CableFamily& family, double reserve) {
 std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
     std::array<unsigned, kCellCount> crossing{};
     for (int k = 0; k < kSlotCount; ++k) {
-        for (const int cell : WalkSlotPath(model, k).visited()) {
+        const SlotPath path = WalkSlotPath(model, k); // visited() refers into the path
+        for (const int cell : path.visited()) {
             crossing[std::size_t(cell)] |= 1u << k;
         }
     }

@@ -105,7 +105,8 @@ TEST(CableCatalog, AwgConversionByHand) {
     //   1 km = 1000 m / 0.3048 m per ft          = 3280.8399 ft = 3.2808399 kft
     //   2.666327 * 3.2808399                     = 8.747792 ohm per km at 20 °C
     EXPECT_NEAR(OhmPerKmAt20FromOhmPerKftAt75(3.14), 8.747792, 5e-7);
-    const CableType* awg14 = CableCatalog().Find("AWG 14");
+    const CableCatalog catalog; // Find points into it
+    const CableType* awg14 = catalog.Find("AWG 14");
     ASSERT_NE(awg14, nullptr);
     EXPECT_NEAR(awg14->ohmPerKm, 8.747792, 5e-7);
     EXPECT_EQ(awg14->crossSection, 2.08);
