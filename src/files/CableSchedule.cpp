@@ -173,7 +173,7 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     t.header = {"Slot", "Speaker", "U(in,min) exact (V)",
                 "Margin to " + MinVoltageText(sep) + " (V)", "Verdict exact"};
     for (const ScheduleSpeaker& k : s.speakers) {
-        t.rows.push_back({std::to_string(k.slot), k.name, Number(k.voltage, kExactDecimals, sep),
+        t.rows.push_back({std::to_string(k.slot + 1), k.name, Number(k.voltage, kExactDecimals, sep),
                           Number(k.margin, kExactDecimals, sep),
                           k.verdict ? std::string(VerdictText(*k.verdict)) : std::string()});
     }

@@ -41,7 +41,7 @@ struct ScheduleRow {
 
 // A placed loudspeaker (typ > 0) and its exact figures under the conditions.
 struct ScheduleSpeaker {
-    int slot = 0;
+    int slot = 0; // counted from 0 here; the table counts from 1
     std::string name;       // ls_name
     bool connected = false; // its path reaches the CCU
     // U(in,min) and its margin to 32.0 V (negative below); absent on a broken path or

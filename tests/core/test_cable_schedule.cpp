@@ -193,7 +193,7 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
     EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "1", "100.00", "custom", "0.750",
                                                        "4.747", "1.354", "6.427", "yes"}));
     EXPECT_EQ(ScheduleSpeakerTable(s, ".").rows[1],
-              (std::vector<std::string>{"2", "Test speaker", "26.374", "-5.626", "out of limit"}));
+              (std::vector<std::string>{"3", "Test speaker", "26.374", "-5.626", "out of limit"}));
 
     const std::string heading = ScheduleHeading(s);
     EXPECT_EQ(heading.rfind("Exact figures under the worst-case conditions (lowest CCU output "
