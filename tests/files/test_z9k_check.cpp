@@ -81,7 +81,7 @@ TEST_F(CheckerFiles, TextReportsEachFile) {
     EXPECT_TRUE(Contains(out, Path("ok.z9k") +
                                   "\n"
                                   "  I(max) = 0.534 A             within limit (at most 4.0 A)\n"
-                                  "  slot 0 Test speaker         U(in,min) = 37.5 V     "
+                                  "  slot 1 Test speaker         U(in,min) = 37.5 V     "
                                   "within limit (at least 32.0 V)\n"))
         << out;
     EXPECT_TRUE(Contains(out, Path("low.z9k") + "\n  I(max) = 1.353 A")) << out;
@@ -98,7 +98,7 @@ TEST_F(CheckerFiles, TextReportsEachFile) {
 TEST_F(CheckerFiles, ControlCharactersInNamesDoNotReachTheTerminal) {
     const RunResult run = RunCheck({Path("odd.z9k")});
     EXPECT_EQ(run.status, 0);
-    EXPECT_TRUE(Contains(run.out, "slot 0 A?\"\\\xff\xc3(B?[31m")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "slot 1 A?\"\\\xff\xc3(B?[31m")) << run.out;
 }
 
 TEST_F(CheckerFiles, ExitStatus) {

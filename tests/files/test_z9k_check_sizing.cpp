@@ -88,6 +88,17 @@ TEST_F(SizingCheckerFiles, NoCableIsLargeEnoughSaysWhichLimitStaysOut) {
         << text.out;
 }
 
+// A person reads the text: slots, rows and columns count from 1 there (the JSON's indexes
+// count from 0). The branch example has its second speaker in slot index 2, behind a run at
+// row index 2, column index 5.
+TEST_F(SizingCheckerFiles, TextCountsSlotsRowsAndColumnsFromOne) {
+    const RunResult run = RunCheck({"--size"});
+    EXPECT_TRUE(Contains(run.out, "\n  slot 3 Test speaker         U(in,min) = 26.4 V")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n  row  column  length     cable now")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "\n  3    6       200.00 m   custom")) << run.out;
+    EXPECT_FALSE(Contains(run.out, "slot 0 ")) << run.out;
+}
+
 TEST_F(SizingCheckerFiles, WriteSavesTheSizedNetwork) {
     Save("one.z9k", SingleSpeaker(60.0));
     const std::string out = Path("sized.z9k");

@@ -87,7 +87,7 @@ grep -qx 'Exec=z9k-system-check %f' "$desktop" || fail "desktop entry's Exec"
 "$root/usr/bin/z9k-check" "$example" >"$work/check.txt"
 status=$?
 [ "$status" -eq 0 ] || fail "z9k-check example.z9k: exit status $status"
-for text in 'I(max) = 0.243 A' 'slot 0 Telvar 30' 'U(in,min) = 39.9 V'; do
+for text in 'I(max) = 0.243 A' 'slot 1 Telvar 30' 'U(in,min) = 39.9 V'; do
     grep -qF "$text" "$work/check.txt" || fail "z9k-check printed no '$text': $(cat "$work/check.txt")"
 done
 "$root/usr/bin/z9k-check" --json "$example" >"$work/check.json"

@@ -238,7 +238,7 @@ void PrintExactText(const Outcome& o) {
             const std::string exact = s.connected
                                           ? z9k::VoltsText(s.voltage, z9k::kExactDecimals)
                                           : std::string(z9k::VerdictText(z9k::Verdict::NoPath));
-            std::printf("  slot %d %-20s %-22s exact %-11s %s\n", k,
+            std::printf("  slot %d %-20s %-22s exact %-11s %s\n", k + 1,
                         Printable(o.model.LautsprecherListe[std::size_t(k)].ls_name).c_str(),
                         eight.c_str(), exact.c_str(),
                         VerdictWords(s.ok, z9k::VoltageLimitWords(s.ok)).c_str());
@@ -252,12 +252,12 @@ std::string SizingLimitText(const z9k::SizingResult& r) {
     case z9k::SizingLimit::MaxCurrent:
         return "I(max) stays above " + z9k::MaxCurrentText();
     case z9k::SizingLimit::SlotVoltage:
-        return "U(in,min) of slot " + std::to_string(r.slot) + " stays below " +
+        return "U(in,min) of slot " + std::to_string(r.slot + 1) + " stays below " +
                z9k::MinVoltageText();
     case z9k::SizingLimit::Collapse:
         return "the line collapses before the reserve is reached";
     case z9k::SizingLimit::NoPath:
-        return "slot " + std::to_string(r.slot) + " has no path to the CCU";
+        return "slot " + std::to_string(r.slot + 1) + " has no path to the CCU";
     case z9k::SizingLimit::None:
         break;
     }
@@ -272,9 +272,11 @@ void PrintSizingText(const z9k::SizingResult& r) {
                               "; the largest cables reach a reserve of " +
                               z9k::FormatFixed(r.reachableReserve * 100.0, 1, ".") + " %")
                                  .c_str());
-    std::printf("  %-6s %-10s %-32s %s\n", "cell", "length", "cable now", "suggested");
+    std::printf("  %-4s %-7s %-10s %-32s %s\n", "row", "column", "length", "cable now",
+                "suggested");
     for (const z9k::SizedRun& run : r.runs) {
-        std::printf("  %-6d %-10s %-32s %s%s\n", run.cell,
+        std::printf("  %-4d %-7d %-10s %-32s %s%s\n", z9k::CellRow(run.cell) + 1,
+                    z9k::CellColumn(run.cell) + 1,
                     (z9k::FormatFixed(run.length, 2, ".") + " m").c_str(), run.from.c_str(),
                     run.to.name.c_str(), run.changed ? "" : " (kept)");
     }
@@ -310,7 +312,7 @@ void PrintCheckText(const Outcome& o, bool exact) {
         if (!s.shown) {
             continue;
         }
-        std::printf("  slot %d %-20s %-22s %s\n", k, Printable(o.model.slot(k).ls_name).c_str(),
+        std::printf("  slot %d %-20s %-22s %s\n", k + 1, Printable(o.model.slot(k).ls_name).c_str(),
                     z9k::UinText(s.voltage, ".").c_str(),
                     VerdictWords(s.ok, z9k::VoltageLimitWords(s.ok)).c_str());
     }
@@ -624,7 +626,7 @@ int main(int argc, char** argv) {
     if (files.empty()) {
         std::vector<std::pair<std::string, z9k::Z9KModel>> examples;
         examples.emplace_back("Example: the network at start", z9k::Z9KModel{});
-        examples.emplace_back("Example: branch network (slot 0 behind 100 m, slot 2 behind 300 m)",
+        examples.emplace_back("Example: branch network (slot 1 behind 100 m, slot 3 behind 300 m)",
                               z9k::ExampleBranchNetwork());
         examples.emplace_back("Example: dense network (all six rows routed to the trunk)",
                               z9k::ExampleDenseNetwork());
