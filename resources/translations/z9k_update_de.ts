@@ -89,11 +89,11 @@
     </message>
     <message>
         <source>Asking the update server…</source>
-        <translation>Update-Server wird abgefragt…</translation>
+        <translation>Anfrage an Update-Server…</translation>
     </message>
     <message>
         <source>Asking the update server… %1 bytes received</source>
-        <translation>Update-Server wird abgefragt… %1 Bytes empfangen</translation>
+        <translation>Anfrage an Update-Server… %1 Bytes erhalten</translation>
     </message>
     <message>
         <source>Information!</source>
