@@ -47,6 +47,9 @@ QString DecodeText(const std::string& text) {
 
 } // namespace
 
+// The dialog's texts name their context in full, the one tr() would use: lupdate reads
+// this file without its header and would not know the class's namespace.
+
 // Every box of the dialog goes through here. A box takes the activation away from the
 // dialog and gives it back when it closes; that activation is not a new one.
 class TDlg_Update_Fenster::OwnBoxes final : public Prompter {
@@ -110,7 +113,8 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
       m_prompter(prompter), m_boxes(std::make_unique<OwnBoxes>(*this)),
       m_config(std::move(config)) {
     setObjectName(QStringLiteral("TDlg_Update_Fenster"));
-    setWindowTitle(QStringLiteral("Z9K_RovezaRudud Update Dialog"));
+    setWindowTitle(QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                               "Z9K_RovezaRudud Update Dialog"));
     setFixedSize(452, 165);
     SetColours(this, kFormColour);
 
@@ -126,7 +130,8 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
     editPal.setColor(QPalette::Base, Qt::white);
     m_richEdit1->setPalette(editPal);
 
-    m_buttonUpdate = new QPushButton(QStringLiteral("Install Update"), this);
+    m_buttonUpdate = new QPushButton(
+        QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Install Update"), this);
     m_buttonUpdate->setObjectName(QStringLiteral("Button_Update"));
     m_buttonUpdate->setGeometry(8, 135, 287, 25);
     m_buttonUpdate->hide();
@@ -147,7 +152,8 @@ TDlg_Update_Fenster::TDlg_Update_Fenster(Prompter& prompter, UpdateConfig config
     m_status->setFont(TahomaPx(11));
     m_status->hide();
 
-    m_cancelBtn = new QPushButton(QStringLiteral("Abort"), this);
+    m_cancelBtn = new QPushButton(
+        QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Abort"), this);
     m_cancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     m_cancelBtn->setGeometry(301, 135, 147, 25);
     connect(m_cancelBtn, &QPushButton::clicked, this, &TDlg_Update_Fenster::reject);
@@ -267,10 +273,13 @@ GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint
             }
         };
     } else {
-        m_status->setText(QStringLiteral("Asking the update server\u2026"));
+        m_status->setText(QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                                      "Asking the update server\u2026"));
         progress = [this](qint64 received, qint64) {
             m_status->setText(
-                QStringLiteral("Asking the update server\u2026 %1 bytes received").arg(received));
+                QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                            "Asking the update server\u2026 %1 bytes received")
+                    .arg(received));
         };
     }
     const GetResult got = m_http.get(url, out, maxBytes, progress, limits);
@@ -348,16 +357,20 @@ void TDlg_Update_Fenster::FormActivate() {
         ServerMajor = result.server.major;
         ServerMinor = result.server.minor;
         m_buttonUpdate->show();
-        m_boxes->information(this, QStringLiteral("Information!"),
-                             QStringLiteral("A new program version is available."));
+        m_boxes->information(
+            this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Information!"),
+            QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                        "A new program version is available."));
         break;
     case VersionCheckOutcome::NotNewer:
         showText(result.text);
         ServerMajor = result.server.major;
         ServerMinor = result.server.minor;
         m_buttonUpdate->hide();
-        m_boxes->information(this, QStringLiteral("Information!"),
-                             QStringLiteral("A new program version is not available."));
+        m_boxes->information(
+            this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Information!"),
+            QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                        "A new program version is not available."));
         closeDialog();
         break;
     case VersionCheckOutcome::NoVersionFile:
@@ -368,7 +381,8 @@ void TDlg_Update_Fenster::FormActivate() {
         break;
     }
     if (failed) {
-        m_richEdit1->setPlainText(QStringLiteral("Error: Server not found!!"));
+        m_richEdit1->setPlainText(QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                                              "Error: Server not found!!"));
     }
     UpdateCheckDone = true;
 }
@@ -404,8 +418,9 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
     }
     if (gotPackage == GetStatus::Failed) {
         m_boxes->error(
-            this, QStringLiteral("Error!"),
-            QStringLiteral(
+            this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Error!"),
+            QCoreApplication::translate(
+                "z9k::gui::TDlg_Update_Fenster",
                 "The update cannot be loaded because there is no connection to the Internet."));
         return;
     }
@@ -420,9 +435,10 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
         }
     } else {
         m_lastRequestFailure = QString::fromStdString(result.reason);
-        m_boxes->error(
-            this, QStringLiteral("Error!"),
-            QStringLiteral("File signature is invalid! The update process will be aborted!"));
+        m_boxes->error(this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Error!"),
+                       QCoreApplication::translate(
+                           "z9k::gui::TDlg_Update_Fenster",
+                           "File signature is invalid! The update process will be aborted!"));
     }
     closeDialog();
 }

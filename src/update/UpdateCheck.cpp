@@ -1,6 +1,7 @@
 #include "update/UpdateCheck.h"
 
 #include "base/FileAccess.h"
+#include "base/Wording.h"
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
@@ -28,8 +29,9 @@ std::uint8_t VersionNumber(std::string_view part, std::string_view line) {
         }
     }
     if (!valid) {
-        throw ConversionError(QuotedText(part) + " is not a valid version number (version line " +
-                              QuotedText(line) + ")");
+        throw ConversionError(Substitute(
+            Translate("UpdateCheck", "%1 is not a valid version number (version line %2)"),
+            {QuotedText(part), QuotedText(line)}));
     }
     return std::uint8_t(value & 0xFF);
 }
@@ -259,9 +261,15 @@ VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
     const std::vector<std::string> lines = SplitLines(ReadWholeFile(txt));
     result.text = ShownVersionText(lines);
     if (lines.size() < 2) {
+        const char* pattern =
+            lines.size() == 1
+                ? QT_TRANSLATE_NOOP("UpdateCheck", "The version file has no version line: it "
+                                                   "holds %1 line and its last line is never read")
+                : QT_TRANSLATE_NOOP("UpdateCheck",
+                                    "The version file has no version line: it "
+                                    "holds %1 lines and its last line is never read");
         throw VersionTextError(
-            "The version file has no version line: it holds " + std::to_string(lines.size()) +
-                (lines.size() == 1 ? " line" : " lines") + " and its last line is never read",
+            Substitute(Translate("UpdateCheck", pattern), {std::to_string(lines.size())}),
             result.text);
     }
     try {

@@ -1,6 +1,7 @@
 #include "update/UpdateFolder.h"
 
 #include "base/Errors.h"
+#include "base/Wording.h"
 #include "update/FileIo.h"
 
 #include <cerrno>
@@ -43,6 +44,20 @@ std::string NameOf(const std::filesystem::path& p) {
     return std::string(u8.begin(), u8.end());
 }
 
+// The errors of the update's folder, in the user's language.
+FileError NoTemporaryFolder(const std::string& reason) {
+    return FileError(
+        {},
+        Substitute(Translate("UpdateFolder", "Cannot find the temporary folder: %1"), {reason}));
+}
+
+FileError NoUpdateFolder(const std::filesystem::path& base, const std::string& reason) {
+    return FileError(
+        base,
+        Substitute(Translate("UpdateFolder", "Cannot create a folder for the update in \"%1\": %2"),
+                   {DisplayPath(base), reason}));
+}
+
 // A real folder of this user, not a link; examined without following links.
 bool IsOwnFolder(const std::filesystem::path& p) {
 #ifdef _WIN32
@@ -72,16 +87,14 @@ std::filesystem::path TemporaryFolder() {
         n = ::GetTempPathW(DWORD(shortForm.size()), shortForm.data());
     }
     if (n == 0 || n > shortForm.size()) {
-        throw FileError({}, "Cannot find the temporary folder: " +
-                                std::system_category().message(int(::GetLastError())));
+        throw NoTemporaryFolder(std::system_category().message(int(::GetLastError())));
     }
     shortForm.resize(n);
     DWORD m = ::GetLongPathNameW(shortForm.c_str(), nullptr, 0);
     std::wstring longForm(m, L'\0');
     if (m == 0 || (m = ::GetLongPathNameW(shortForm.c_str(), longForm.data(), m)) == 0 ||
         m >= longForm.size()) {
-        throw FileError({}, "Cannot find the temporary folder: " +
-                                std::system_category().message(int(::GetLastError())));
+        throw NoTemporaryFolder(std::system_category().message(int(::GetLastError())));
     }
     longForm.resize(m);
     return std::filesystem::path(longForm);
@@ -105,8 +118,7 @@ std::filesystem::path CreatePrivateFolder(const std::filesystem::path& base,
             break;
         }
     }
-    throw FileError(base, "Cannot create a folder for the update in \"" + DisplayPath(base) +
-                              "\": " + std::system_category().message(int(::GetLastError())));
+    throw NoUpdateFolder(base, std::system_category().message(int(::GetLastError())));
 }
 
 #else
@@ -119,7 +131,7 @@ std::filesystem::path TemporaryFolder() {
     std::error_code ec;
     const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) {
-        throw FileError({}, "Cannot find the temporary folder: " + ec.message());
+        throw NoTemporaryFolder(ec.message());
     }
     return base;
 }
@@ -129,7 +141,7 @@ std::filesystem::path CreatePrivateFolder(const std::filesystem::path& base,
     std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
     // mkdtemp makes a new folder with mode 0700, or fails.
     if (::mkdtemp(pattern.data()) == nullptr) {
-        ThrowFileError("create a folder for the update in", base, errno);
+        throw NoUpdateFolder(base, std::generic_category().message(errno));
     }
     return std::filesystem::path(pattern);
 }

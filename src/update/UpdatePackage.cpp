@@ -1,6 +1,7 @@
 #include "update/UpdatePackage.h"
 
 #include "base/Errors.h"
+#include "base/Wording.h"
 #include "update/FileIo.h"
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
@@ -251,9 +252,11 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
             ThrowFileError("read", package, in.error());
         }
         if (std::size_t(got) < kUpdateHeaderSize) {
-            throw FileError(package, "Cannot read the update package \"" + DisplayPath(package) +
-                                         "\": it holds " + std::to_string(got) +
-                                         " bytes, fewer than the 63 of its header");
+            throw FileError(package,
+                            Substitute(Translate("UpdatePackage",
+                                                 "Cannot read the update package \"%1\": it "
+                                                 "holds %2 bytes, fewer than the 63 of its header"),
+                                       {DisplayPath(package), std::to_string(got)}));
         }
         {
             RawFile out;
@@ -272,8 +275,11 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
                 ThrowFileError("read", headerDat, dat.error());
             }
             if (std::size_t(n) < kUpdateHeaderSize) {
-                throw FileError(headerDat, "Cannot read \"" + DisplayPath(headerDat) +
-                                               "\": it holds fewer than 63 bytes");
+                throw FileError(
+                    headerDat,
+                    Substitute(Translate("UpdatePackage",
+                                         "Cannot read \"%1\": it holds fewer than 63 bytes"),
+                               {DisplayPath(headerDat)}));
             }
             result.header = ParseUpdateHeader(decoded);
         }

@@ -1,6 +1,7 @@
 #include "update/VerifiedFile.h"
 
 #include "base/Errors.h"
+#include "base/Wording.h"
 #include "update/Crc32.h"
 
 #include <sodium.h>
@@ -47,11 +48,17 @@ std::string Reason(int code) {
 }
 #endif
 
-std::string Text(std::string_view action, const std::filesystem::path& file, int code) {
-    return "Cannot " + std::string(action) + " \"" + DisplayPath(file) + "\": " + Reason(code);
+// What cannot be done to a file, as a pattern of the file (%1) and the reason (%2).
+enum class Action { Open, Read };
+
+std::string Text(Action action, const std::filesystem::path& file, int code) {
+    const char* pattern = action == Action::Open
+                              ? QT_TRANSLATE_NOOP("VerifiedFile", "Cannot open \"%1\": %2")
+                              : QT_TRANSLATE_NOOP("VerifiedFile", "Cannot read \"%1\": %2");
+    return Substitute(Translate("VerifiedFile", pattern), {DisplayPath(file), Reason(code)});
 }
 
-[[noreturn]] void Throw(std::string_view action, const std::filesystem::path& file, int code) {
+[[noreturn]] void Throw(Action action, const std::filesystem::path& file, int code) {
     throw FileError(file, Text(action, file, code));
 }
 
@@ -188,7 +195,8 @@ bool ReadSums(Handle h, Sums& sums, int& error) {
 void InitSodium() {
     static const int rc = sodium_init();
     if (rc < 0) {
-        throw std::runtime_error("The signature library cannot be initialised");
+        throw std::runtime_error(
+            Translate("VerifiedFile", "The signature library cannot be initialised"));
     }
 }
 
@@ -239,7 +247,7 @@ VerifiedFile VerifiedFile::Read(const std::filesystem::path& file) {
     int error = 0;
     const Handle h = OpenNoFollow(file, error);
     if (h == kNoHandle) {
-        Throw("open", file, error);
+        Throw(Action::Open, file, error);
     }
     VerifiedFile verified;
     verified.m_path = file;
@@ -249,11 +257,12 @@ VerifiedFile VerifiedFile::Read(const std::filesystem::path& file) {
     verified.m_fd = h;
 #endif
     if (!IdentityOf(h, verified.m_identity, error)) {
-        throw FileError(file, "\"" + DisplayPath(file) + "\" is not a regular file");
+        throw FileError(file, Substitute(Translate("VerifiedFile", "\"%1\" is not a regular file"),
+                                         {DisplayPath(file)}));
     }
     Sums sums;
     if (!ReadSums(h, sums, error)) {
-        Throw("read", file, error);
+        Throw(Action::Read, file, error);
     }
     verified.m_crc32 = sums.crc32;
     verified.m_prehash = sums.prehash;
@@ -263,12 +272,12 @@ VerifiedFile VerifiedFile::Read(const std::filesystem::path& file) {
 
 std::string VerifiedFile::changedSince() const {
     if (!isOpen()) {
-        return "it is no longer held open";
+        return Translate("VerifiedFile", "it is no longer held open");
     }
     int error = 0;
     const Handle h = OpenNoFollow(m_path, error);
     if (h == kNoHandle) {
-        return Text("open", m_path, error);
+        return Text(Action::Open, m_path, error);
     }
     struct Closer {
         Handle handle;
@@ -276,17 +285,17 @@ std::string VerifiedFile::changedSince() const {
     } closer{h};
     FileIdentity now;
     if (!IdentityOf(h, now, error)) {
-        return "it is not a regular file now";
+        return Translate("VerifiedFile", "it is not a regular file now");
     }
     if (now != m_identity) {
-        return "another file has been put in its place";
+        return Translate("VerifiedFile", "another file has been put in its place");
     }
     Sums sums;
     if (!ReadSums(h, sums, error)) {
-        return Text("read", m_path, error);
+        return Text(Action::Read, m_path, error);
     }
     if (sums.digest != m_digest) {
-        return "its content has changed";
+        return Translate("VerifiedFile", "its content has changed");
     }
     return {};
 }

@@ -175,7 +175,8 @@ protected:
                     clickIfShown("CancelBtn");
                 }
             };
-            if (s.text == kAvailable && onOffer) {
+            // The offer, in any language: its box comes with "Install Update" on view.
+            if (s.kind == Shown::Information && installButton()->isVisible() && onOffer) {
                 next = onOffer;
             }
             QTimer::singleShot(0, dialog, [this, run, next] {

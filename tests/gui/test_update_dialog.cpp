@@ -4,12 +4,15 @@
 #include "UpdateTestServer.h"
 #include "UpdateWindowFixture.h"
 
+#include "gui/Language.h"
 #include "gui/Locale.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
 
+#include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <memory>
@@ -391,6 +394,170 @@ TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
     EXPECT_FALSE(form->close());
     EXPECT_EQ(prompter.log().back(),
               "question|Question!|Do you want to exit the program? All settings will be lost! ");
+}
+
+// The dialog made while German is installed: its own texts, its boxes and the errors of
+// the update's core are German. Every test ends in English again.
+class UpdateDialogGermanTest : public UpdateDialogTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(UseLanguage(Language::German));
+        UpdateDialogTest::SetUp();
+    }
+    void TearDown() override {
+        UpdateDialogTest::TearDown();
+        UseLanguage(Language::English);
+    }
+
+    // What the dialog showed after the question of the main window, which is not its own.
+    std::vector<std::string> dialogLog() const {
+        std::vector<std::string> log = prompter.log();
+        EXPECT_FALSE(log.empty());
+        if (!log.empty()) {
+            log.erase(log.begin());
+        }
+        return log;
+    }
+};
+
+TEST_F(UpdateDialogGermanTest, TextsAreGermanAndFitTheFixedLayout) {
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Z9K_RovezaRudud Aktualisierung"));
+    EXPECT_EQ(installButton()->text(), QString::fromUtf8("Update installieren"));
+    EXPECT_EQ(Find<QPushButton>(dialog, "CancelBtn")->text(), QString::fromUtf8("Abbrechen"));
+
+    // What the check says while it runs stays in the label after it.
+    publishVersion("Z9K_RovezaRudud 1V1\nNotes");
+    runUpdate();
+    auto* status = Find<QLabel>(dialog, "Label_Status");
+    EXPECT_TRUE(QRegularExpression(
+                    QString::fromUtf8("^Anfrage an Update-Server\u2026 \\d+ Bytes erhalten$"))
+                    .match(status->text())
+                    .hasMatch())
+        << status->text().toStdString();
+
+    // The longest status text (a whole version file received) and both buttons' texts fit
+    // the places that the dialog's fixed layout gives them.
+    const QString longest =
+        QString::fromUtf8("Anfrage an Update-Server\u2026 65536 Bytes erhalten");
+    EXPECT_EQ(QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster",
+                                          "Asking the update server\u2026 %1 bytes received")
+                  .arg(65536),
+              longest);
+    EXPECT_LE(QFontMetricsF(status->font()).horizontalAdvance(longest),
+              status->contentsRect().width());
+    for (const char* name : {"Button_Update", "CancelBtn"}) {
+        auto* button = Find<QPushButton>(dialog, name);
+        EXPECT_LE(button->sizeHint().width(), button->width()) << name;
+    }
+}
+
+TEST_F(UpdateDialogGermanTest, OutcomesOfTheCheckAndTheDownloadAreGerman) {
+    const std::string available = "information|Hinweis!|Eine neue Programmversion ist verfügbar.";
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        std::vector<std::string> log; // after the main window's question
+        QString text;                 // in the text box afterwards
+    };
+    const Case cases[] = {
+        {"not newer",
+         [this] { publishVersion("Z9K_RovezaRudud 1V1\nDieselbe Version"); },
+         {"information|Hinweis!|Es ist keine neue Programmversion verfügbar."},
+         QString::fromUtf8("Z9K_RovezaRudud 1V1\nDieselbe Version")},
+        {"no version file",
+         [this] { removeVersion(); },
+         {},
+         QString::fromUtf8("Fehler: Server nicht gefunden!!")},
+        {"newer, no package",
+         [this] { publishVersion("Z9K_RovezaRudud 1V2\nNeu"); },
+         {available, "error|Fehler!|Das Update kann nicht geladen werden, weil keine Verbindung "
+                     "zum Internet besteht."},
+         QString::fromUtf8("Z9K_RovezaRudud 1V2\nNeu")},
+        {"newer, a package that does not verify",
+         [this] {
+             publishVersion("Z9K_RovezaRudud 1V2\nNeu");
+             WriteBytes(m_server / "setup.htm", std::string(100, 'x'));
+         },
+         {available, "error|Fehler!|Die Signatur der Datei ist ungültig! Das Update wird "
+                     "abgebrochen!"},
+         QString::fromUtf8("Z9K_RovezaRudud 1V2\nNeu")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_server / "setup.htm");
+        c.serve();
+        richEdit()->clear();
+        prompter.shown.clear();
+        runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+        EXPECT_EQ(dialogLog(), c.log);
+        EXPECT_EQ(text(), c.text);
+        EXPECT_TRUE(started.empty());
+    }
+}
+
+// The core's errors reach the general error report in German: a version line that does
+// not read, at the check, and a package too short for its header, at the download.
+TEST_F(UpdateDialogGermanTest, ErrorsOfTheUpdatesCoreAreReportedInGerman) {
+    struct Case {
+        const char* name;
+        std::function<void()> serve;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"version line",
+         [this] {
+             publishRawVersion(CompleteVersionText("Z9K_RovezaRudud 1V2 - 06.03.2023\nNotes"));
+         },
+         "\"2 - 06.03.2023\" ist keine gültige Versionsnummer (Versionszeile "
+         "\"Z9K_RovezaRudud 1V2 - 06.03.2023\")"},
+        {"short package",
+         [this] {
+             publishVersion("Z9K_RovezaRudud 1V2\nNeu");
+             WriteBytes(m_server / "setup.htm", std::string(10, 'x'));
+         },
+         "kann nicht gelesen werden: Es enthält 10 Bytes, weniger als die 63 seines Kopfteils"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.serve();
+        prompter.shown.clear();
+        runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+        ASSERT_EQ(count(Shown::ErrorReport), 1);
+        const std::string report = prompter.shown.back().text.toStdString();
+        EXPECT_NE(report.find(c.message), std::string::npos) << report;
+        EXPECT_EQ(report.find("Cannot"), std::string::npos) << report;
+        EXPECT_TRUE(started.empty());
+        EXPECT_TRUE(tempEntries().empty());
+    }
+}
+
+// The reason why an installer is not started comes from the core, in German too.
+TEST_F(UpdateDialogGermanTest, AChangedInstallerIsReportedInGerman) {
+    const std::filesystem::path folder = CreateUpdateFolder();
+    const std::filesystem::path installer = folder / "Z9K_Setup.exe";
+    WriteBytes(installer, "#!/bin/sh\necho verified\n");
+    auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
+    WriteBytes(installer, "#!/bin/sh\necho other\n");
+    form->Start_Update(QString::fromStdString(installer.string()), verified);
+    ASSERT_EQ(count(Shown::ErrorReport), 1);
+    const std::string report = prompter.shown.back().text.toStdString();
+    EXPECT_NE(report.find("(ihr Inhalt hat sich geändert)"), std::string::npos) << report;
+    EXPECT_TRUE(started.empty());
+}
+
+// Back in English, a new dialog and the core speak English again, exactly as before.
+TEST_F(UpdateDialogGermanTest, EnglishAgainGivesTheEnglishTexts) {
+    ASSERT_TRUE(UseLanguage(Language::English));
+    TDlg_Update_Fenster english(prompter, m_config, form.get());
+    EXPECT_EQ(english.windowTitle(), "Z9K_RovezaRudud Update Dialog");
+    EXPECT_EQ(Find<QPushButton>(&english, "Button_Update")->text(), "Install Update");
+    EXPECT_EQ(Find<QPushButton>(&english, "CancelBtn")->text(), "Abort");
+    try {
+        ParseVersionLine("Z9K 1Vx");
+        ADD_FAILURE() << "no error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "\"x\" is not a valid version number (version line \"Z9K 1Vx\")");
+    }
 }
 
 } // namespace

@@ -424,7 +424,10 @@ TEST_F(PackageTest, PackageShorterThanTheHeaderIsAFileError) {
             Process();
             ADD_FAILURE() << size << ": no error";
         } catch (const FileError& e) {
-            EXPECT_NE(std::string(e.what()).find(kPackageName), std::string::npos) << e.what();
+            EXPECT_EQ(e.what(), "Cannot read the update package \"" +
+                                    DisplayPath(m_dir / kPackageName) + "\": it holds " +
+                                    std::to_string(size) +
+                                    " bytes, fewer than the 63 of its header");
         }
         // Nothing was handed over and the files are left as they were.
         EXPECT_TRUE(Exists(m_dir / kPackageName));

@@ -181,7 +181,16 @@ TEST(TemporaryFolder, IsTheUsersOwnInItsLongForm) {
 
 TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
     TempDir base;
-    EXPECT_THROW(CreateUpdateFolder(base / "missing" / "deeper"), FileError);
+    const std::filesystem::path missing = base / "missing" / "deeper";
+    try {
+        CreateUpdateFolder(missing);
+        FAIL() << "no error";
+    } catch (const FileError& e) {
+        const std::string start =
+            "Cannot create a folder for the update in \"" + DisplayPath(missing) + "\": ";
+        EXPECT_EQ(std::string(e.what()).substr(0, start.size()), start) << e.what();
+        EXPECT_GT(std::string(e.what()).size(), start.size()) << "no reason";
+    }
 }
 
 } // namespace

@@ -57,6 +57,26 @@ TEST(VerifiedFile, OnlyARegularFileUnderItsOwnNameIsRead) {
     WriteBytes(dir / "real.exe", "installer");
     EXPECT_THROW(VerifiedFile::Read(dir / "missing.exe"), FileError);
     EXPECT_THROW(VerifiedFile::Read(dir.path()), FileError);
+#ifndef _WIN32
+    // The messages name the file and say why.
+    struct Case {
+        std::filesystem::path file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {dir / "missing.exe",
+         "Cannot open \"" + DisplayPath(dir / "missing.exe") + "\": No such file or directory"},
+        {dir.path(), "\"" + DisplayPath(dir.path()) + "\" is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            VerifiedFile::Read(c.file);
+            ADD_FAILURE() << c.file << ": no error";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+#endif
     if (test::TryCreateSymlink(dir / "real.exe", dir / "link.exe")) {
         EXPECT_THROW(VerifiedFile::Read(dir / "link.exe"), FileError);
     }

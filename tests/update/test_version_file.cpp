@@ -43,6 +43,7 @@ TEST(ParseVersionLine, ReadsMajorAndMinor) {
     }
 }
 
+// The message quotes the part that is not a number and the whole line, exactly so.
 TEST(ParseVersionLine, AnythingButDigitsFailsWithTheTextQuoted) {
     struct Case {
         const char* line;
@@ -69,7 +70,9 @@ TEST(ParseVersionLine, AnythingButDigitsFailsWithTheTextQuoted) {
             ParseVersionLine(c.line);
             ADD_FAILURE() << c.line << ": no error";
         } catch (const ConversionError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.quoted), std::string::npos) << e.what();
+            EXPECT_EQ(e.what(), std::string(c.quoted) +
+                                    " is not a valid version number (version line " +
+                                    QuotedText(c.line) + ")");
         }
     }
 }
@@ -313,7 +316,8 @@ TEST_F(VersionFileTest, OneLineFileHasNoVersionLine) {
         FAIL() << "no error";
     } catch (const VersionTextError& e) {
         EXPECT_EQ(e.text(), "");
-        EXPECT_NE(std::string(e.what()).find("no version line"), std::string::npos) << e.what();
+        EXPECT_STREQ(e.what(), "The version file has no version line: it holds 1 line and its "
+                               "last line is never read");
     }
     EXPECT_TRUE(Exists(htm()));
     EXPECT_TRUE(Exists(txt()));
@@ -321,7 +325,13 @@ TEST_F(VersionFileTest, OneLineFileHasNoVersionLine) {
 
 TEST_F(VersionFileTest, EmptyFileHasNoVersionLine) {
     Serve("", {1, 2});
-    EXPECT_THROW(ProcessVersionFile(m_config, m_dir.path()), VersionTextError);
+    try {
+        ProcessVersionFile(m_config, m_dir.path());
+        FAIL() << "no error";
+    } catch (const VersionTextError& e) {
+        EXPECT_STREQ(e.what(), "The version file has no version line: it holds 0 lines and its "
+                               "last line is never read");
+    }
 }
 
 } // namespace
