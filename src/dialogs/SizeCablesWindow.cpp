@@ -234,7 +234,8 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QW
 
     m_ticker = new QTimer(this);
     m_ticker->setInterval(kTickMs);
-    connect(m_ticker, &QTimer::timeout, this, [this] { tick(); });
+    connect(m_ticker, &QTimer::timeout, this,
+            [this] { Guarded(m_prompter, this, [this] { tick(); }); });
     connect(m_stop, &QPushButton::clicked, this, [this] {
         Guarded(m_prompter, this, [this] {
             stopSizing();
@@ -351,29 +352,39 @@ void SizeCablesWindow::startSizing() {
     const std::uint64_t generation = ++m_generation;
     Job* j = job.get();
     // The thread works on copies only; it hands its outcome back through the event loop.
-    j->thread = std::thread([this, j, generation, family = *chosen, catalog = m_catalog,
-                             hook = m_beforeSolve] {
-        auto outcome = std::make_shared<Outcome>();
-        try {
-            outcome->preview = PreviewSizing(j->request.from, family, catalog, j->request.reserve,
-                                             j->request.locked, &j->cancel, [j, &hook] {
-                                                 j->solves.fetch_add(1);
-                                                 if (hook) {
-                                                     hook();
-                                                 }
-                                             });
-        } catch (const std::exception& e) {
-            outcome->error = e.what();
-        } catch (...) {
-            outcome->error = "an unknown error";
-        }
-        if (outcome->error.empty() && !outcome->preview) {
-            outcome->error = "an unknown error";
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, outcome] { finished(generation, outcome); },
-            Qt::QueuedConnection);
-    });
+    j->thread = std::thread(
+        [this, j, generation, family = *chosen, catalog = m_catalog, hook = m_beforeSolve] {
+            // Nothing may leave the thread: what the sizing throws becomes the outcome's text.
+            try {
+                auto outcome = std::make_shared<Outcome>();
+                try {
+                    outcome->preview =
+                        PreviewSizing(j->request.from, family, catalog, j->request.reserve,
+                                      j->request.locked, &j->cancel, [j, &hook] {
+                                          j->solves.fetch_add(1);
+                                          if (hook) {
+                                              hook();
+                                          }
+                                      });
+                } catch (const std::exception& e) {
+                    outcome->error = e.what();
+                } catch (...) {
+                    outcome->error = "an unknown error";
+                }
+                if (outcome->error.empty() && !outcome->preview) {
+                    outcome->error = "an unknown error";
+                }
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, outcome] {
+                        Guarded(m_prompter, this, [&] { finished(generation, outcome); });
+                    },
+                    Qt::QueuedConnection);
+            } catch (...) {
+                // Out of memory for the outcome: the window stays at its progress, and
+                // closing it ends the thread as ever.
+            }
+        });
     m_job = std::move(job);
     m_jobDone = false;
     m_started.start();
