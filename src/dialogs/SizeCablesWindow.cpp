@@ -197,6 +197,9 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QW
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->setWordWrap(false);
+    m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + 6);
+    m_table->setToolTip(tr("Every run the sizing chooses a cable for, changed or not; a "
+                           "suggested cable in bold replaces the one the run has now."));
     m_table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_table->setHorizontalHeaderLabels({tr("Row"), tr("Column"), tr("Length (m)"), tr("Cable now"),
                                         tr("Suggested"), tr("Drop now (V)"), tr("Drop after (V)")});
