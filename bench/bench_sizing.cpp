@@ -1,5 +1,6 @@
 // Sizing every cable of the dense network (six loudspeakers, every row routed to the
 // trunk, 29 runs) with IEC 60228 class 2 cables, and the longest length of every run.
+#include "files/CableSchedule.h"
 #include "model/CableSizing.h"
 #include "model/Examples.h"
 
@@ -82,3 +83,15 @@ static void BM_LongestRunLengthsDenseLoaded(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LongestRunLengthsDenseLoaded)->Unit(benchmark::kMillisecond);
+
+// The cable schedule, with the longest length of every run, as its window works it out
+// again after every change of the network.
+static void BM_CableScheduleDense(benchmark::State& state) {
+    const z9k::Z9KModel model = DenseLoaded();
+    const z9k::CableCatalog catalog;
+    for (auto _ : state) {
+        auto schedule = z9k::BuildCableSchedule(model, model.WorstCase, catalog);
+        benchmark::DoNotOptimize(schedule);
+    }
+}
+BENCHMARK(BM_CableScheduleDense)->Unit(benchmark::kMillisecond);

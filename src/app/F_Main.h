@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 
 class QRadioButton;
 class QUndoStack;
@@ -33,6 +34,7 @@ class TAboutBox;
 class SystemDetailsWindow;
 class CableScheduleWindow;
 class CableTypesWindow;
+class SizeCablesWindow;
 class ConditionsDialog;
 class TDlg_Update_Fenster;
 
@@ -126,10 +128,16 @@ public:
     void showCableSchedule();
     void editWorstCaseConditions();
     void showCableTypes();
+    // Plan -> Size Cables: the sizing window beside this one; "Apply" is one undo step.
+    void showSizeCables();
     // The windows of the Plan menu, once they have been opened (null before).
     CableScheduleWindow* scheduleWindow() const { return m_scheduleWindow; }
     ConditionsDialog* conditionsDialog() const { return m_conditionsDialog; }
     CableTypesWindow* cableTypesWindow() const { return m_cableTypesWindow; }
+    SizeCablesWindow* sizeCablesWindow() const { return m_sizeCablesWindow; }
+    // The runs the sizing keeps (cell indexes), ticked in the cable schedule; for the
+    // session, not saved with the project.
+    const std::set<int>& sizingLocks() const { return m_sizingLocks; }
     // The whole outcome of the check whose results the window shows (the eight passes, the
     // exact point and every figure of both); empty while none are shown. The labels, the
     // markers, the details window and the report show this one value.
@@ -209,6 +217,8 @@ private:
     CableScheduleWindow* m_scheduleWindow = nullptr;
     ConditionsDialog* m_conditionsDialog = nullptr;
     CableTypesWindow* m_cableTypesWindow = nullptr;
+    SizeCablesWindow* m_sizeCablesWindow = nullptr;
+    std::set<int> m_sizingLocks;
     PendingUpdate m_update;
     bool m_firstPaint = false;
     FadeIn m_fadeIn;

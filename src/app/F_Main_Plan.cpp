@@ -1,10 +1,12 @@
-// The main window: the Plan menu's windows (the cable schedule, the worst-case conditions
-// and the user's cable types) and the edits they hand back as undo steps.
+// The main window: the Plan menu's windows (the cable schedule, the worst-case conditions,
+// the user's cable types and the sizing of the cables) and the edits they hand back as
+// undo steps.
 #include "app/F_Main.h"
 #include "app/FileRequests.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
+#include "dialogs/SizeCablesWindow.h"
 #include "files/CableTypesFile.h"
 #include "gui/Locale.h"
 
@@ -25,6 +27,17 @@ void TForm1::showCableSchedule() {
             });
         });
         m_scheduleWindow->setExportRequest([this] { return ScheduleCsvRequest(m_model); });
+        m_scheduleWindow->setLocks(m_sizingLocks);
+        m_scheduleWindow->setKeepChanged([this](int cell, bool keep) {
+            if (keep) {
+                m_sizingLocks.insert(cell);
+            } else {
+                m_sizingLocks.erase(cell);
+            }
+            if (m_sizeCablesWindow) {
+                m_sizeCablesWindow->setLocks(m_sizingLocks);
+            }
+        });
         // Every change of the network is an undo step, and so is every undo and redo: the
         // figures follow each of them.
         connect(&m_undo.stack(), &QUndoStack::indexChanged, m_scheduleWindow,
@@ -58,11 +71,41 @@ void TForm1::showCableTypes() {
                     if (m_scheduleWindow) {
                         command([&] { m_scheduleWindow->setCatalog(CableCatalog(types)); });
                     }
+                    if (m_sizeCablesWindow) {
+                        command([&] { m_sizeCablesWindow->setCatalog(CableCatalog(types)); });
+                    }
                 });
     }
     m_cableTypesWindow->show();
     m_cableTypesWindow->raise();
     m_cableTypesWindow->activateWindow();
+}
+
+void TForm1::showSizeCables() {
+    if (!m_sizeCablesWindow) {
+        m_sizeCablesWindow = new SizeCablesWindow(m_prompter, m_model, this);
+        // A catalogue file that cannot be read leaves the built-in families; the schedule
+        // and the cable types window say why.
+        m_sizeCablesWindow->setCatalog(LoadCableCatalog(CableTypesFilePath()).catalog);
+        m_sizeCablesWindow->setApplyRuns(
+            [this](const QString& text, const std::vector<std::pair<int, TLeitung>>& runs) {
+                step(text, [&] {
+                    HideResults();
+                    for (const auto& [cell, run] : runs) {
+                        m_model.cell(cell) = run;
+                        ShowCell(cell);
+                    }
+                });
+            });
+        // A preview of a network that has changed since is sized again.
+        connect(&m_undo.stack(), &QUndoStack::indexChanged, m_sizeCablesWindow,
+                [this] { command([this] { m_sizeCablesWindow->refresh(); }); });
+        PlaceBesideMainWindow(*m_sizeCablesWindow, *this, m_sizeCablesWindow->size());
+    }
+    m_sizeCablesWindow->setLocks(m_sizingLocks);
+    m_sizeCablesWindow->show();
+    m_sizeCablesWindow->raise();
+    m_sizeCablesWindow->activateWindow();
 }
 
 } // namespace z9k::gui

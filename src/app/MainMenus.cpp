@@ -5,6 +5,7 @@
 #include "app/RecentFiles.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -121,6 +122,9 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
                QKeySequence(), &TForm1::editWorstCaseConditions);
     addCommand(plan, "actionCableTypes", QStringLiteral("Cable &Types\u2026"), QKeySequence(),
                &TForm1::showCableTypes);
+    addCommand(plan, "actionSizeCables",
+               QCoreApplication::translate("z9k::gui::MainMenus", "Si&ze Cables\u2026"),
+               QKeySequence(), &TForm1::showSizeCables);
 
     QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));

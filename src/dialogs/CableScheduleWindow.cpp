@@ -197,6 +197,14 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
         if (t == Runs) {
             table->setItemDelegateForColumn(kLengthColumn, new LengthDelegate(*this));
             table->setItemDelegateForColumn(kCableTypeColumn, new CableTypeDelegate(*this));
+            connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+                if (item->column() != kKeepColumn) {
+                    return;
+                }
+                const bool keep = item->checkState() == Qt::Checked;
+                const int row = item->row();
+                Guarded(m_prompter, this, [this, row, keep] { setKeep(row, keep); });
+            });
             table->setToolTip(QStringLiteral("Double-click a length or a cable type to change "
                                              "it. Ctrl+C copies the schedule."));
             m_summary = new QLabel(this);
@@ -305,6 +313,9 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
             t->setItem(r, c, item);
         }
     }
+    if (which == Runs) {
+        addKeepColumn();
+    }
     t->resizeColumnsToContents();
     if (which != Runs) {
         t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
@@ -313,6 +324,49 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
     }
     if (current >= 0 && current < t->rowCount()) {
         t->setCurrentCell(current, currentColumn);
+    }
+}
+
+void CableScheduleWindow::addKeepColumn() {
+    QTableWidget* t = table(Runs);
+    const QSignalBlocker quiet(t);
+    t->setColumnCount(kKeepColumn + 1);
+    auto* header = new QTableWidgetItem(tr("Keep"));
+    header->setToolTip(tr("Ticked runs keep their cable when the cables are sized "
+                          "(Plan \u2192 Size Cables)."));
+    t->setHorizontalHeaderItem(kKeepColumn, header);
+    for (int r = 0; r < t->rowCount() && std::size_t(r) < m_schedule.rows.size(); ++r) {
+        const int cell = m_schedule.rows[std::size_t(r)].index;
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_locks.count(cell) ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(header->toolTip());
+        t->setItem(r, kKeepColumn, item);
+    }
+}
+
+void CableScheduleWindow::setLocks(const std::set<int>& locks) {
+    m_locks = locks;
+    fill(Runs, ScheduleTable(m_schedule, DecimalSeparator()));
+}
+
+void CableScheduleWindow::setKeep(int tableRow, bool keep) {
+    int cell = 0;
+    runOfRow(tableRow, &cell);
+    if (keep == (m_locks.count(cell) > 0)) {
+        return;
+    }
+    if (keep) {
+        m_locks.insert(cell);
+    } else {
+        m_locks.erase(cell);
+    }
+    if (QTableWidgetItem* item = table(Runs)->item(tableRow, kKeepColumn)) {
+        const QSignalBlocker quiet(table(Runs));
+        item->setCheckState(keep ? Qt::Checked : Qt::Unchecked);
+    }
+    if (m_keepChanged) {
+        m_keepChanged(cell, keep);
     }
 }
 
@@ -403,7 +457,7 @@ bool CableScheduleWindow::exportCsv() {
     return true;
 }
 
-void CableScheduleWindow::placeBeside(QWidget& main) {
+void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted) {
     QScreen* screen = main.screen();
     if (!screen) {
         return;
@@ -414,14 +468,18 @@ void CableScheduleWindow::placeBeside(QWidget& main) {
         main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
         mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
     QPoint mainMovedTo(-1, -1);
-    const QRect place = BesideMainWindow(mainFrame, kWantedSize.grownBy(frame),
+    const QRect place = BesideMainWindow(mainFrame, wanted.grownBy(frame),
                                          screen->availableGeometry(), &mainMovedTo);
     if (mainMovedTo != QPoint(-1, -1)) {
         main.move(mainMovedTo);
     }
     const QRect inner = place.marginsRemoved(frame);
-    resize(inner.size());
-    move(place.topLeft());
+    window.resize(inner.size());
+    window.move(place.topLeft());
+}
+
+void CableScheduleWindow::placeBeside(QWidget& main) {
+    PlaceBesideMainWindow(*this, main, kWantedSize);
 }
 
 void CableScheduleWindow::showEvent(QShowEvent* event) {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 
 class QLabel;
 class QTableWidget;
@@ -28,6 +29,11 @@ namespace z9k::gui {
 // two never overlap. Frames include the title bar; the result is a frame as well.
 QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
                        QPoint* mainMovedTo);
+
+// Puts `window`, of `wanted` inner size, beside the main window `main` (BesideMainWindow on
+// the main window's screen, in a frame like the main window's), moving the main window
+// where neither side has room.
+void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted);
 
 // Not modal; belongs to the main window, which tells it of every change (refresh) and
 // carries out its edits as undo steps (setEditRun).
@@ -50,6 +56,16 @@ public:
     // none) says why the user's own types could not be read.
     void setCatalog(CableCatalog catalog, const QString& error = {});
     const CableCatalog& catalog() const { return m_catalog; }
+
+    // The runs the sizing keeps as they are (cell indexes): the "Keep" column. The main
+    // window holds them for the session; `changed` hears of every tick and untick.
+    void setLocks(const std::set<int>& locks);
+    const std::set<int>& locks() const { return m_locks; }
+    void setKeepChanged(std::function<void(int cell, bool keep)> changed) {
+        m_keepChanged = std::move(changed);
+    }
+    // Ticks or unticks "Keep" of a row of the runs' table.
+    void setKeep(int tableRow, bool keep);
 
     // Works the figures out again from the model: after every change of the network.
     void refresh();
@@ -84,6 +100,9 @@ public:
     // Columns of the runs' table.
     static constexpr int kLengthColumn = 2;
     static constexpr int kCableTypeColumn = 3;
+    static constexpr int kLongestLengthColumn = 8;
+    static constexpr int kFeedsColumn = 9;
+    static constexpr int kKeepColumn = 10; // the window's own, not copied or exported
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -91,6 +110,7 @@ protected:
 
 private:
     void fill(Table which, const TextTable& text);
+    void addKeepColumn();
     TLeitung runOfRow(int tableRow, int* cell) const;
     void edit(const QString& what, int cell, const TLeitung& run);
 
@@ -99,6 +119,8 @@ private:
     CableCatalog m_catalog;
     CableSchedule m_schedule;
     EditRun m_editRun;
+    std::set<int> m_locks;
+    std::function<void(int cell, bool keep)> m_keepChanged;
     std::function<FileRequest()> m_exportRequest;
     QLabel* m_heading = nullptr;
     QLabel* m_catalogError = nullptr;

@@ -1,10 +1,12 @@
 #include "files/CableSchedule.h"
 
+#include "base/Wording.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace z9k {
@@ -116,6 +118,33 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
         s.rows.push_back(row);
     }
 
+    if (s.problem.empty()) {
+        try {
+            const std::vector<RunLengthLimit> limits =
+                LongestRunLengths(model, kDefaultSizingReserve, [conditions](const Z9KModel& m) {
+                    return ExactHeadroom(m, conditions);
+                });
+            for (ScheduleRow& row : s.rows) {
+                const auto limit =
+                    std::find_if(limits.begin(), limits.end(),
+                                 [&row](const RunLengthLimit& l) { return l.cell == row.index; });
+                if (limit != limits.end()) {
+                    row.longest = *limit;
+                } else {
+                    // No loudspeaker's current crosses it.
+                    row.longest = RunLengthLimit{row.index, row.lengthM,
+                                                 RunLengthLimit::Kind::AnyLength, 0.0};
+                }
+            }
+        } catch (const ArithmeticError&) {
+            // The exact check has said why in `problem` already, or a length tried on the
+            // way leaves the check's range: no figures rather than wrong ones.
+            for (ScheduleRow& row : s.rows) {
+                row.longest.reset();
+            }
+        }
+    }
+
     for (const ScheduleRow& row : s.rows) {
         const bool custom = row.cableType == kCustomCableName;
         auto line =
@@ -156,6 +185,8 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
                 "Loop resistance (\u03a9)",
                 "Exact current (A)",
                 "Voltage drop (V)",
+                Substitute(Translate("CableSchedule", "Longest length at %1 % reserve"),
+                           {FormatFixed(kDefaultSizingReserve * 100.0, 0, sep)}),
                 "Feeds a loudspeaker"};
     for (const ScheduleRow& r : s.rows) {
         t.rows.push_back({std::to_string(r.row + 1), std::to_string(r.column + 1),
@@ -163,9 +194,26 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
                           FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
                           Number(r.resistanceOhm, kResistanceDecimals, sep),
                           Number(r.currentA, kExactDecimals, sep),
-                          Number(r.dropV, kExactDecimals, sep), r.feedsLoudspeaker ? "yes" : "no"});
+                          Number(r.dropV, kExactDecimals, sep),
+                          r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
+                          r.feedsLoudspeaker ? "yes" : "no"});
     }
     return t;
+}
+
+std::string LongestLengthText(const RunLengthLimit& limit, std::string_view sep) {
+    switch (limit.kind) {
+    case RunLengthLimit::Kind::AnyLength:
+        return Translate("CableSchedule", "any length");
+    case RunLengthLimit::Kind::NoLength:
+        return Translate("CableSchedule", "none");
+    case RunLengthLimit::Kind::UpTo:
+        break;
+    }
+    // Down to the centimetre: the figure shown keeps the limits as the one computed does.
+    const double shown = std::floor(limit.longest * 100.0) / 100.0;
+    return Substitute(Translate("CableSchedule", "up to %1 m"),
+                      {FormatFixed(shown, kLengthDecimals, sep)});
 }
 
 TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
@@ -173,7 +221,8 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     t.header = {"Slot", "Speaker", "U(in,min) exact (V)",
                 "Margin to " + MinVoltageText(sep) + " (V)", "Verdict exact"};
     for (const ScheduleSpeaker& k : s.speakers) {
-        t.rows.push_back({std::to_string(k.slot + 1), k.name, Number(k.voltage, kExactDecimals, sep),
+        t.rows.push_back({std::to_string(k.slot + 1), k.name,
+                          Number(k.voltage, kExactDecimals, sep),
                           Number(k.margin, kExactDecimals, sep),
                           k.verdict ? std::string(VerdictText(*k.verdict)) : std::string()});
     }

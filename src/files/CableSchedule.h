@@ -7,6 +7,7 @@
 
 #include "files/CableTypesFile.h"
 #include "model/CableCatalog.h"
+#include "model/CableSizing.h"
 #include "model/CheckDetails.h"
 #include "model/Conditions.h"
 #include "model/ExactCheck.h"
@@ -22,7 +23,7 @@ namespace z9k {
 // One horizontal run: a cell of kind 0 with a length above 0.
 struct ScheduleRow {
     int index = 0; // cell 0..53
-    int row = 0; // counted from 0 here; the tables count from 1, as people read them
+    int row = 0;   // counted from 0 here; the tables count from 1, as people read them
     int column = 0;
     double lengthM = 0.0;
     std::string cableType; // the catalogue entry's name, or "custom"
@@ -37,11 +38,16 @@ struct ScheduleRow {
     // The run lies on the path from the CCU to a placed loudspeaker (a slot with a
     // speaker whose path reaches the CCU); a run on no such path carries no current.
     bool feedsLoudspeaker = false;
+    // The longest length this run may have with everything else as it is, keeping every
+    // limit with the default reserve of the sizing (LongestRunLengths under the
+    // conditions). A run on no loudspeaker's path carries no current: any length. Absent
+    // when the schedule has a problem.
+    std::optional<RunLengthLimit> longest;
 };
 
 // A placed loudspeaker (typ > 0) and its exact figures under the conditions.
 struct ScheduleSpeaker {
-    int slot = 0; // counted from 0 here; the table counts from 1
+    int slot = 0;           // counted from 0 here; the table counts from 1
     std::string name;       // ls_name
     bool connected = false; // its path reaches the CCU
     // U(in,min) and its margin to 32.0 V (negative below); absent on a broken path or
@@ -90,10 +96,15 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
                                  const CableCatalog& catalog);
 
 // The schedule as a table: "Row", "Column", "Length (m)", "Cable type", "Cross section
-// (mm²)", "Loop resistance (Ω)", "Exact current (A)", "Voltage drop (V)", "Feeds a
-// loudspeaker" ("yes", or "no" for a run on no path to a loudspeaker). Numbers as in
-// CheckDetails' tables: fixed, without units, absent figures empty.
+// (mm²)", "Loop resistance (Ω)", "Exact current (A)", "Voltage drop (V)", "Longest length
+// at 20 % reserve" (LongestLengthText), "Feeds a loudspeaker" ("yes", or "no" for a run on
+// no path to a loudspeaker). Numbers as in CheckDetails' tables: fixed, without units,
+// absent figures empty.
 TextTable ScheduleTable(const CableSchedule& schedule, std::string_view decimalSeparator = ".");
+
+// A run's longest length in words: "up to 224.71 m", "any length" or "none" (the limits
+// are broken even at length 0); translated.
+std::string LongestLengthText(const RunLengthLimit& limit, std::string_view decimalSeparator = ".");
 
 // The loudspeakers: "Slot", "Speaker", "U(in,min) exact (V)", "Margin to 32.0 V (V)",
 // "Verdict exact".

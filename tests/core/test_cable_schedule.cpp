@@ -189,9 +189,11 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
     const CableSchedule s =
         BuildCableSchedule(ExampleBranchNetwork(), Conditions{}, CableCatalog());
     const TextTable table = ScheduleTable(s, ".");
-    EXPECT_EQ(table.header.size(), 9u);
-    EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "1", "100.00", "custom", "0.750",
-                                                       "4.747", "1.354", "6.427", "yes"}));
+    EXPECT_EQ(table.header.size(), 10u);
+    EXPECT_EQ(table.header[8], "Longest length at 20 % reserve");
+    EXPECT_EQ(table.rows[0],
+              (std::vector<std::string>{"1", "1", "100.00", "custom", "0.750", "4.747", "1.354",
+                                        "6.427", "up to 13.59 m", "yes"}));
     EXPECT_EQ(ScheduleSpeakerTable(s, ".").rows[1],
               (std::vector<std::string>{"3", "Test speaker", "26.374", "-5.626", "out of limit"}));
 
@@ -205,7 +207,8 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
 
     const std::string copied = ScheduleTabSeparated(s);
     EXPECT_EQ(copied.rfind(heading + "\n\nRow\tColumn\tLength (m)\t", 0), 0u) << copied;
-    EXPECT_NE(copied.find("\n1\t1\t100.00\tcustom\t0.750\t4.747\t1.354\t6.427\tyes\n"),
+    EXPECT_NE(copied.find("\n1\t1\t100.00\tcustom\t0.750\t4.747\t1.354\t6.427\tup to 13.59 "
+                          "m\tyes\n"),
               std::string::npos);
     EXPECT_NE(copied.find("\n\nCable type\tCross section (mm\u00b2)\tRuns\tLength (m)\t"
                           "Copper (kg)\ncustom\t0.750\t2\t300.00\t4.032\nTotal\t\t2\t300.00\t"
@@ -223,8 +226,52 @@ TEST(CableSchedule, TextsForCopyingAndCsv) {
     const std::string csv = ScheduleCsv(s);
     EXPECT_EQ(csv.rfind("\"" + heading + "\"\r\n\r\nRow,Column,", 0), 0u)
         << csv; // heading has commas
-    EXPECT_NE(csv.find("\r\n1,1,100.00,custom,0.750,4.747,1.354,6.427,yes\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n1,1,100.00,custom,0.750,4.747,1.354,6.427,up to 13.59 m,yes\r\n"),
+              std::string::npos);
     EXPECT_NE(csv.find("\r\nTotal,,2,300.00,4.032\r\n"), std::string::npos);
+}
+
+// One loudspeaker of 20 W behind one run of 0.75 mm² at 0.0178: at the load factor 1.2 it
+// draws 24 W, and U(in,min) = 32 V where 32 (E - 32) = R * 24, so R = 10.667 ohm at
+// E = 40 V: 2 L 0.0178 / 0.75 (1 + 0.00393 (T - 20)) = R gives L = 224.719 m at 20 °C and
+// 187.814 m at 70 °C (I = 0.75 A there, far from 4 A). A run that feeds nothing may be
+// of any length.
+TEST(CableSchedule, LongestLengthOfEveryRun) {
+    Z9KModel m;
+    m.cell(0, 0).laenge = 100.0;
+    PlaceTestSpeaker(m, 0, 20.0);
+    m.cell(3, 2).typ = Leitung_Horizontal; // row 3 leads nowhere
+    m.cell(3, 2).laenge = 50.0;
+    struct Case {
+        Conditions conditions;
+        double longest;       // m, on paper
+        const char* texts[2]; // the figure is found to within 1 cm below
+    };
+    const Case cases[] = {
+        {{40.0, 20.0}, 224.719, {"up to 224.70 m", "up to 224.71 m"}},
+        {{40.0, 70.0}, 187.814, {"up to 187.80 m", "up to 187.81 m"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ConditionsText(c.conditions));
+        const CableSchedule s = BuildCableSchedule(m, c.conditions, CableCatalog());
+        ASSERT_EQ(s.rows.size(), 2u);
+        ASSERT_TRUE(s.rows[0].longest);
+        const RunLengthLimit& limit = *s.rows[0].longest;
+        EXPECT_EQ(limit.kind, RunLengthLimit::Kind::UpTo);
+        EXPECT_LE(limit.longest, c.longest + 1e-3);
+        EXPECT_GE(limit.longest, c.longest - 0.011);
+        const std::string text = ScheduleTable(s).rows[0][8];
+        EXPECT_TRUE(text == c.texts[0] || text == c.texts[1]) << text;
+        EXPECT_NE(ScheduleCsv(s).find(",0.750,"), std::string::npos);
+        EXPECT_NE(ScheduleCsv(s).find("," + text + ",yes\r\n"), std::string::npos);
+
+        ASSERT_TRUE(s.rows[1].longest);
+        EXPECT_EQ(s.rows[1].longest->kind, RunLengthLimit::Kind::AnyLength);
+        EXPECT_EQ(ScheduleTable(s, ",").rows[1][8], "any length");
+    }
+    // The decimal separator of the window.
+    EXPECT_EQ(LongestLengthText({0, 1.0, RunLengthLimit::Kind::UpTo, 12.349}, ","),
+              "up to 12,34 m");
 }
 
 TEST(CableSchedule, SaysWhyThereAreNoExactFigures) {
@@ -259,12 +306,19 @@ TEST(CableSchedule, SaysWhyThereAreNoExactFigures) {
         EXPECT_FALSE(s.speakers[0].verdict);
         EXPECT_FALSE(s.materials.empty());
         if (*c.problem != '\0') {
+            EXPECT_FALSE(s.rows[0].longest) << "no figure rather than a wrong one";
             EXPECT_NE(s.problem.find(c.problem), std::string::npos) << s.problem;
             EXPECT_NE(ScheduleHeading(s).find(": none. " + s.problem), std::string::npos);
         } else {
             EXPECT_EQ(s.problem, "");
             EXPECT_FALSE(s.solvable);
             EXPECT_NE(ScheduleHeading(s).find(": no operating point, "), std::string::npos);
+            // Not even a run of length 0 brings the other one within the limits.
+            for (const ScheduleRow& row : s.rows) {
+                ASSERT_TRUE(row.longest);
+                EXPECT_EQ(row.longest->kind, RunLengthLimit::Kind::NoLength);
+                EXPECT_EQ(LongestLengthText(*row.longest), "none");
+            }
         }
     }
     // The run of cross section 0 has no resistance; the other keeps its own.

@@ -89,7 +89,7 @@ void ExpectLiveFigures(const CableScheduleWindow& window, const Z9KModel& model)
     EXPECT_EQ(s.headroom.limitFactor, exact.headroom.limitFactor);
 }
 
-TEST_F(PlanTest, PlanMenuFollowsCheckWithItsThreeCommands) {
+TEST_F(PlanTest, PlanMenuFollowsCheckWithItsFourCommands) {
     QStringList menus;
     for (QAction* action : form->menuBar()->actions()) {
         menus << action->text();
@@ -101,7 +101,8 @@ TEST_F(PlanTest, PlanMenuFollowsCheckWithItsThreeCommands) {
     }
     EXPECT_EQ(entries, (QStringList{QStringLiteral("Cable Schedule\u2026"),
                                     QStringLiteral("Worst-Case Conditions\u2026"),
-                                    QStringLiteral("Cable Types\u2026")}));
+                                    QStringLiteral("Cable Types\u2026"),
+                                    QStringLiteral("Size Cables\u2026")}));
 }
 
 TEST_F(PlanTest, ScheduleListsTheRunsWithLiveFiguresAndMarksARunThatFeedsNoSpeaker) {
@@ -119,8 +120,13 @@ TEST_F(PlanTest, ScheduleListsTheRunsWithLiveFiguresAndMarksARunThatFeedsNoSpeak
     EXPECT_EQ(text(t, 0, 2), "100.00");
     EXPECT_EQ(text(t, 0, 3), "custom");
     EXPECT_EQ(text(t, 2, 2), "30.00");
-    EXPECT_EQ(text(t, 2, t.columnCount() - 1), "no");
-    EXPECT_EQ(text(t, 1, t.columnCount() - 1), "yes");
+    EXPECT_EQ(text(t, 2, CableScheduleWindow::kFeedsColumn), "no");
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kFeedsColumn), "yes");
+    // The longest length at the sizing's reserve; a run that feeds nothing may be of any.
+    EXPECT_EQ(t.horizontalHeaderItem(CableScheduleWindow::kLongestLengthColumn)->text(),
+              "Longest length at 20 % reserve");
+    EXPECT_TRUE(text(t, 0, CableScheduleWindow::kLongestLengthColumn).startsWith("up to "));
+    EXPECT_EQ(text(t, 2, CableScheduleWindow::kLongestLengthColumn), "any length");
     EXPECT_EQ(t.item(2, 0)->toolTip(), t.item(2, 5)->toolTip());
     EXPECT_FALSE(t.item(2, 0)->toolTip().isEmpty());
     ExpectLiveFigures(w, form->model());

@@ -1,0 +1,170 @@
+// Z9K System Check - the window of Plan -> Size Cables: the family, the reserve and the
+// runs to keep, then a preview of the least copper that keeps every limit of the exact
+// operating point under the worst-case conditions, which "Apply" hands to the main window
+// as one undo step. The sizing runs on a thread of its own, on a copy of the network; the
+// window shows its progress after a moment and can stop it.
+#pragma once
+
+#include "gui/Prompter.h"
+#include "model/CableCatalog.h"
+#include "model/CableSizing.h"
+#include "model/Network.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QTimer;
+
+namespace z9k::gui {
+
+// What a sizing sizes: the network as it was, the family, the reserve, the kept runs.
+struct SizingRequest {
+    Z9KModel from;
+    std::string familyId;
+    double reserve = 0.0;
+    std::set<int> locked;
+};
+
+// A sizing and what the window shows of it, worked out on the sizing's thread.
+struct SizingPreview {
+    SizingRequest request;
+    SizingResult result;
+    // The exact voltage drop on each of result.runs (same order), V, under the worst-case
+    // conditions, now and with the suggested cables (the largest ones when infeasible);
+    // absent without an operating point.
+    std::vector<std::optional<double>> dropBefore;
+    std::vector<std::optional<double>> dropAfter;
+    // The runs whose cable changes, as the network gets them (their displayed loop
+    // resistance worked out as the cable data dialog does). Empty when infeasible.
+    std::vector<std::pair<int, TLeitung>> changes;
+};
+
+// Works out the preview of a sizing: SizeCables with the model's worst-case conditions
+// and the catalogue's names, then the drops before and after. Throws what SizeCables
+// throws.
+SizingPreview PreviewSizing(const Z9KModel& model, const CableFamily& family,
+                            const CableCatalog& catalog, double reserve,
+                            const std::set<int>& locked, const std::atomic<bool>* cancel = nullptr,
+                            const std::function<void()>& beforeSolve = {});
+
+class SizeCablesWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Carries out "Apply": the main window gives these cells these runs as one undo step
+    // named `text`.
+    using ApplyRuns =
+        std::function<void(const QString& text, const std::vector<std::pair<int, TLeitung>>& runs)>;
+
+    SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent = nullptr);
+    // Stops a running sizing and waits for its thread.
+    ~SizeCablesWindow() override;
+
+    void setApplyRuns(ApplyRuns apply) { m_apply = std::move(apply); }
+    // The families offered: the catalogue's (the user's own types among them when there are
+    // any). Sizes again.
+    void setCatalog(CableCatalog catalog);
+    // The runs that keep their cable (cell indexes, chosen in the cable schedule). Sizes
+    // again when they differ.
+    void setLocks(const std::set<int>& locks);
+    const std::set<int>& locks() const { return m_locks; }
+
+    // The network has changed: a preview of the old one is out of date; sizes again.
+    void refresh();
+    // Starts a sizing of the network as it is now with the window's choices, stopping one
+    // that runs.
+    void startSizing();
+    // Stops a running sizing and waits for its thread; nothing changes.
+    void stopSizing();
+    bool sizing() const { return m_job != nullptr && !m_jobDone; }
+    // "Apply": the preview's changes as one undo step "Size cables (N runs)". A preview
+    // that no longer matches the network is not applied: the window says so and sizes
+    // again. False when nothing was applied.
+    bool apply();
+
+    // The preview on view, if any.
+    const std::optional<SizingPreview>& preview() const { return m_preview; }
+    // The text below the preview (copper, reserve, or why no cable keeps the limits) and
+    // the state of the sizing (progress, a stop, an error).
+    QLabel* summaryLabel() const { return m_summary; }
+    QLabel* statusLabel() const { return m_status; }
+    QTableWidget* table() const { return m_table; }
+    QComboBox* familyBox() const { return m_family; }
+    QDoubleSpinBox* reserveBox() const { return m_reserve; }
+    QLabel* locksLabel() const { return m_locksLabel; }
+
+    // Called on the sizing's thread before every exact solve (tests slow it down here).
+    void setBeforeSolve(std::function<void()> hook) { m_beforeSolve = std::move(hook); }
+    // How long a sizing runs before its progress and "Cancel" show.
+    static constexpr int kProgressDelayMs = 300;
+
+    // Columns of the preview.
+    enum Column {
+        RowColumn,
+        ColumnColumn,
+        LengthColumn,
+        CableNowColumn,
+        SuggestedColumn,
+        DropNowColumn,
+        DropAfterColumn,
+        ColumnCount
+    };
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Job;
+    struct Outcome;
+    void finished(std::uint64_t generation, const std::shared_ptr<Outcome>& outcome);
+    void tick();
+    void showPreview();
+    void showLocks();
+    const CableFamily* chosenFamily() const;
+    double chosenReserve() const;
+    // Whether a sizing of `request` is one of the network as it is now with the window's
+    // choices.
+    bool isCurrent(const SizingRequest& request) const;
+    bool previewIsCurrent() const { return m_preview && isCurrent(m_preview->request); }
+
+    Prompter& m_prompter;
+    const Z9KModel& m_model;
+    CableCatalog m_catalog;
+    std::set<int> m_locks;
+    ApplyRuns m_apply;
+    std::function<void()> m_beforeSolve;
+
+    std::unique_ptr<Job> m_job;
+    bool m_jobDone = true;
+    std::uint64_t m_generation = 0;
+    QElapsedTimer m_started;
+    QTimer* m_ticker = nullptr;
+    std::optional<SizingPreview> m_preview;
+
+    QComboBox* m_family = nullptr;
+    QDoubleSpinBox* m_reserve = nullptr;
+    QLabel* m_locksLabel = nullptr;
+    QTableWidget* m_table = nullptr;
+    QLabel* m_summary = nullptr;
+    QLabel* m_status = nullptr;
+    QPushButton* m_stop = nullptr;
+    QPushButton* m_applyButton = nullptr;
+};
+
+} // namespace z9k::gui

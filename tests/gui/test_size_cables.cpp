@@ -1,0 +1,387 @@
+// Plan -> Size Cables: the preview against the core's sizing, "Apply" as one undo step,
+// the runs kept from the cable schedule, an infeasible network, and a sizing stopped or
+// failing on its thread.
+#include "MainWindowFixture.h"
+#include "TempDir.h"
+#include "dialogs/CableScheduleWindow.h"
+#include "dialogs/SizeCablesWindow.h"
+#include "files/CableTypesFile.h"
+#include "model/CableSizing.h"
+#include "model/ExactCheck.h"
+#include "model/Examples.h"
+#include "model/NumberFormat.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QThread>
+#include <QUndoStack>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace z9k::gui::test {
+namespace {
+
+using z9k::test::TempDir;
+
+const CableFamily& Family(std::string_view id) {
+    for (const CableFamily& family : BuiltInCableFamilies()) {
+        if (family.id == id) {
+            return family;
+        }
+    }
+    throw std::invalid_argument("no family " + std::string(id));
+}
+
+// The core's sizing as the window must run it: under the model's worst-case conditions,
+// with the program's names.
+SizingResult CoreSizing(const Z9KModel& model, std::string_view family, double reserve,
+                        const std::set<int>& locked = {}) {
+    const Conditions c = model.WorstCase;
+    const CableCatalog catalog;
+    SizingOptions options;
+    options.reserve = reserve;
+    options.locked = locked;
+    options.headroom = [c](const Z9KModel& m) { return ExactHeadroom(m, c); };
+    options.operatingPoint = [c](const Z9KModel& m) { return ExactOperatingPoint(m, c); };
+    options.cableName = [&catalog](const TLeitung& r) { return CableTypeNameOfRun(catalog, r); };
+    return SizeCables(model, Family(family), options);
+}
+
+// The branch example under harder conditions: slot 2 is out of limit with its 0.75 mm²,
+// and a few sizes of class 2 bring both loudspeakers back with the reserve.
+Z9KModel Branch() {
+    Z9KModel m = ExampleBranchNetwork();
+    m.WorstCase = Conditions{38.0, 30.0};
+    return m;
+}
+
+class SizeCablesTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    // Opens the window from the Plan menu with `model` in the main window.
+    SizeCablesWindow& open(const Z9KModel& model) {
+        form->model() = model;
+        form->undoStack().clear();
+        control<QAction>("actionSizeCables")->trigger();
+        SizeCablesWindow* window = form->sizeCablesWindow();
+        EXPECT_NE(window, nullptr);
+        return *window;
+    }
+    // Runs the event loop until the window's sizing has ended.
+    static bool waitForSizing(SizeCablesWindow& w, int ms = 30000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (w.sizing() && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        QCoreApplication::processEvents();
+        return !w.sizing();
+    }
+    static QString cell(SizeCablesWindow& w, int row, int column) {
+        const QTableWidgetItem* item = w.table()->item(row, column);
+        return item ? item->text() : QStringLiteral("<none>");
+    }
+
+    TempDir config;
+
+private:
+    QByteArray m_oldConfig;
+};
+
+TEST_F(SizeCablesTest, PreviewShowsTheCoresSizingWithItsDropsAndCopper) {
+    const Z9KModel model = Branch();
+    SizeCablesWindow& w = open(model);
+    ASSERT_TRUE(waitForSizing(w));
+    EXPECT_FALSE(w.frameGeometry().intersects(form->frameGeometry())) << "beside, never over";
+    EXPECT_EQ(w.familyBox()->currentData().toString(), "iec-class2");
+    EXPECT_EQ(w.reserveBox()->value(), 20.0);
+    ASSERT_TRUE(w.preview().has_value()) << w.statusLabel()->text().toStdString();
+
+    const SizingResult core = CoreSizing(model, kIecClass2FamilyId, 0.2);
+    ASSERT_TRUE(core.feasible);
+    const SizingResult& shown = w.preview()->result;
+    ASSERT_EQ(shown.runs.size(), 2u);
+    ASSERT_EQ(w.table()->rowCount(), 2);
+    const Z9KModel after = ApplySizing(model, core);
+    const ExactResult exactBefore = ExactOperatingPoint(model, model.WorstCase);
+    const ExactResult exactAfter = ExactOperatingPoint(after, model.WorstCase);
+    ASSERT_TRUE(exactAfter.solvable);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        const SizedRun& run = core.runs[std::size_t(n)];
+        EXPECT_EQ(shown.runs[std::size_t(n)].to, run.to);
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::RowColumn).toInt(), CellRow(run.cell) + 1);
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::ColumnColumn).toInt(), CellColumn(run.cell) + 1);
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::LengthColumn),
+                  QString::fromStdString(FormatFixed(run.length, 2)));
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::CableNowColumn), "custom");
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::SuggestedColumn),
+                  QString::fromStdString(run.to.name));
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::DropNowColumn),
+                  QString::fromStdString(
+                      FormatFixed(exactBefore.cells[std::size_t(run.cell)].drop, kExactDecimals)));
+        EXPECT_EQ(cell(w, n, SizeCablesWindow::DropAfterColumn),
+                  QString::fromStdString(
+                      FormatFixed(exactAfter.cells[std::size_t(run.cell)].drop, kExactDecimals)));
+    }
+    EXPECT_GT(*core.limitFactorAfter, 1.2);
+    const QString summary = w.summaryLabel()->text();
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("Copper: %1 kg now, %2 kg after. Reserve reached: %3 %")
+            .arg(QString::fromStdString(FormatFixed(core.copperBeforeKg, 3)),
+                 QString::fromStdString(FormatFixed(core.copperAfterKg, 3)),
+                 QString::fromStdString(FormatFixed((*core.limitFactorAfter - 1.0) * 100.0, 1)))))
+        << summary.toStdString();
+    EXPECT_TRUE(control<QPushButton>("SizeCablesApply")->isEnabled());
+
+    // Another family and another reserve size again, as the core does.
+    w.familyBox()->setCurrentIndex(w.familyBox()->findData(QStringLiteral("awg")));
+    w.reserveBox()->setValue(50.0);
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    const SizingResult awg = CoreSizing(model, kAwgFamilyId, 0.5);
+    ASSERT_EQ(w.preview()->result.runs.size(), awg.runs.size());
+    for (std::size_t n = 0; n < awg.runs.size(); ++n) {
+        EXPECT_EQ(w.preview()->result.runs[n].to, awg.runs[n].to);
+    }
+    EXPECT_EQ(w.preview()->result.copperAfterKg, awg.copperAfterKg);
+}
+
+TEST_F(SizeCablesTest, ApplyIsOneUndoStepAndUndoRestoresTheNetworkExactly) {
+    const Z9KModel model = Branch();
+    SizeCablesWindow& w = open(model);
+    runCheck(); // writes its figures into the model; the preview stays good
+    ASSERT_TRUE(form->checkResult().has_value());
+    const Z9KModel checked = form->model();
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    const SizingResult core = CoreSizing(model, kIecClass2FamilyId, 0.2);
+    int changed = 0;
+    for (const SizedRun& run : core.runs) {
+        changed += run.changed ? 1 : 0;
+    }
+    ASSERT_EQ(changed, 2);
+
+    click("SizeCablesApply");
+    EXPECT_EQ(form->undoStack().count(), 1);
+    EXPECT_EQ(form->undoStack().undoText(), "Size cables (2 runs)");
+    EXPECT_FALSE(form->checkResult().has_value()) << "the change hides the results";
+    const CableCatalog catalog;
+    for (const SizedRun& run : core.runs) {
+        const TLeitung& now = form->model().cell(run.cell);
+        EXPECT_EQ(CableTypeNameOfRun(catalog, now), run.to.name);
+        EXPECT_EQ(now.laenge, run.length);
+    }
+    // The cables are the core's, and nothing else of the network has changed.
+    Z9KModel expected = ApplySizing(checked, core);
+    for (const SizedRun& run : core.runs) {
+        expected.cell(run.cell).widerstand = form->model().cell(run.cell).widerstand;
+    }
+    EXPECT_EQ(form->model(), expected);
+
+    // The window sizes the new network: nothing left to change.
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    EXPECT_EQ(w.preview()->request.from.cell(core.runs[0].cell),
+              form->model().cell(core.runs[0].cell));
+    EXPECT_TRUE(w.preview()->changes.empty());
+    EXPECT_FALSE(control<QPushButton>("SizeCablesApply")->isEnabled());
+
+    form->undoStack().undo();
+    EXPECT_EQ(form->model(), checked);
+    form->undoStack().redo();
+    EXPECT_EQ(form->model(), expected);
+}
+
+TEST_F(SizeCablesTest, CancelAndClosingChangeNothing) {
+    const Z9KModel model = Branch();
+    SizeCablesWindow& w = open(model);
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    click("SizeCablesCancel");
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(form->model(), model);
+    EXPECT_EQ(form->undoStack().count(), 0);
+
+    // Opened again, it sizes afresh.
+    control<QAction>("actionSizeCables")->trigger();
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    w.close();
+    EXPECT_EQ(form->model(), model);
+    EXPECT_EQ(form->undoStack().count(), 0);
+}
+
+TEST_F(SizeCablesTest, APreviewOfAnotherNetworkIsNotApplied) {
+    const Z9KModel model = Branch();
+    SizeCablesWindow& w = open(model);
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    // Changed behind the window's back (no undo step tells it).
+    form->model().cell(2, 5).laenge = 120.0;
+    const Z9KModel edited = form->model();
+    EXPECT_FALSE(w.apply());
+    EXPECT_EQ(form->model(), edited);
+    EXPECT_EQ(form->undoStack().count(), 0);
+    EXPECT_TRUE(w.statusLabel()->text().contains("The network has changed since this preview"));
+    // It sizes the network as it is now.
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    EXPECT_EQ(w.preview()->request.from, edited);
+    EXPECT_EQ(w.preview()->result.runs.size(),
+              CoreSizing(edited, kIecClass2FamilyId, 0.2).runs.size());
+}
+
+TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
+    const Z9KModel model = Branch();
+    form->model() = model;
+    control<QAction>("actionCableSchedule")->trigger();
+    CableScheduleWindow& schedule = *form->scheduleWindow();
+    QTableWidget& runs = *schedule.table(CableScheduleWindow::Runs);
+    ASSERT_EQ(runs.rowCount(), 2);
+    QTableWidgetItem* keep = runs.item(0, CableScheduleWindow::kKeepColumn);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(runs.horizontalHeaderItem(CableScheduleWindow::kKeepColumn)->text(), "Keep");
+    EXPECT_EQ(keep->checkState(), Qt::Unchecked);
+    keep->setCheckState(Qt::Checked); // as a click does
+    EXPECT_EQ(form->sizingLocks(), std::set<int>{0});
+    EXPECT_EQ(form->model(), model) << "a lock is no change of the network";
+    EXPECT_EQ(form->undoStack().count(), 0);
+
+    control<QAction>("actionSizeCables")->trigger();
+    SizeCablesWindow& w = *form->sizeCablesWindow();
+    EXPECT_EQ(w.locks(), std::set<int>{0});
+    EXPECT_TRUE(w.locksLabel()->text().contains("row 1, column 1"));
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    const SizingResult core = CoreSizing(model, kIecClass2FamilyId, 0.2, {0});
+    ASSERT_EQ(w.preview()->result.runs.size(), 1u);
+    EXPECT_EQ(w.preview()->result.runs[0].cell, CellIndex(2, 5));
+    EXPECT_EQ(w.preview()->result.runs[0].to, core.runs[0].to);
+    EXPECT_NE(core.runs[0].to, CoreSizing(model, kIecClass2FamilyId, 0.2).runs[1].to)
+        << "the kept trunk asks more of the other run";
+
+    // Unticked in the schedule while the window is open: sized again without the lock.
+    schedule.setKeep(0, false);
+    EXPECT_TRUE(form->sizingLocks().empty());
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    EXPECT_EQ(w.preview()->result.runs.size(), 2u);
+    // The schedule keeps its ticks across its refreshes.
+    schedule.setKeep(1, true);
+    schedule.refresh();
+    EXPECT_EQ(runs.item(1, CableScheduleWindow::kKeepColumn)->checkState(), Qt::Checked);
+    EXPECT_EQ(form->sizingLocks(), std::set<int>{CellIndex(2, 5)});
+}
+
+TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
+    Z9KModel far;
+    far.cell(0, 0).laenge = 5000;
+    PlaceTestSpeaker(far, 0, 20);
+    SizeCablesWindow& w = open(far);
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    const SizingResult core = CoreSizing(far, kIecClass2FamilyId, 0.2);
+    ASSERT_FALSE(core.feasible);
+    const QString summary = w.summaryLabel()->text();
+    EXPECT_TRUE(summary.startsWith(
+        QStringLiteral("No cable of IEC 60228 class 2 (stranded copper) keeps every limit with a "
+                       "reserve of 20.0 %: "
+                       "U(in,min) of the loudspeaker in slot 1 stays below 32.0 V. The largest "
+                       "cables reach a reserve of %1 %.")
+            .arg(QString::fromStdString(FormatFixed(core.reachableReserve * 100.0, 1)))))
+        << summary.toStdString();
+    EXPECT_EQ(cell(w, 0, SizeCablesWindow::SuggestedColumn),
+              QString::fromStdString(Family(kIecClass2FamilyId).types.back().name));
+    EXPECT_FALSE(control<QPushButton>("SizeCablesApply")->isEnabled());
+    EXPECT_FALSE(w.apply());
+    EXPECT_EQ(form->model(), far);
+    EXPECT_EQ(form->undoStack().count(), 0);
+}
+
+// A slow sizing: every exact solve takes a while.
+TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
+    const Z9KModel model = ExampleDenseNetwork();
+    form->model() = model;
+    std::atomic<int> solves = 0;
+    control<QAction>("actionSizeCables")->trigger();
+    SizeCablesWindow& w = *form->sizeCablesWindow();
+    w.stopSizing();
+    w.setBeforeSolve([&solves] {
+        ++solves;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    w.startSizing();
+    QPushButton* stop = control<QPushButton>("SizeCablesStop");
+    QElapsedTimer clock;
+    clock.start();
+    while (!stop->isVisible() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(stop->isVisible()) << "progress shows after a moment";
+    EXPECT_TRUE(w.sizing());
+    EXPECT_TRUE(w.statusLabel()->text().contains("exact solves so far"));
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_FALSE(w.sizing());
+    const int atStop = solves;
+    EXPECT_TRUE(w.statusLabel()->text().contains("cancelled"));
+    EXPECT_FALSE(w.preview().has_value());
+    EXPECT_FALSE(stop->isVisible());
+    // Nothing runs on: no solve after the stop, and no late outcome shows.
+    QTest::qWait(100);
+    EXPECT_EQ(solves, atStop);
+    EXPECT_FALSE(w.preview().has_value());
+    EXPECT_EQ(form->model(), model);
+    EXPECT_EQ(form->undoStack().count(), 0);
+
+    // Closing the window in the middle of a sizing stops it as well.
+    w.startSizing();
+    QTest::qWait(50);
+    ASSERT_TRUE(w.sizing());
+    w.close();
+    EXPECT_FALSE(w.sizing());
+    const int atClose = solves;
+    QTest::qWait(50);
+    EXPECT_EQ(solves, atClose);
+    EXPECT_EQ(form->model(), model);
+}
+
+TEST_F(SizeCablesTest, AnErrorOnTheSizingsThreadBecomesAMessage) {
+    SizeCablesWindow& w = open(Branch());
+    ASSERT_TRUE(waitForSizing(w));
+    w.setBeforeSolve([] { throw std::runtime_error("the solver broke down"); });
+    w.startSizing();
+    ASSERT_TRUE(waitForSizing(w));
+    EXPECT_EQ(w.statusLabel()->text(), "The sizing failed: the solver broke down");
+    EXPECT_FALSE(w.preview().has_value());
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Conditions that the exact check refuses (from a file) are said the same way.
+    w.setBeforeSolve({});
+    Z9KModel bad = Branch();
+    bad.WorstCase = Conditions{20.0, 20.0};
+    form->model() = bad;
+    w.refresh();
+    ASSERT_TRUE(waitForSizing(w));
+    EXPECT_TRUE(w.statusLabel()->text().startsWith("The sizing failed: The worst-case conditions"))
+        << w.statusLabel()->text().toStdString();
+}
+
+} // namespace
+} // namespace z9k::gui::test
