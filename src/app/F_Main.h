@@ -138,6 +138,8 @@ public:
     // The runs the sizing keeps (cell indexes), ticked in the cable schedule; for the
     // session, not saved with the project.
     const std::set<int>& sizingLocks() const { return m_sizingLocks; }
+    // Another project's network: the runs kept for the sizing belonged to the one before.
+    void clearSizingLocks();
     // The whole outcome of the check whose results the window shows (the eight passes, the
     // exact point and every figure of both); empty while none are shown. The labels, the
     // markers, the details window and the report show this one value.

@@ -108,4 +108,14 @@ void TForm1::showSizeCables() {
     m_sizeCablesWindow->activateWindow();
 }
 
+void TForm1::clearSizingLocks() {
+    m_sizingLocks.clear();
+    if (m_scheduleWindow) {
+        m_scheduleWindow->setLocks(m_sizingLocks);
+    }
+    if (m_sizeCablesWindow) {
+        m_sizeCablesWindow->setLocks(m_sizingLocks);
+    }
+}
+
 } // namespace z9k::gui

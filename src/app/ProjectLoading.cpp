@@ -28,6 +28,7 @@ private:
 
 bool ProjectLoading::load(const QString& path) {
     m_window.ClearScreen();
+    m_window.clearSizingLocks();
     Z9KModel& model = m_window.model();
     model.ProjektDatei = path.toStdString();
     WindowView view(m_window);

@@ -534,7 +534,9 @@ bool SizeCablesWindow::apply() {
         run.widerstand = sized.widerstand;
         changes.emplace_back(cell, run);
     }
-    m_apply(tr("Size cables (%1 runs)").arg(changes.size()), changes);
+    m_apply(changes.size() == 1 ? tr("Size cables (1 run)")
+                                : tr("Size cables (%1 runs)").arg(changes.size()),
+            changes);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/SizeCablesWindow.h"
 #include "files/CableTypesFile.h"
+#include "files/ProjectFile.h"
 #include "model/CableSizing.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
@@ -209,6 +210,19 @@ TEST_F(SizeCablesTest, ApplyIsOneUndoStepAndUndoRestoresTheNetworkExactly) {
     EXPECT_EQ(form->model(), expected);
 }
 
+TEST_F(SizeCablesTest, OneChangedRunIsNamedInTheSingular) {
+    form->model() = ExampleBranchNetwork();
+    control<QAction>("actionCableSchedule")->trigger();
+    form->scheduleWindow()->setKeep(0, true); // the trunk stays: one run left to size
+    control<QAction>("actionSizeCables")->trigger();
+    SizeCablesWindow& w = *form->sizeCablesWindow();
+    ASSERT_TRUE(waitForSizing(w));
+    ASSERT_TRUE(w.preview().has_value());
+    ASSERT_EQ(w.preview()->changes.size(), 1u);
+    click("SizeCablesApply");
+    EXPECT_EQ(form->undoStack().undoText(), "Size cables (1 run)");
+}
+
 TEST_F(SizeCablesTest, CancelAndClosingChangeNothing) {
     const Z9KModel model = Branch();
     SizeCablesWindow& w = open(model);
@@ -288,6 +302,15 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     schedule.refresh();
     EXPECT_EQ(runs.item(1, CableScheduleWindow::kKeepColumn)->checkState(), Qt::Checked);
     EXPECT_EQ(form->sizingLocks(), std::set<int>{CellIndex(2, 5)});
+
+    // Another project: its runs are not the ones kept.
+    TempDir dir;
+    const std::filesystem::path file = dir / "other.z9k";
+    SaveProjectFile(model, file);
+    form->openProjectFile(QString::fromStdString(file.string()));
+    EXPECT_TRUE(form->sizingLocks().empty());
+    EXPECT_TRUE(w.locks().empty());
+    EXPECT_EQ(runs.item(1, CableScheduleWindow::kKeepColumn)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
