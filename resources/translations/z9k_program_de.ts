@@ -234,7 +234,7 @@
     </message>
     <message>
         <source>Screenshot to File</source>
-        <translation>Bildschirmfoto</translation>
+        <translation>Als Bild speichern</translation>
     </message>
     <message>
         <source>The user interface is saved as a PNG file. </source>
@@ -242,7 +242,7 @@
     </message>
     <message>
         <source>Online Help!</source>
-        <translation>Hilfe!</translation>
+        <translation>Online-Hilfe!</translation>
     </message>
     <message>
         <source>The web page with the online help will be opened in the browser! </source>
@@ -250,7 +250,7 @@
     </message>
     <message>
         <source>Update?</source>
-        <translation>Neu?</translation>
+        <translation>Aktualisieren?</translation>
     </message>
     <message>
         <source>Searching for a new update! </source>
@@ -517,7 +517,7 @@ Spannungsfall: %2</translation>
     </message>
     <message>
         <source>Close Info Window</source>
-        <translation>Info schließen</translation>
+        <translation>Info-Fenster schließen</translation>
     </message>
 </context>
 <context>
