@@ -458,7 +458,7 @@ Spannungsfall: %2</translation>
     </message>
     <message>
         <source>Cable runs on routed paths</source>
-        <translation>Leitungsabschnitte auf verlegten Wegen</translation>
+        <translation>Leitungsabschnitte auf den Wegen zur Zentrale</translation>
     </message>
     <message>
         <source>Ctrl+C copies the selected rows, or the whole table, as tab-separated text.</source>
@@ -474,7 +474,7 @@ Spannungsfall: %2</translation>
     </message>
     <message>
         <source>The eight passes do not settle: </source>
-        <translation>Die acht Durchläufe kommen nicht zur Ruhe: </translation>
+        <translation>Die acht Durchläufe konvergieren nicht: </translation>
     </message>
     <message>
         <source>Headroom: </source>
