@@ -5,6 +5,7 @@
 // languages (the program's name, numbers with their units, names of loudspeakers).
 #include "GuiTestSupport.h"
 #include "app/Application.h"
+#include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
 #include "dialogs/DLG_Leitung.h"
@@ -14,6 +15,7 @@
 #include "gui/Locale.h"
 #include "model/Examples.h"
 #include "model/SpeakerModels.h"
+#include "update/Dlg_Update.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -40,16 +42,21 @@ namespace {
 struct SeenText {
     std::string where; // the window, the control and what of it
     QString text;
-    bool fromCore = false; // words the core gives, as the details window's table headers
+    // Words that other parts give: the core (the details window's table headers) or the
+    // windows whose texts other translation files hold.
+    bool fromCore = false;
 };
 
 class TextCollector {
 public:
     std::vector<SeenText> texts;
 
+    // Set while a window whose words other parts give is walked.
+    bool othersWindow = false;
+
     void add(const std::string& where, const QString& text, bool fromCore = false) {
         if (!text.trimmed().isEmpty()) {
-            texts.push_back({where, text, fromCore});
+            texts.push_back({where, text, fromCore || othersWindow});
         }
     }
 
@@ -192,6 +199,12 @@ std::vector<SeenText> ProgramTexts() {
     about->timer1().stop();
     seen.window("about window", about);
 
+    seen.othersWindow = true;
+    seen.window("update dialog", form->findChild<TDlg_Update_Fenster*>());
+    form->showCableSchedule();
+    seen.window("cable schedule", form->scheduleWindow());
+    seen.othersWindow = false;
+
     ConditionsDialog conditions(prompter, form.get());
     seen.window("conditions", &conditions);
     CableTypesWindow types(prompter,
@@ -255,9 +268,14 @@ std::vector<QRegularExpression> ProgramSourceTexts() {
 
 // Whether the core's and the update's German texts are part of this build.
 bool CoreSpeaksGerman() {
-    QTranslator core;
-    return core.load(QStringLiteral("z9k_core_de"), QStringLiteral(":/translations")) &&
-           !core.isEmpty();
+    for (const char* name : {"z9k_core_de", "z9k_update_de"}) {
+        QTranslator translator;
+        if (!translator.load(QString::fromLatin1(name), QStringLiteral(":/translations")) ||
+            translator.isEmpty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
@@ -269,9 +287,9 @@ TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
 
     // The same windows in the same states show their texts in the same places.
     ASSERT_EQ(english.size(), german.size());
-    // Texts the core gives (the palette's hints, the figures' tables, the verdicts) come
-    // through the core's translation; while it has no German texts, only the program's own
-    // texts can be required in German.
+    // Texts the core gives (the palette's hints, the figures' tables, the verdicts) and the
+    // update dialog's come through their own translations; while those have no German
+    // texts, only the program's own texts can be required in German.
     const bool coreGerman = CoreSpeaksGerman();
     const std::vector<QRegularExpression> programTexts = ProgramSourceTexts();
     ASSERT_GT(programTexts.size(), 100U);
