@@ -362,7 +362,7 @@
     </message>
     <message>
         <source>The cable schedule and the report work out the exact figures under these conditions. The specified check always runs at 40.0 V and 20 °C.</source>
-        <translation>Die Leitungsliste und der Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung rechnet immer mit 40,0 V und 20 °C.</translation>
+        <translation>Leitungsliste und Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung gilt stets für 40,0 V und 20 °C.</translation>
     </message>
     <message>
         <source>The lowest voltage the CCU delivers, on its batteries say: %1 to %2 V.</source>

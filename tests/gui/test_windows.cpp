@@ -5,9 +5,12 @@
 #include "MainWindowFixture.h"
 
 #include "base/ProgramInfo.h"
+#include "dialogs/CableTypesWindow.h"
+#include "dialogs/ConditionsDialog.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SystemDetailsWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
 #include "update/Dlg_Update.h"
@@ -18,6 +21,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QtMath>
 
 #include <algorithm>
@@ -181,6 +185,14 @@ void ExpectLabelsFit(QWidget* window, const char* state) {
                      << "): " << label->objectName().toStdString() << " \""
                      << label->text().toStdString() << "\"");
         ++measured;
+        if (label->wordWrap()) {
+            // A label of a laid-out window breaks its text into lines: they must fit its
+            // height. The layout of a window rounds the height it gives by up to a pixel
+            // at a scale factor of 2, which the space below the last line's glyphs takes.
+            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 1)
+                << "the wrapped text is cut off";
+            continue;
+        }
         const auto [left, right] = TextSpan(label);
         ASSERT_LE(left, right) << "the text inks nothing";
         const QRect box = InWindow(label);
@@ -301,6 +313,33 @@ TEST_F(WindowLayoutTest, AboutWindowLabelsFit) {
     about->timer1().stop();
     ExpectLabelsFit(about, "opened");
     ExpectButtonTextsFit(about, "opened");
+}
+
+TEST_F(WindowLayoutTest, PlanAndDetailsWindowsLabelsFit) {
+    // The windows laid out by Qt's layouts, at the size they open with.
+    form->model() = ExampleBranchNetwork();
+    runCheck();
+    form->showSystemDetails();
+    SystemDetailsWindow* details = form->detailsWindow();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    ExpectLabelsFit(details, "branch example checked");
+    ExpectButtonTextsFit(details, "branch example checked");
+
+    ConditionsDialog conditions(prompter, form.get());
+    conditions.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&conditions));
+    ExpectLabelsFit(&conditions, "opened");
+    ExpectButtonTextsFit(&conditions, "opened");
+
+    const QTemporaryDir folder;
+    CableTypesWindow types(prompter,
+                           std::filesystem::path(folder.path().toStdString()) / "cable-types.json",
+                           form.get());
+    types.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&types));
+    ExpectLabelsFit(&types, "opened");
+    ExpectButtonTextsFit(&types, "opened");
 }
 
 TEST_F(WindowLayoutTest, UpdateDialogStatusLabelFits) {
