@@ -23,8 +23,9 @@ QString Volts(double value) {
     return QString::fromStdString(VoltsText(value, kExactDecimals, DecimalSeparator()));
 }
 
-const QString kNoOperatingPoint =
-    QStringLiteral("Exact: no operating point, the load is more than the line can carry");
+QString NoOperatingPoint() {
+    return GridView::tr("Exact: no operating point, the load is more than the line can carry");
+}
 
 } // namespace
 
@@ -75,7 +76,7 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
                 const int i = path.cells[std::size_t(n)];
                 const ExactCell& cell = exact.cells[std::size_t(i)];
                 m_cells[std::size_t(i)].ICON->setToolTip(
-                    QStringLiteral("Exact current: %1\nVoltage drop: %2")
+                    tr("Exact current: %1\nVoltage drop: %2")
                         .arg(Amps(cell.current), Volts(cell.drop)));
             }
         }
@@ -84,8 +85,8 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
     if (!exact.solvable || exact.imaxOk != shown.imaxOk) {
         m_imaxMarker->setToolTip(
             !exact.solvable
-                ? kNoOperatingPoint
-                : QStringLiteral("Exact: I(max) = %1, %2")
+                ? NoOperatingPoint()
+                : tr("Exact: I(max) = %1, %2")
                       .arg(Amps(exact.imax),
                            QString::fromStdString(CurrentLimitWords(exact.imaxOk, separator))));
         m_imaxMarker->show();
@@ -100,11 +101,11 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
         const ExactSlot& s = exact.slots[std::size_t(k)];
         QString hint;
         if (!exact.solvable) {
-            hint = kNoOperatingPoint;
+            hint = NoOperatingPoint();
         } else if (!s.connected) {
-            hint = QStringLiteral("Exact: no path to the CCU");
+            hint = tr("Exact: no path to the CCU");
         } else {
-            hint = QStringLiteral("Exact: %1, %2")
+            hint = tr("Exact: %1, %2")
                        .arg(Volts(s.voltage),
                             QString::fromStdString(MarginText(s.voltage, separator)));
         }

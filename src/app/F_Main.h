@@ -8,6 +8,7 @@
 #include "app/ProjectLoading.h"
 #include "app/UndoSteps.h"
 #include "gui/ErrorReport.h"
+#include "gui/Language.h"
 #include "gui/Prompter.h"
 #include "model/Network.h"
 #include "report/Report.h"
@@ -110,6 +111,12 @@ public:
     void Button5Click(); // Delete all Settings
     void Image9Click();  // the logo: the maker's website
     void Button7Click(); // Online Help!
+    // Help -> User Manual: the manual's first page in the program's language, in the
+    // default browser; an error when the manual is not there.
+    void showUserManual();
+    // Help -> Language: stores the choice for the next start and says so once when it
+    // changes the stored language.
+    void chooseLanguage(Language language);
     // File -> Export Report as PDF… and Print Report…: the report of the network and of
     // the results the window shows.
     void exportReport();

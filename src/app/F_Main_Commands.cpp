@@ -16,7 +16,7 @@
 namespace z9k::gui {
 
 void TForm1::RadioGroup1Click(int tag) {
-    step(QStringLiteral("Content Type"), [&] {
+    step(tr("Content Type"), [&] {
         HideResults();
         m_model.SelectContentTypeButton(tag);
     });
@@ -31,8 +31,7 @@ void TForm1::startCheck() {
     const ExactResult exact = RunExactCheck(m_model);
     setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
     if (!result.settled) {
-        m_prompter.warning(this, QStringLiteral("Warning!"),
-                           QString::fromLatin1(kUnstableWarning.data()));
+        m_prompter.warning(this, tr("Warning!"), QString::fromLatin1(kUnstableWarning.data()));
         return;
     }
     m_grid->showResults(result, exact);
@@ -73,11 +72,10 @@ void TForm1::showAbout() {
 }
 
 void TForm1::Button5Click() {
-    if (!askDiscard(QStringLiteral("Question"),
-                    QStringLiteral("Do you want to delete all data?"))) {
+    if (!askDiscard(tr("Question"), tr("Do you want to delete all data?"))) {
         return;
     }
-    step(QStringLiteral("Delete all Settings"), [this] {
+    step(tr("Delete all Settings"), [this] {
         ClearScreen();
         setWindowTitle(kApplicationTitle + QLatin1Char(' '));
     });
@@ -97,7 +95,7 @@ bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
 
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
     // Counted from 1, as in every text a person reads.
-    const QString text = QStringLiteral("Place %1 at row %2, column %3")
+    const QString text = tr("Place %1 at row %2, column %3")
                              .arg(QString::fromLatin1(ElementName(kind).data()))
                              .arg(CellRow(cell) + 1)
                              .arg(CellColumn(cell) + 1);
@@ -115,7 +113,7 @@ void TForm1::Image1Click(int cell) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    step(QStringLiteral("Cable Data"), [&] {
+    step(tr("Cable Data"), [&] {
         HideResults();
         m_model.cell(cell) = dialog.Datenfeld;
         ShowCell(cell);
@@ -129,7 +127,7 @@ void TForm1::Image2Click(int slot) {
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    step(QStringLiteral("Speaker Model"), [&] {
+    step(tr("Speaker Model"), [&] {
         m_model.slot(slot) = dialog.Lautsprecher;
         HideResults();
         ShowSpeaker(slot);
@@ -144,9 +142,8 @@ bool TForm1::FormClose() {
                                          ? m_options.startInstaller
                                          : std::function<void(const QString&)>(StartInstaller));
     }
-    return askDiscard(
-        QStringLiteral("Question!"),
-        QStringLiteral("Do you want to exit the program? All settings will be lost! "));
+    return askDiscard(tr("Question!"),
+                      tr("Do you want to exit the program? All settings will be lost! "));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -177,17 +174,12 @@ void TForm1::GridKeyActivate(int row, int column) {
     gridCursor()->setFocus(Qt::OtherFocusReason);
 }
 
-namespace {
-
-const QString kUnsavedLine = QStringLiteral("The network has changes that are not saved.");
-
-} // namespace
-
 bool TForm1::askDiscard(const QString& title, const QString& text) {
     if (!hasUnsavedChanges()) {
         return m_prompter.question(this, title, text);
     }
-    switch (m_prompter.questionWithSave(this, title, text, kUnsavedLine)) {
+    switch (m_prompter.questionWithSave(this, title, text,
+                                        tr("The network has changes that are not saved."))) {
     case DiscardAnswer::Yes:
         return true;
     case DiscardAnswer::No:

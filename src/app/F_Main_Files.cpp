@@ -41,9 +41,8 @@ void TForm1::open() {
 }
 
 bool TForm1::askLoad() {
-    return askDiscard(
-        QStringLiteral("Question"),
-        QStringLiteral("Do you want to load the data? This will delete the current data!"));
+    return askDiscard(tr("Question"),
+                      tr("Do you want to load the data? This will delete the current data!"));
 }
 
 void TForm1::openProjectFile(const QString& path) {
@@ -54,9 +53,9 @@ void TForm1::openRecentFile(const QString& path) {
     if (!QFileInfo(path).isFile()) {
         // The menu shows the shorter list the next time it opens.
         ForgetRecentFile(path);
-        m_prompter.error(this, QStringLiteral("Error!"),
-                         QStringLiteral("The project file \"%1\" no longer exists. It has been "
-                                        "removed from the list of recent files.")
+        m_prompter.error(this, tr("Error!"),
+                         tr("The project file \"%1\" no longer exists. It has been "
+                            "removed from the list of recent files.")
                              .arg(QDir::toNativeSeparators(path)));
         return;
     }

@@ -38,7 +38,7 @@ void TForm1::exportReport() {
 void TForm1::printReport() {
     QPrinter printer(QPrinter::HighResolution);
     report::SetReportPageLayout(printer);
-    printer.setDocName(QStringLiteral("Z9K System Check report: ") +
+    printer.setDocName(tr("Z9K System Check report: ") +
                        report::ReportNetworkName(ToQString(m_model.ProjektDatei)));
     // Printing to a file proposes the file "Export Report as PDF" proposes, not a name
     // made from the title above in the current folder.

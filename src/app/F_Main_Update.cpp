@@ -9,18 +9,17 @@ namespace z9k::gui {
 // check when it opens; this returns when the dialog has closed.
 void TForm1::Button6Click() {
     if (!m_prompter.question(
-            this, QStringLiteral("Question"),
-            QStringLiteral(
-                "Do you want to update the program? This will delete the current settings!"))) {
+            this, tr("Question"),
+            tr("Do you want to update the program? This will delete the current settings!"))) {
         return;
     }
     std::uint32_t flags = 7; // what comes back is not needed
     const bool online =
         m_options.internetConnected ? m_options.internetConnected(flags) : InternetConnected(flags);
     if (!online) {
-        m_prompter.error(this, QStringLiteral("Error!"),
-                         QStringLiteral("A search for a new update is not possible because "
-                                        "there is no internet connection."));
+        m_prompter.error(this, tr("Error!"),
+                         tr("A search for a new update is not possible because "
+                            "there is no internet connection."));
         return;
     }
     TDlg_Update_Fenster& dialog = *m_dialogs.update;

@@ -4,15 +4,20 @@
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace z9k::gui {
 namespace {
 
-const QStringList kProjectFilters = {QStringLiteral("Z9K System Check Data (*.z9k)"),
-                                     QStringLiteral("all Files (*)")};
-const QStringList kPictureFilters = {QStringLiteral("PNG Files (*.png)"),
-                                     QStringLiteral("all Files (*)")};
+QString AllFiles() {
+    return QCoreApplication::translate("FileRequests", "all Files (*)");
+}
+
+QStringList ProjectFilters() {
+    return {QCoreApplication::translate("FileRequests", "Z9K System Check Data (*.z9k)"),
+            AllFiles()};
+}
 
 FileRequest ExportRequest(const Z9KModel& model, const QStringList& filters,
                           const QString& defaultSuffix) {
@@ -34,7 +39,7 @@ FileRequest ExportRequest(const Z9KModel& model, const QStringList& filters,
 FileRequest SaveProjectRequest(const Z9KModel& model) {
     FileRequest request;
     request.save = true;
-    request.filters = kProjectFilters;
+    request.filters = ProjectFilters();
     request.defaultSuffix = QStringLiteral("z9k");
     if (model.ProjektDatei.empty()) {
         request.directory = GetSpecialFolder();
@@ -48,22 +53,24 @@ FileRequest SaveProjectRequest(const Z9KModel& model) {
 FileRequest LoadProjectRequest() {
     FileRequest request;
     request.save = false;
-    request.title = QStringLiteral("Load Z9K System Check Data");
+    request.title = QCoreApplication::translate("FileRequests", "Load Z9K System Check Data");
     request.directory = GetSpecialFolder();
-    request.filters = kProjectFilters;
+    request.filters = ProjectFilters();
     request.defaultSuffix = QStringLiteral("z9k");
     return request;
 }
 
 FileRequest ScreenshotRequest(const Z9KModel& model) {
-    return ExportRequest(model, kPictureFilters, QStringLiteral("png"));
+    return ExportRequest(
+        model, {QCoreApplication::translate("FileRequests", "PNG Files (*.png)"), AllFiles()},
+        QStringLiteral("png"));
 }
 
 FileRequest ReportPdfRequest(const Z9KModel& model) {
-    FileRequest request =
-        ExportRequest(model, {QStringLiteral("PDF Files (*.pdf)"), QStringLiteral("all Files (*)")},
-                      QStringLiteral("pdf"));
-    request.title = QStringLiteral("Export Report as PDF");
+    FileRequest request = ExportRequest(
+        model, {QCoreApplication::translate("FileRequests", "PDF Files (*.pdf)"), AllFiles()},
+        QStringLiteral("pdf"));
+    request.title = QCoreApplication::translate("FileRequests", "Export Report as PDF");
     return request;
 }
 
@@ -76,9 +83,9 @@ QString ReportPdfPath(const Z9KModel& model) {
 }
 
 FileRequest ScheduleCsvRequest(const Z9KModel& model) {
-    return ExportRequest(model,
-                         {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")},
-                         QStringLiteral("csv"));
+    return ExportRequest(
+        model, {QCoreApplication::translate("FileRequests", "CSV Files (*.csv)"), AllFiles()},
+        QStringLiteral("csv"));
 }
 
 } // namespace z9k::gui

@@ -3,9 +3,11 @@
 #include "app/GridView.h"
 
 #include "gui/GridCursor.h"
+#include "gui/Language.h"
 #include "gui/Locale.h"
 #include "model/NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 
 namespace z9k::gui {
@@ -14,10 +16,15 @@ namespace {
 // "Row 1, column 6: straight line, 100 m" (counted from 1); the length only where the
 // kind has one.
 QString CellAccessibleName(int i, const TLeitung& cell) {
-    QString name = QStringLiteral("Row %1, column %2: %3")
+    QString kind = QString::fromLatin1(ElementName(cell.typ).data());
+    // English writes the kind in small letters within the sentence; German keeps its nouns.
+    if (CurrentLanguage() == Language::English) {
+        kind = kind.toLower();
+    }
+    QString name = QCoreApplication::translate("GridView", "Row %1, column %2: %3")
                        .arg(CellRow(i) + 1)
                        .arg(CellColumn(i) + 1)
-                       .arg(QString::fromLatin1(ElementName(cell.typ).data()).toLower());
+                       .arg(kind);
     if (cell.typ == Leitung_Horizontal) {
         name += QStringLiteral(", ") + QString::fromStdString(LengthLabelText(cell.laenge));
     }
@@ -27,8 +34,9 @@ QString CellAccessibleName(int i, const TLeitung& cell) {
 // "Slot 3: Telvar 10, −3.0 dB" (counted from 1; a minus sign that screen readers say as "minus");
 // the gain only where a speaker is placed.
 QString SlotAccessibleName(int k, const TKR_XX& slot) {
-    QString name =
-        QStringLiteral("Slot %1: %2").arg(k + 1).arg(QString::fromStdString(slot.ls_name));
+    QString name = QCoreApplication::translate("GridView", "Slot %1: %2")
+                       .arg(k + 1)
+                       .arg(QString::fromStdString(slot.ls_name));
     if (slot.typ != 0) {
         QString gain = QString::fromStdString(GainValueText(slot.gain, DecimalSeparator()));
         if (gain.startsWith(QLatin1Char('-'))) {

@@ -25,7 +25,7 @@ GridView::GridView(const Z9KModel& model, QWidget* area, CellPicture::Acceptance
 void GridView::createResultLabel() {
     m_label1 =
         MakeLabel(m_area, "Label1", QStringLiteral("I(max) = 0,000 A"), {16, 171}, m_area->font());
-    m_label1->setToolTip(QStringLiteral("This is the maximum current at a CCU output. "));
+    m_label1->setToolTip(tr("This is the maximum current at a CCU output. "));
     m_label1->hide();
 }
 
@@ -35,7 +35,7 @@ void GridView::createSpeakerPictures() {
         speaker->setObjectName(QStringLiteral("Image%1").arg(k + 2));
         speaker->setGeometry(546, 111 + 80 * k, 70, 80);
         speaker->setPixmap(Picture(QStringLiteral("speaker"), m_area->devicePixelRatioF()));
-        speaker->setToolTip(QStringLiteral("Setup your device"));
+        speaker->setToolTip(tr("Setup your device"));
         connect(speaker, &TagPicture::clicked, this, &GridView::slotClicked);
         m_slots[std::size_t(k)].picture = speaker;
     }

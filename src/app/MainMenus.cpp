@@ -3,8 +3,10 @@
 
 #include "app/F_Main.h"
 #include "app/RecentFiles.h"
+#include "gui/Settings.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -32,13 +34,44 @@ void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
         });
     }
     if (files.isEmpty()) {
-        menu->addAction(QStringLiteral("No recent files"))->setEnabled(false);
+        menu->addAction(QCoreApplication::translate("MainMenus", "No recent files"))
+            ->setEnabled(false);
     }
     menu->addSeparator();
-    QAction* clear = menu->addAction(QStringLiteral("Clear Menu"));
+    QAction* clear = menu->addAction(QCoreApplication::translate("MainMenus", "Clear Menu"));
     clear->setObjectName(QStringLiteral("actionClearRecent"));
     clear->setEnabled(!files.isEmpty());
     QObject::connect(clear, &QAction::triggered, &window, [] { ClearRecentFiles(); });
+}
+
+// Help -> Language: the languages, each named in itself, the stored one checked, and a
+// line that says when a choice takes effect.
+void CreateLanguageMenu(QMenu* help, TForm1& window, const RunCommand& run) {
+    QMenu* menu = help->addMenu(QCoreApplication::translate("MainMenus", "&Language"));
+    menu->setObjectName(QStringLiteral("menuLanguage"));
+    auto* group = new QActionGroup(menu);
+    group->setExclusive(true);
+    const struct {
+        const char* name;
+        QString text;
+        Language language;
+    } languages[] = {{"actionLanguageEnglish", QStringLiteral("English"), Language::English},
+                     {"actionLanguageGerman", QStringLiteral("Deutsch"), Language::German}};
+    const Language stored = StoredLanguage();
+    for (const auto& entry : languages) {
+        QAction* action = menu->addAction(entry.text);
+        action->setObjectName(QString::fromLatin1(entry.name));
+        action->setCheckable(true);
+        action->setChecked(entry.language == stored);
+        group->addAction(action);
+        const Language language = entry.language;
+        QObject::connect(action, &QAction::triggered, &window, [&window, run, language] {
+            run([&window, language] { window.chooseLanguage(language); });
+        });
+    }
+    menu->addSeparator();
+    menu->addAction(QCoreApplication::translate("MainMenus", "Takes effect at the next start"))
+        ->setEnabled(false);
 }
 
 } // namespace
@@ -56,35 +89,38 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
         return action;
     };
 
-    QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    addCommand(file, "actionOpen", QStringLiteral("&Open\u2026"), QKeySequence::Open,
-               &TForm1::Button3Click);
-    QMenu* recent = file->addMenu(QStringLiteral("Open &Recent"));
+    addCommand(file, "actionOpen", QCoreApplication::translate("MainMenus", "&Open\u2026"),
+               QKeySequence::Open, &TForm1::Button3Click);
+    QMenu* recent = file->addMenu(QCoreApplication::translate("MainMenus", "Open &Recent"));
     recent->setObjectName(QStringLiteral("menuOpenRecent"));
     QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &window, run] {
         run([recent, &window, run] { FillRecentMenu(recent, window, run); });
     });
     FillRecentMenu(recent, window, run);
-    addCommand(file, "actionSave", QStringLiteral("&Save"), QKeySequence::Save,
-               &TForm1::Button2Click);
+    addCommand(file, "actionSave", QCoreApplication::translate("MainMenus", "&Save"),
+               QKeySequence::Save, &TForm1::Button2Click);
     file->addSeparator();
-    addCommand(file, "actionExportReport", QStringLiteral("&Export Report as PDF\u2026"),
+    addCommand(file, "actionExportReport",
+               QCoreApplication::translate("MainMenus", "&Export Report as PDF\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::exportReport);
-    addCommand(file, "actionPrintReport", QStringLiteral("&Print Report\u2026"),
-               QKeySequence::Print, &TForm1::printReport);
-    addCommand(file, "actionScreenshot", QStringLiteral("Screenshot to &File\u2026"),
+    addCommand(file, "actionPrintReport",
+               QCoreApplication::translate("MainMenus", "&Print Report\u2026"), QKeySequence::Print,
+               &TForm1::printReport);
+    addCommand(file, "actionScreenshot",
+               QCoreApplication::translate("MainMenus", "Screenshot to &File\u2026"),
                QKeySequence(), &TForm1::Button4Click);
     file->addSeparator();
     // Ctrl+Q also where the platform has no standard key to quit.
     const QKeySequence quitKeys(QKeySequence::Quit);
-    addCommand(file, "actionQuit", QStringLiteral("&Quit"),
+    addCommand(file, "actionQuit", QCoreApplication::translate("MainMenus", "&Quit"),
                quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, &TForm1::quit);
 
-    QMenu* edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
 
-    auto* undo = edit->addAction(QStringLiteral("Undo"));
+    auto* undo = edit->addAction(QCoreApplication::translate("MainMenus", "Undo"));
     undo->setObjectName(QStringLiteral("actionUndo"));
     undo->setShortcut(QKeySequence::Undo);
     undo->setEnabled(false);
@@ -92,10 +128,12 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
                      [&undoStack, run] { run([&undoStack] { undoStack.undo(); }); });
     QObject::connect(&undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     QObject::connect(&undoStack, &QUndoStack::undoTextChanged, undo, [undo](const QString& text) {
-        undo->setText(text.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + text);
+        undo->setText(text.isEmpty()
+                          ? QCoreApplication::translate("MainMenus", "Undo")
+                          : QCoreApplication::translate("MainMenus", "Undo %1").arg(text));
     });
 
-    auto* redo = edit->addAction(QStringLiteral("Redo"));
+    auto* redo = edit->addAction(QCoreApplication::translate("MainMenus", "Redo"));
     redo->setObjectName(QStringLiteral("actionRedo"));
     redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -104,36 +142,48 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
                      [&undoStack, run] { run([&undoStack] { undoStack.redo(); }); });
     QObject::connect(&undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     QObject::connect(&undoStack, &QUndoStack::redoTextChanged, redo, [redo](const QString& text) {
-        redo->setText(text.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + text);
+        redo->setText(text.isEmpty()
+                          ? QCoreApplication::translate("MainMenus", "Redo")
+                          : QCoreApplication::translate("MainMenus", "Redo %1").arg(text));
     });
 
-    QMenu* check = window.menuBar()->addMenu(QStringLiteral("&Check"));
+    QMenu* check = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Check"));
     check->setObjectName(QStringLiteral("menuCheck"));
-    addCommand(check, "actionStartCheck", QStringLiteral("&Start Z9K System Check"),
+    addCommand(check, "actionStartCheck",
+               QCoreApplication::translate("MainMenus", "&Start Z9K System Check"),
                QKeySequence(Qt::Key_F5), &TForm1::startCheck);
-    addCommand(check, "actionSystemDetails", QStringLiteral("System &Details\u2026"),
+    addCommand(check, "actionSystemDetails",
+               QCoreApplication::translate("MainMenus", "System &Details\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
 
-    QMenu* plan = window.menuBar()->addMenu(QStringLiteral("&Plan"));
+    QMenu* plan = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Plan"));
     plan->setObjectName(QStringLiteral("menuPlan"));
-    addCommand(plan, "actionCableSchedule", QStringLiteral("Cable &Schedule\u2026"),
+    addCommand(plan, "actionCableSchedule",
+               QCoreApplication::translate("MainMenus", "Cable &Schedule\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::showCableSchedule);
-    addCommand(plan, "actionWorstCaseConditions", QStringLiteral("&Worst-Case Conditions\u2026"),
+    addCommand(plan, "actionWorstCaseConditions",
+               QCoreApplication::translate("MainMenus", "&Worst-Case Conditions\u2026"),
                QKeySequence(), &TForm1::editWorstCaseConditions);
-    addCommand(plan, "actionCableTypes", QStringLiteral("Cable &Types\u2026"), QKeySequence(),
+    addCommand(plan, "actionCableTypes",
+               QCoreApplication::translate("MainMenus", "Cable &Types\u2026"), QKeySequence(),
                &TForm1::showCableTypes);
     addCommand(plan, "actionSizeCables",
-               QCoreApplication::translate("z9k::gui::MainMenus", "Si&ze Cables\u2026"),
+               QCoreApplication::translate("MainMenus", "Si&ze Cables\u2026"),
                QKeySequence(), &TForm1::showSizeCables);
 
-    QMenu* help = window.menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
-    addCommand(help, "actionOnlineHelp", QStringLiteral("Online &Help"), QKeySequence::HelpContents,
-               &TForm1::Button7Click);
-    addCommand(help, "actionCheckForUpdate", QStringLiteral("Check for &Update\u2026"),
-               QKeySequence(), &TForm1::Button6Click);
+    addCommand(help, "actionOnlineHelp", QCoreApplication::translate("MainMenus", "Online &Help"),
+               QKeySequence::HelpContents, &TForm1::Button7Click);
+    addCommand(help, "actionUserManual", QCoreApplication::translate("MainMenus", "&User Manual"),
+               QKeySequence(), &TForm1::showUserManual);
+    CreateLanguageMenu(help, window, run);
+    addCommand(help, "actionCheckForUpdate",
+               QCoreApplication::translate("MainMenus", "Check for &Update\u2026"), QKeySequence(),
+               &TForm1::Button6Click);
     help->addSeparator();
-    addCommand(help, "actionAbout", QStringLiteral("&About Z9K System Check"), QKeySequence(),
+    addCommand(help, "actionAbout",
+               QCoreApplication::translate("MainMenus", "&About Z9K System Check"), QKeySequence(),
                &TForm1::showAbout);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
@@ -27,6 +28,8 @@ struct MainWindowOptions {
     QString startFile;
     // The refusal of a key on the grid; QApplication::beep unless a test counts it.
     std::function<void()> beep;
+    // Where Help -> User Manual looks for the manual; empty for UserManualFolders().
+    QStringList manualFolders;
     // The print dialog of "Print Report…": true to print with the printer as set.
     // QPrintDialog unless a test answers it.
     std::function<bool(QPrinter&)> printDialog;

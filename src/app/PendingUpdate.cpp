@@ -4,6 +4,7 @@
 #include "base/Errors.h"
 #include "update/UpdateFolder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -39,22 +40,27 @@ void PendingUpdate::drop() {
 bool PendingUpdate::startAtClose(Prompter& prompter, QWidget* window,
                                  const std::function<void(const QString&)>& startInstaller) {
     if (!QFileInfo::exists(F_UpdateFile)) {
-        prompter.error(window, QStringLiteral("Error!"),
-                       QStringLiteral("The update file was not found! "));
+        prompter.error(
+            window, QCoreApplication::translate("PendingUpdate", "Error!"),
+            QCoreApplication::translate("PendingUpdate", "The update file was not found! "));
         drop();
         return false;
     }
     const std::filesystem::path installer = NativePath(F_UpdateFile);
-    std::string changed = "it was never verified";
+    std::string changed =
+        QCoreApplication::translate("PendingUpdate", "it was never verified").toStdString();
     if (F_UpdateVerified && F_UpdateVerified->path() == installer) {
         F_UpdateVerified->makeExecutable();
         changed = F_UpdateVerified->changedSince();
     }
     if (!changed.empty()) {
         drop();
-        throw FileError(installer, "The update \"" + DisplayPath(installer) +
-                                       "\" is not started: it is not the file that was verified (" +
-                                       changed + ")");
+        throw FileError(installer, QCoreApplication::translate(
+                                       "PendingUpdate", "The update \"%1\" is not started: it is "
+                                                        "not the file that was verified (%2)")
+                                       .arg(QString::fromStdString(DisplayPath(installer)),
+                                            QString::fromStdString(changed))
+                                       .toStdString());
     }
     startInstaller(F_UpdateFile);
     // The installer's process exists now; until here nobody could replace the file on

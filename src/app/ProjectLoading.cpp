@@ -6,6 +6,7 @@
 #include "app/UndoSteps.h"
 #include "files/ProjectFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace z9k::gui {
@@ -42,7 +43,8 @@ bool ProjectLoading::load(const QString& path) {
 
 void ProjectLoading::loadAsStep(const QString& path) {
     bool loaded = false;
-    m_undo.step(QStringLiteral("Load"), [&] { loaded = load(path); });
+    m_undo.step(QCoreApplication::translate("ProjectLoading", "Load"),
+                [&] { loaded = load(path); });
     if (loaded) {
         m_undo.markSaved();
     }
@@ -50,7 +52,7 @@ void ProjectLoading::loadAsStep(const QString& path) {
 
 void ProjectLoading::openNamed(const QString& path) {
     bool loaded = false;
-    m_undo.step(QStringLiteral("Load"), [&] {
+    m_undo.step(QCoreApplication::translate("ProjectLoading", "Load"), [&] {
         try {
             // Absolute, so that "Save" later proposes the same file whatever folder its
             // dialog starts in.

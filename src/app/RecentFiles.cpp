@@ -1,20 +1,14 @@
 // The project files last saved or loaded.
 #include "app/RecentFiles.h"
 
-#include "gui/Prompter.h"
+#include "gui/Settings.h"
 
 #include <QFileInfo>
-#include <QSettings>
 
 namespace z9k::gui {
 namespace {
 
 const QString kRecentKey = QStringLiteral("recentFiles");
-
-QSettings ProgramSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Rovezarudud"),
-                     kApplicationTitle);
-}
 
 void StoreRecentFiles(const QStringList& files) {
     QSettings settings = ProgramSettings();

@@ -1,5 +1,6 @@
 // Z9K System Check
 #include "app/Application.h"
+#include "gui/Settings.h"
 
 #include <cstdio>
 
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     if (arguments.exit) {
         return Answer(arguments);
     }
+    // The language the user chose last time, before any window exists; the command line's
+    // answers above stay English, as the command-line tools do.
+    z9k::gui::UseLanguage(z9k::gui::StoredLanguage());
     z9k::gui::DialogPrompter prompter;
     app.setPrompter(&prompter);
     z9k::gui::TForm1::Options options;

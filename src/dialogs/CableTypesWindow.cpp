@@ -51,23 +51,24 @@ std::filesystem::path CableTypesFilePath() {
 CableTypesWindow::CableTypesWindow(Prompter& prompter, std::filesystem::path file, QWidget* parent)
     : QDialog(parent), m_prompter(prompter), m_file(std::move(file)) {
     setObjectName(QStringLiteral("CableTypesWindow"));
-    setWindowTitle(QStringLiteral("Cable Types"));
+    setWindowTitle(tr("Cable Types"));
     setModal(false);
     resize(560, 360);
 
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("Your own cable types, beside the built-in IEC 60228 and AWG types. "
-                       "The resistance is that of one conductor per km at 20 \u00B0C."),
-        this);
+    auto* intro =
+        new QLabel(tr("Your own cable types, beside the built-in IEC 60228 and AWG types. "
+                      "The resistance is that of one conductor per km at 20 \u00B0"
+                      "C."),
+                   this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("CableTypesTable"));
-    m_table->setHorizontalHeaderLabels({QStringLiteral("Name"),
-                                        QStringLiteral("Cross section (mm\u00B2)"),
-                                        QStringLiteral("\u03A9/km at 20 \u00B0C")});
+    m_table->setHorizontalHeaderLabels({tr("Name"), tr("Cross section (mm\u00B2)"),
+                                        tr("\u03A9/km at 20 \u00B0"
+                                           "C")});
     m_table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -86,11 +87,11 @@ CableTypesWindow::CableTypesWindow(Prompter& prompter, std::filesystem::path fil
         buttons->addWidget(button);
         return button;
     };
-    QPushButton* add = addButton("CableTypesAdd", QStringLiteral("&Add"));
-    QPushButton* remove = addButton("CableTypesRemove", QStringLiteral("&Remove"));
+    QPushButton* add = addButton("CableTypesAdd", tr("&Add"));
+    QPushButton* remove = addButton("CableTypesRemove", tr("&Remove"));
     buttons->addStretch(1);
-    QPushButton* saveButton = addButton("CableTypesSave", QStringLiteral("&Save"));
-    QPushButton* close = addButton("CableTypesClose", QStringLiteral("Close"));
+    QPushButton* saveButton = addButton("CableTypesSave", tr("&Save"));
+    QPushButton* close = addButton("CableTypesClose", tr("Close"));
     layout->addLayout(buttons);
 
     connect(add, &QPushButton::clicked, this,
@@ -119,10 +120,10 @@ void CableTypesWindow::reload() {
         }
     }
     const QString where = PathText(m_file);
-    m_status->setText(m_fileBroken ? QStringLiteral("The file %1 could not be read; \"Save\" "
-                                                    "replaces it.")
+    m_status->setText(m_fileBroken ? tr("The file %1 could not be read; \"Save\" "
+                                        "replaces it.")
                                          .arg(where)
-                                   : QStringLiteral("Saved in %1").arg(where));
+                                   : tr("Saved in %1").arg(where));
     if (m_fileBroken) {
         m_prompter.errorReport(this, ToQString(loaded.error));
     }
@@ -141,7 +142,7 @@ void CableTypesWindow::addRow() {
     }
     QString name;
     for (int n = 1;; ++n) {
-        name = QStringLiteral("Cable type %1").arg(n);
+        name = tr("Cable type %1").arg(n);
         if (!names.contains(name)) {
             break;
         }
@@ -175,16 +176,16 @@ std::vector<CableType> CableTypesWindow::typesFromTable() const {
             const auto value = ParseNumber(text);
             if (!value) {
                 throw std::invalid_argument(
-                    QStringLiteral("Cable type %1 (\"%2\"): \"%3\" is not a valid number for "
-                                   "the %4.")
+                    tr("Cable type %1 (\"%2\"): \"%3\" is not a valid number for "
+                       "the %4.")
                         .arg(r + 1)
                         .arg(ToQString(type.name), text, what)
                         .toStdString());
             }
             return *value;
         };
-        type.crossSection = number(CrossSectionColumn, QStringLiteral("cross section"));
-        type.ohmPerKm = number(ResistanceColumn, QStringLiteral("resistance per km"));
+        type.crossSection = number(CrossSectionColumn, tr("cross section"));
+        type.ohmPerKm = number(ResistanceColumn, tr("resistance per km"));
         types.push_back(std::move(type));
     }
     return types;
@@ -193,11 +194,10 @@ std::vector<CableType> CableTypesWindow::typesFromTable() const {
 bool CableTypesWindow::save() {
     // Every row is read before anything is written: a bad row leaves the file as it is.
     const std::vector<CableType> types = typesFromTable();
-    if (m_fileBroken &&
-        !m_prompter.question(this, QStringLiteral("Question"),
-                             QStringLiteral("The cable types file could not be read. Do you "
-                                            "want to replace it with the types of this "
-                                            "table?"))) {
+    if (m_fileBroken && !m_prompter.question(this, tr("Question"),
+                                             tr("The cable types file could not be read. Do you "
+                                                "want to replace it with the types of this "
+                                                "table?"))) {
         return false;
     }
     // The settings folder may not be there yet.
@@ -205,7 +205,7 @@ bool CableTypesWindow::save() {
     std::filesystem::create_directories(m_file.parent_path(), ignored);
     WriteCableTypesFile(m_file, types);
     m_fileBroken = false;
-    m_status->setText(QStringLiteral("Saved in %1").arg(PathText(m_file)));
+    m_status->setText(tr("Saved in %1").arg(PathText(m_file)));
     Q_EMIT saved(types);
     return true;
 }

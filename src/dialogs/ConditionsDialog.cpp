@@ -18,14 +18,15 @@ namespace z9k::gui {
 ConditionsDialog::ConditionsDialog(Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter) {
     setObjectName(QStringLiteral("ConditionsDialog"));
-    setWindowTitle(QStringLiteral("Worst-Case Conditions"));
+    setWindowTitle(tr("Worst-Case Conditions"));
 
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("The cable schedule and the report work out the exact figures under "
-                       "these conditions. The specified check always runs at 40.0 V and "
-                       "20 \u00B0C."),
-        this);
+    auto* intro =
+        new QLabel(tr("The cable schedule and the report work out the exact figures under "
+                      "these conditions. The specified check always runs at 40.0 V and "
+                      "20 \u00B0"
+                      "C."),
+                   this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -33,22 +34,25 @@ ConditionsDialog::ConditionsDialog(Prompter& prompter, QWidget* parent)
     m_supply = new QLineEdit(this);
     m_supply->setObjectName(QStringLiteral("ConditionsSupply"));
     m_supply->setToolTip(
-        QStringLiteral("The lowest voltage the CCU delivers, on its batteries "
-                       "say: %1 to %2 V.")
+        tr("The lowest voltage the CCU delivers, on its batteries "
+           "say: %1 to %2 V.")
             .arg(Fixed(kMinimumSupplyVoltage, 1), Fixed(kMaximumSupplyVoltage, 1)));
     m_temperature = new QLineEdit(this);
     m_temperature->setObjectName(QStringLiteral("ConditionsTemperature"));
     m_temperature->setToolTip(
-        QStringLiteral("The temperature of the conductors: %1 to %2 \u00B0C.")
+        tr("The temperature of the conductors: %1 to %2 \u00B0"
+           "C.")
             .arg(Fixed(kMinimumTemperature, 0), Fixed(kMaximumTemperature, 0)));
-    form->addRow(QStringLiteral("Lowest CCU output voltage (V):"), m_supply);
-    form->addRow(QStringLiteral("Conductor temperature (\u00B0C):"), m_temperature);
+    form->addRow(tr("Lowest CCU output voltage (V):"), m_supply);
+    form->addRow(tr("Conductor temperature (\u00B0"
+                    "C):"),
+                 m_temperature);
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("ConditionsOk"));
-    buttons->button(QDialogButtonBox::RestoreDefaults)->setText(QStringLiteral("&Defaults"));
+    buttons->button(QDialogButtonBox::RestoreDefaults)->setText(tr("&Defaults"));
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this,
             [this] { Guarded(m_prompter, this, [this] { takeFields(); }); });
@@ -76,8 +80,7 @@ std::optional<double> ConditionsDialog::fieldValue(QLineEdit* field, const QStri
     const auto value = ParseNumber(field->text());
     QString problem;
     if (!value || !std::isfinite(*value)) {
-        problem =
-            QStringLiteral("\"%1\" is not a valid number for the %2.").arg(field->text(), what);
+        problem = tr("\"%1\" is not a valid number for the %2.").arg(field->text(), what);
     } else {
         // Kept at the resolution a project file stores.
         const double scale = std::pow(10.0, decimals);
@@ -86,24 +89,23 @@ std::optional<double> ConditionsDialog::fieldValue(QLineEdit* field, const QStri
             return rounded;
         }
         problem =
-            QStringLiteral("The %1 %2 %3 lies outside %4 to %5 %3.")
+            tr("The %1 %2 %3 lies outside %4 to %5 %3.")
                 .arg(what, Fixed(rounded, decimals), unit, Fixed(minimum, 1), Fixed(maximum, 1));
     }
-    m_prompter.error(this, QStringLiteral("Error!"), problem);
+    m_prompter.error(this, tr("Error!"), problem);
     field->setFocus(Qt::OtherFocusReason);
     field->selectAll();
     return std::nullopt;
 }
 
 bool ConditionsDialog::takeFields() {
-    const auto supply =
-        fieldValue(m_supply, QStringLiteral("lowest CCU output voltage"), kMinimumSupplyVoltage,
-                   kMaximumSupplyVoltage, kSupplyDecimals, QStringLiteral("V"));
+    const auto supply = fieldValue(m_supply, tr("lowest CCU output voltage"), kMinimumSupplyVoltage,
+                                   kMaximumSupplyVoltage, kSupplyDecimals, QStringLiteral("V"));
     if (!supply) {
         return false;
     }
     const auto temperature =
-        fieldValue(m_temperature, QStringLiteral("conductor temperature"), kMinimumTemperature,
+        fieldValue(m_temperature, tr("conductor temperature"), kMinimumTemperature,
                    kMaximumTemperature, kTemperatureDecimals, QStringLiteral("\u00B0C"));
     if (!temperature) {
         return false;

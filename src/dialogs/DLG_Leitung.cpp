@@ -55,7 +55,7 @@ template <class F> bool TForm2::Handle(F&& body) {
 TForm2::TForm2(Prompter& prompter, QWidget* parent)
     : QDialog(parent), m_prompter(prompter), m_fieldRules(new FieldRules(this)) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("Installation Cable Data "));
+    setWindowTitle(tr("Installation Cable Data "));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(ArialPx(11));
@@ -145,19 +145,20 @@ void TForm2::BuildControls() {
         int unitTop;
     };
     const Row rows[4] = {
-        {"Cable Cross Section:", "Label_Querschnitt", 8, "Edit_Querschnitt", 4, "mm ",
+        {QT_TR_NOOP("Cable Cross Section:"), "Label_Querschnitt", 8, "Edit_Querschnitt", 4, "mm ",
          "Label_EinheitQuerschnitt", 8},
-        {"Cable Diameter:", "Label_Durchmesser", 35, "Edit_Durchmesser", 32, "mm ",
+        {QT_TR_NOOP("Cable Diameter:"), "Label_Durchmesser", 35, "Edit_Durchmesser", 32, "mm ",
          "Label_EinheitDurchmesser", 36},
-        {"Cable Length:", "Label_Laenge", 64, "Edit_Laenge", 60, "m", "Label_EinheitLaenge", 64},
-        {"Line Resistance:", "Label_Widerstand", 92, "Edit_Widerstand", 88, "Ohm",
+        {QT_TR_NOOP("Cable Length:"), "Label_Laenge", 64, "Edit_Laenge", 60, "m",
+         "Label_EinheitLaenge", 64},
+        {QT_TR_NOOP("Line Resistance:"), "Label_Widerstand", 92, "Edit_Widerstand", 88, "Ohm",
          "Label_EinheitWiderstand", 92},
     };
     std::array<QLineEdit*, 4> edits{};
     std::array<QLabel*, 4> units{};
     for (std::size_t i = 0; i < 4; ++i) {
         const Row& r = rows[i];
-        auto* label = new QLabel(QString::fromLatin1(r.label), m_panel2);
+        auto* label = new QLabel(tr(r.label), m_panel2);
         label->setObjectName(QString::fromLatin1(r.labelName));
         label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label->setGeometry(0, r.labelTop, 122, label->sizeHint().height());
@@ -177,10 +178,10 @@ void TForm2::BuildControls() {
     m_editLaenge = edits[2];
     m_editWiderstand = edits[3];
 
-    m_button1 = new QPushButton(QStringLiteral("Save Cable Data"), this);
+    m_button1 = new QPushButton(tr("Save Cable Data"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setGeometry(8, kButtonTopWithCable, 264, 25);
-    m_button2 = new QPushButton(QStringLiteral("Abort"), this);
+    m_button2 = new QPushButton(tr("Abort"), this);
     m_button2->setObjectName(QStringLiteral("Button2"));
     m_button2->setGeometry(278, kButtonTopWithCable, 75, 25);
 
@@ -294,15 +295,15 @@ double TForm2::ValueOf(const QLineEdit* field) const {
     }
     QString what;
     if (field == m_editQuerschnitt) {
-        what = QStringLiteral("cable cross section");
+        what = tr("cable cross section");
     } else if (field == m_editDurchmesser) {
-        what = QStringLiteral("cable diameter");
+        what = tr("cable diameter");
     } else if (field == m_editLaenge) {
-        what = QStringLiteral("cable length");
+        what = tr("cable length");
     } else {
-        what = QStringLiteral("line resistance");
+        what = tr("line resistance");
     }
-    throw InputError(QStringLiteral("\"%1\" is not a valid number for the %2.").arg(text, what));
+    throw InputError(tr("\"%1\" is not a valid number for the %2.").arg(text, what));
 }
 
 void TForm2::ShowResistanceFromLength() {
@@ -352,8 +353,7 @@ void TForm2::Edit_DurchmesserExit() {
         }
         const auto querschnitt = CrossSectionFromDiameter(ValueOf(field));
         if (!querschnitt) {
-            throw InputError(
-                QStringLiteral("The cable diameter %1 is too large.").arg(field->text()));
+            throw InputError(tr("The cable diameter %1 is too large.").arg(field->text()));
         }
         Datenfeld.querschnitt = *querschnitt;
         m_editQuerschnitt->setText(Fixed(Datenfeld.querschnitt, 2));

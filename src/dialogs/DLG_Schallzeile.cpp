@@ -1,9 +1,9 @@
 #include "dialogs/DLG_Schallzeile.h"
 
+#include "gui/Controls.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
-#include "gui/Controls.h"
 #include "gui/RadioTabStop.h"
 #include "model/SpeakerModels.h"
 
@@ -28,7 +28,7 @@ constexpr int kClientHeight = 269;
 
 TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompter(prompter) {
     setObjectName(QStringLiteral("TForm3"));
-    setWindowTitle(QStringLiteral("Speaker Model"));
+    setWindowTitle(tr("Speaker Model"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(ArialPx(11));
@@ -55,7 +55,7 @@ TForm3::TForm3(Prompter& prompter, QWidget* parent) : QDialog(parent), m_prompte
 }
 
 void TForm3::BuildControls() {
-    m_radioGroup1 = new QGroupBox(QStringLiteral("Speaker Model"), this);
+    m_radioGroup1 = new QGroupBox(tr("Speaker Model"), this);
     m_radioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     m_radioGroup1->setGeometry(8, 4, 238, 149);
     SetColours(m_radioGroup1, kSilver);
@@ -73,10 +73,10 @@ void TForm3::BuildControls() {
         m_rowButtons[std::size_t(row)] = button;
     }
 
-    m_button1 = new QPushButton(QStringLiteral("Save Speaker Data"), this);
+    m_button1 = new QPushButton(tr("Save Speaker Data"), this);
     m_button1->setObjectName(QStringLiteral("Button1"));
     m_button1->setGeometry(8, 239, 153, 25);
-    m_button2 = new QPushButton(QStringLiteral("Abort"), this);
+    m_button2 = new QPushButton(tr("Abort"), this);
     m_button2->setObjectName(QStringLiteral("Button2"));
     m_button2->setGeometry(167, 239, 79, 25);
 
@@ -86,7 +86,7 @@ void TForm3::BuildControls() {
     panel1->setGeometry(8, 159, 238, 74);
 
     const QFont bold = TahomaPx(11, true);
-    MakeLabel(panel1, "Label1", QStringLiteral("Audio Input Gain:"), QPoint(8, 4), bold);
+    MakeLabel(panel1, "Label1", tr("Audio Input Gain:"), QPoint(8, 4), bold);
     m_label2 = new QLabel(panel1);
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setGeometry(111, 4, 120, m_label2->sizeHint().height());

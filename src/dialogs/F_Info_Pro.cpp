@@ -32,8 +32,7 @@ TAboutBox::TAboutBox(Prompter& prompter, QWidget* parent)
     logo->setScaledContents(true);
     logo->setPixmap(Picture(QStringLiteral("logo"), devicePixelRatioF()));
 
-    auto* title =
-        MakeLabel(this, "Label1", QStringLiteral("Z9K System Check"), {2, 79}, ArialPx(32, true));
+    auto* title = MakeLabel(this, "Label1", tr("Z9K System Check"), {2, 79}, ArialPx(32, true));
     SetTextColour(title, kBrand);
     title->setFixedSize(421, 37);
     title->setAlignment(Qt::AlignCenter);
@@ -41,20 +40,18 @@ TAboutBox::TAboutBox(Prompter& prompter, QWidget* parent)
     QFrame* panel = MakePanel(this, "Panel1", {-9, 122, 450, 80}, QColor(181, 181, 181));
     panel->setFrameStyle(QFrame::NoFrame);
 
-    MakeLabel(panel, "Label4", QStringLiteral("Version"), {17, 5}, ArialPx(11, true));
+    MakeLabel(panel, "Label4", tr("Version"), {17, 5}, ArialPx(11, true));
     m_labelVersion = MakeLabel(panel, "Label_Version", QString(), {66, 5}, ArialPx(11, true));
     SetTextColour(m_labelVersion, kBrand);
-    MakeLabel(panel, "Label_Rechte",
-              QStringLiteral("\u00a9 2023 Rovezarudud Audio. All rights reserved."), {17, 25},
-              ArialPx(11, true));
-    MakeLabel(
-        panel, "Label3",
-        QStringLiteral("Rovezarudud Audio GmbH, Musterstra\u00dfe 1, 12345 Musterstadt, Germany"),
-        {17, 38}, ArialPx(11, true));
-    MakeLabel(panel, "Label2", QStringLiteral("Written by the Z9K development team"), {17, 58},
-              ArialPx(11));
+    MakeLabel(panel, "Label_Rechte", tr("\u00a9 2023 Rovezarudud Audio. All rights reserved."),
+              {17, 25}, ArialPx(11, true));
+    MakeLabel(panel, "Label3",
+              tr("Rovezarudud Audio GmbH, Musterstra\u00df"
+                 "e 1, 12345 Musterstadt, Germany"),
+              {17, 38}, ArialPx(11, true));
+    MakeLabel(panel, "Label2", tr("Written by the Z9K development team"), {17, 58}, ArialPx(11));
 
-    m_okButton = new QPushButton(QStringLiteral("Close Info Window"), panel);
+    m_okButton = new QPushButton(tr("Close Info Window"), panel);
     m_okButton->setObjectName(QStringLiteral("OKButton"));
     m_okButton->setGeometry(281, 58, 153, 16);
     m_okButton->setFont(ArialPx(11));

@@ -19,14 +19,9 @@ namespace {
 
 // Rows whose two verdicts differ, in the colour of the main window's markers, lighter.
 const QColor kDiffersBackground(255, 214, 153);
-const QString kDiffersHint =
-    QStringLiteral("The exact verdict is not the one of the eight passes.");
-
-const QString kBeforeAnyCheck = QStringLiteral("Start the system check to see its figures.");
-
-const QString kNoResults =
-    QStringLiteral("No results are shown: the network has not been checked since it last "
-                   "changed. \"Start Z9K System Check\" (F5) shows them here as well.");
+QString DiffersHint() {
+    return SystemDetailsWindow::tr("The exact verdict is not the one of the eight passes.");
+}
 
 bool IsNumber(const std::string& text) {
     return z9k::ParseDecimal(text, DecimalSeparator()).has_value();
@@ -41,7 +36,7 @@ bool IsBadVerdict(const std::string& text) {
 
 SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("SystemDetailsWindow"));
-    setWindowTitle(QStringLiteral("System Details"));
+    setWindowTitle(tr("System Details"));
     resize(960, 640);
 
     auto* layout = new QVBoxLayout(this);
@@ -59,10 +54,11 @@ SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::
     layout->addWidget(m_headroom);
 
     const char* names[] = {"DetailsSummary", "DetailsSlots", "DetailsCableRuns"};
-    const char* captions[] = {"Overview", "Loudspeakers", "Cable runs on routed paths"};
+    const char* captions[] = {QT_TR_NOOP("Overview"), QT_TR_NOOP("Loudspeakers"),
+                              QT_TR_NOOP("Cable runs on routed paths")};
     const int stretch[] = {0, 0, 1};
     for (int t = 0; t < 3; ++t) {
-        auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
+        auto* caption = new QLabel(tr(captions[t]), this);
         caption->setFont(ArialPx(13, true));
         layout->addWidget(caption);
         m_captions[std::size_t(t)] = caption;
@@ -76,10 +72,10 @@ SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::
         table->setWordWrap(false);
         table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-        table->setToolTip(QStringLiteral("Ctrl+C copies the selected rows, or the whole table, "
-                                         "as tab-separated text."));
+        table->setToolTip(tr("Ctrl+C copies the selected rows, or the whole table, "
+                             "as tab-separated text."));
         // Ctrl+C on the table copies it, with its header, as a spreadsheet takes it.
-        auto* copyAction = new QAction(QStringLiteral("Copy"), table);
+        auto* copyAction = new QAction(tr("Copy"), table);
         copyAction->setShortcut(QKeySequence::Copy);
         copyAction->setShortcutContext(Qt::WidgetShortcut);
         const auto which = Table(t);
@@ -109,17 +105,14 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     m_checked = true;
     showTables(true);
     if (details.settled) {
-        m_status->setText(
-            QStringLiteral("The results the main window shows, and the exact operating point."));
+        m_status->setText(tr("The results the main window shows, and the exact operating point."));
     } else {
-        m_status->setText(QStringLiteral("The eight passes do not settle: ") +
-                          ToQString(kUnstableWarning));
+        m_status->setText(tr("The eight passes do not settle: ") + ToQString(kUnstableWarning));
     }
-    QString headroom =
-        QStringLiteral("Headroom: ") + ToQString(HeadroomText(details.headroom, sep));
+    QString headroom = tr("Headroom: ") + ToQString(HeadroomText(details.headroom, sep));
     if (!details.solvable) {
-        headroom = QStringLiteral("No operating point: the load is more than the line can "
-                                  "carry. ") +
+        headroom = tr("No operating point: the load is more than the line can "
+                      "carry. ") +
                    headroom;
     }
     m_headroom->setText(headroom);
@@ -139,7 +132,7 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
         if (last && !last->text().isEmpty()) {
             for (int c = 0; c < summary->columnCount(); ++c) {
                 summary->item(r, c)->setBackground(kDiffersBackground);
-                summary->item(r, c)->setToolTip(kDiffersHint);
+                summary->item(r, c)->setToolTip(DiffersHint());
             }
         }
     }
@@ -148,7 +141,10 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
 void SystemDetailsWindow::showNoResults() {
     // Before the first check there is nothing to explain; afterwards the empty tables say
     // that the figures went with the change.
-    m_status->setText(m_checked ? kNoResults : kBeforeAnyCheck);
+    m_status->setText(
+        m_checked ? tr("No results are shown: the network has not been checked since it last "
+                       "changed. \"Start Z9K System Check\" (F5) shows them here as well.")
+                  : tr("Start the system check to see its figures."));
     showTables(m_checked);
     m_headroom->clear();
     m_headroom->hide();
@@ -182,7 +178,7 @@ void SystemDetailsWindow::fill(Table which, const TextTable& text,
             }
             if (mark) {
                 item->setBackground(kDiffersBackground);
-                item->setToolTip(kDiffersHint);
+                item->setToolTip(DiffersHint());
             }
             t->setItem(r, c, item);
         }

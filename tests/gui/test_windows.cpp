@@ -1,12 +1,16 @@
-// The windows as drawn: the fonts the layout was measured for are the ones in use, and
-// no label's text runs into the control to its right. ctest runs these at the scale
-// factors 1 and 2 (the second time with --scale=2).
+// The windows as drawn: the fonts the layout was measured for are the ones in use, no
+// label's text runs into the control to its right and no button's text is cut off. ctest
+// runs these at the scale factors 1 and 2 (the second time with --scale=2), in English and
+// in German.
 #include "MainWindowFixture.h"
 
 #include "base/ProgramInfo.h"
+#include "dialogs/CableTypesWindow.h"
+#include "dialogs/ConditionsDialog.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SystemDetailsWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
 #include "update/Dlg_Update.h"
@@ -14,8 +18,10 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QtMath>
 
 #include <algorithm>
@@ -179,6 +185,14 @@ void ExpectLabelsFit(QWidget* window, const char* state) {
                      << "): " << label->objectName().toStdString() << " \""
                      << label->text().toStdString() << "\"");
         ++measured;
+        if (label->wordWrap()) {
+            // A label of a laid-out window breaks its text into lines: they must fit its
+            // height. The layout of a window rounds the height it gives by up to a pixel
+            // at a scale factor of 2, which the space below the last line's glyphs takes.
+            EXPECT_LE(label->heightForWidth(label->width()), label->height() + 1)
+                << "the wrapped text is cut off";
+            continue;
+        }
         const auto [left, right] = TextSpan(label);
         ASSERT_LE(left, right) << "the text inks nothing";
         const QRect box = InWindow(label);
@@ -211,6 +225,30 @@ void ExpectLabelsFit(QWidget* window, const char* state) {
     EXPECT_GT(measured, 0) << window->objectName().toStdString() << " has no label";
 }
 
+// Every button and radio button with text that the window shows: its text (a blank at its
+// end included) fits between the button's frame, or beside its indicator.
+void ExpectButtonTextsFit(QWidget* window, const char* state) {
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || !button->isVisibleTo(window)) {
+            continue;
+        }
+        const QString text = QString(button->text()).remove(QLatin1Char('&'));
+        const qreal advance = QFontMetricsF(button->font()).horizontalAdvance(text);
+        const QStyle* style = button->style();
+        qreal room = button->width();
+        if (qobject_cast<QRadioButton*>(button) != nullptr) {
+            room -= style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+        } else {
+            room -= 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        }
+        EXPECT_LE(advance, room) << window->objectName().toStdString() << " (" << state
+                                 << "): " << button->objectName().toStdString() << " \""
+                                 << text.toStdString() << "\" needs " << advance
+                                 << " pixels, its button has " << room;
+    }
+}
+
 class WindowLayoutTest : public MainWindowTest {
 protected:
     template <class T> T* dialog() {
@@ -224,6 +262,7 @@ protected:
 
 TEST_F(WindowLayoutTest, MainWindowLabelsFit) {
     ExpectLabelsFit(form.get(), "start");
+    ExpectButtonTextsFit(form.get(), "start");
     // Speakers, results and the project caption shown: the longest texts the labels get.
     form->model() = ExampleBranchNetwork();
     for (int i = 0; i < kCellCount; ++i) {
@@ -244,6 +283,7 @@ TEST_F(WindowLayoutTest, CableDialogLabelsFit) {
     cable->Datenfeld.typ = Leitung_Horizontal;
     cable->FormActivate();
     ExpectLabelsFit(cable, "cable panel");
+    ExpectButtonTextsFit(cable, "cable panel");
 }
 
 TEST_F(WindowLayoutTest, SpeakerDialogLabelsFitAtEveryGain) {
@@ -262,6 +302,7 @@ TEST_F(WindowLayoutTest, SpeakerDialogLabelsFitAtEveryGain) {
         EXPECT_EQ(Find<QLabel>(speaker, "Label2")->text(), QString::fromLatin1(text));
         ExpectLabelsFit(speaker, text);
     }
+    ExpectButtonTextsFit(speaker, "opened");
 }
 
 TEST_F(WindowLayoutTest, AboutWindowLabelsFit) {
@@ -271,6 +312,34 @@ TEST_F(WindowLayoutTest, AboutWindowLabelsFit) {
     about->FormActivate();
     about->timer1().stop();
     ExpectLabelsFit(about, "opened");
+    ExpectButtonTextsFit(about, "opened");
+}
+
+TEST_F(WindowLayoutTest, PlanAndDetailsWindowsLabelsFit) {
+    // The windows laid out by Qt's layouts, at the size they open with.
+    form->model() = ExampleBranchNetwork();
+    runCheck();
+    form->showSystemDetails();
+    SystemDetailsWindow* details = form->detailsWindow();
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    ExpectLabelsFit(details, "branch example checked");
+    ExpectButtonTextsFit(details, "branch example checked");
+
+    ConditionsDialog conditions(prompter, form.get());
+    conditions.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&conditions));
+    ExpectLabelsFit(&conditions, "opened");
+    ExpectButtonTextsFit(&conditions, "opened");
+
+    const QTemporaryDir folder;
+    CableTypesWindow types(prompter,
+                           std::filesystem::path(folder.path().toStdString()) / "cable-types.json",
+                           form.get());
+    types.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&types));
+    ExpectLabelsFit(&types, "opened");
+    ExpectButtonTextsFit(&types, "opened");
 }
 
 TEST_F(WindowLayoutTest, UpdateDialogStatusLabelFits) {

@@ -1,10 +1,11 @@
 // z9k-manual-pictures: the pictures of the user manual, made by the program's own windows
 // on the offscreen platform, so that the manual never shows an older window.
 //
-//   z9k-manual-pictures MANUAL_DIR
+//   z9k-manual-pictures [--language en|de] MANUAL_DIR
 //
-// Writes MANUAL_DIR/en/pictures/*.png with English number formats and
-// MANUAL_DIR/de/pictures/*.png with German ones (the decimal comma). The main window's
+// Writes MANUAL_DIR/en/pictures/*.png with the English windows and number formats and
+// MANUAL_DIR/de/pictures/*.png with the German ones (German texts, the decimal comma);
+// --language makes the pictures of that language only. The main window's
 // pictures are taken by "Screenshot to File" itself, with the file dialog answered by this
 // tool; the dialogs and the system details window are rendered the same way.
 // Exit status: 0 every picture is written; 1 a picture could not be made or written (the
@@ -14,6 +15,7 @@
 #include "dialogs/SystemDetailsWindow.h"
 #include "files/ProjectFile.h"
 #include "files/Screenshot.h"
+#include "gui/Language.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
 
@@ -30,6 +32,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -144,8 +147,13 @@ void DialogPicture(const std::function<void()>& open, const QString& path) {
     CheckWritten(path);
 }
 
-// Every picture of the manual in one language's number format.
-void WritePictures(const QLocale& locale, const QDir& out, const QDir& work) {
+// Every picture of the manual in one language, with its texts and its number format.
+void WritePictures(z9k::gui::Language language, const QLocale& locale, const QDir& out,
+                   const QDir& work) {
+    if (!z9k::gui::UseLanguage(language)) {
+        Fail(QStringLiteral("the program's %1 texts cannot be loaded")
+                 .arg(z9k::gui::LanguageCode(language)));
+    }
     QLocale::setDefault(locale);
     PicturePrompter prompter;
     z9k::gui::TForm1::Options options;
@@ -190,9 +198,21 @@ void WritePictures(const QLocale& locale, const QDir& out, const QDir& work) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 || QByteArray(argv[1]).startsWith('-')) {
-        std::fputs("usage: z9k-manual-pictures MANUAL_DIR\n", stderr);
+    const auto usage = [] {
+        std::fputs("usage: z9k-manual-pictures [--language en|de] MANUAL_DIR\n", stderr);
         return 2;
+    };
+    std::optional<z9k::gui::Language> only;
+    int next = 1;
+    if (argc == 4 && QByteArray(argv[1]) == "--language") {
+        only = z9k::gui::LanguageFromCode(QString::fromLatin1(argv[2]));
+        if (!only) {
+            return usage();
+        }
+        next = 3;
+    }
+    if (argc != next + 1 || QByteArray(argv[next]).startsWith('-')) {
+        return usage();
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -221,20 +241,24 @@ int main(int argc, char** argv) {
     });
     watchdog.start(120'000);
 
-    const QString outRoot = QString::fromLocal8Bit(argv[1]);
+    const QString outRoot = QString::fromLocal8Bit(argv[next]);
     try {
         const struct {
-            const char* folder;
+            z9k::gui::Language language;
             QLocale locale;
-        } languages[] = {{"en", QLocale(QLocale::English, QLocale::UnitedStates)},
-                         {"de", QLocale(QLocale::German, QLocale::Germany)}};
+        } languages[] = {
+            {z9k::gui::Language::English, QLocale(QLocale::English, QLocale::UnitedStates)},
+            {z9k::gui::Language::German, QLocale(QLocale::German, QLocale::Germany)}};
         for (const auto& language : languages) {
-            const QString folder = QDir(outRoot).filePath(QString::fromLatin1(language.folder) +
-                                                          QStringLiteral("/pictures"));
+            if (only && *only != language.language) {
+                continue;
+            }
+            const QString folder = QDir(outRoot).filePath(
+                z9k::gui::LanguageCode(language.language) + QStringLiteral("/pictures"));
             if (!QDir().mkpath(folder)) {
                 Fail(QStringLiteral("cannot make the folder \"%1\"").arg(folder));
             }
-            WritePictures(language.locale, QDir(folder), QDir(work.path()));
+            WritePictures(language.language, language.locale, QDir(folder), QDir(work.path()));
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "z9k-manual-pictures: %s\n", e.what());

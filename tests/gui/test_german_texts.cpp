@@ -1,0 +1,343 @@
+// The windows in German: every text a person sees - labels, buttons, menus, titles, hints,
+// table headers, screen-reader names and the messages of the commands - is taken in
+// English and in German from the same windows in the same state; a German text that is
+// still the English one is a text left untranslated, unless it reads the same in both
+// languages (the program's name, numbers with their units, names of loudspeakers).
+#include "GuiTestSupport.h"
+#include "app/Application.h"
+#include "dialogs/CableScheduleWindow.h"
+#include "dialogs/CableTypesWindow.h"
+#include "dialogs/ConditionsDialog.h"
+#include "dialogs/DLG_Leitung.h"
+#include "dialogs/DLG_Schallzeile.h"
+#include "dialogs/F_Info_Pro.h"
+#include "dialogs/SystemDetailsWindow.h"
+#include "gui/Locale.h"
+#include "model/Examples.h"
+#include "model/SpeakerModels.h"
+#include "update/Dlg_Update.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace z9k::gui::test {
+namespace {
+
+struct SeenText {
+    std::string where; // the window, the control and what of it
+    QString text;
+    // Words that other parts give: the core (the details window's table headers) or the
+    // windows whose texts other translation files hold.
+    bool fromCore = false;
+};
+
+class TextCollector {
+public:
+    std::vector<SeenText> texts;
+
+    // Set while a window whose words other parts give is walked.
+    bool othersWindow = false;
+
+    void add(const std::string& where, const QString& text, bool fromCore = false) {
+        if (!text.trimmed().isEmpty()) {
+            texts.push_back({where, text, fromCore || othersWindow});
+        }
+    }
+
+    // Every visible text of a window and of its controls (hidden controls show nothing).
+    void window(const std::string& name, QWidget* window) {
+        add(name + " title", window->windowTitle());
+        int n = 0;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->window() != window || !w->isVisibleTo(window) ||
+                qobject_cast<QMenu*>(w) != nullptr) {
+                continue;
+            }
+            const std::string where = name + " " + std::string(w->metaObject()->className()) + " " +
+                                      w->objectName().toStdString() + " #" + std::to_string(n++);
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                add(where + " text", label->text());
+            } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                add(where + " text", button->text());
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                add(where + " title", group->title());
+            } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
+                for (int c = 0; c < table->columnCount(); ++c) {
+                    if (const QTableWidgetItem* header = table->horizontalHeaderItem(c)) {
+                        add(where + " header " + std::to_string(c), header->text(),
+                            qobject_cast<SystemDetailsWindow*>(window) != nullptr);
+                    }
+                }
+            }
+            add(where + " hint", w->toolTip());
+            add(where + " accessible name", w->accessibleName());
+            for (QAction* action : w->actions()) {
+                add(where + " action", action->text());
+            }
+        }
+    }
+
+    // The menu bar's menus and their entries, submenus included.
+    void menus(const std::string& name, const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (action->isSeparator()) {
+                continue;
+            }
+            add(name + " > " + action->objectName().toStdString(), action->text());
+            if (QMenu* menu = action->menu()) {
+                Q_EMIT menu->aboutToShow(); // fills Open Recent
+                menus(name + " > " + menu->objectName().toStdString(), menu->actions());
+            }
+        }
+    }
+
+    void messages(const std::string& name, const ScriptedPrompter& prompter) {
+        int n = 0;
+        for (const Shown& s : prompter.shown) {
+            const std::string where = name + " message #" + std::to_string(n++);
+            add(where + " title", s.title);
+            add(where + " text", s.text);
+            add(where + " line", s.informative);
+            add(where + " file dialog title", s.request.title);
+            for (const QString& filter : s.request.filters) {
+                add(where + " file filter", filter);
+            }
+        }
+    }
+};
+
+// Every window of the program in the states that show the most texts, and the messages of
+// the commands that ask or warn, in the language now in use.
+std::vector<SeenText> ProgramTexts() {
+    TextCollector seen;
+    ScriptedPrompter prompter;
+    QTemporaryDir folder;
+    TForm1::Options options;
+    options.manualFolders = {folder.filePath(QStringLiteral("no manual"))};
+    options.splash = false;
+    options.openUrl = [](const QUrl&) {};
+    options.internetConnected = [](std::uint32_t&) { return false; };
+    options.beep = [] {};
+    auto form = CreateWindows(prompter, options);
+    form->show();
+
+    // The questions and errors of the commands, each answered No.
+    for (int n = 0; n < 4; ++n) {
+        prompter.answers.push_back(false);
+    }
+    form->Button5Click();                              // Delete all Settings
+    form->Button3Click();                              // Load
+    form->Button6Click();                              // Update?
+    form->close();                                     // the exit question
+    form->openRecentFile(folder.filePath("gone.z9k")); // a recent file that has gone
+    prompter.answers.push_back(true);
+    form->Button6Click(); // no internet connection
+    prompter.files.push_back(QString());
+    form->Button4Click(); // Screenshot to File, cancelled
+    prompter.files.push_back(QString());
+    form->exportReport();   // the report's file dialog
+    form->showUserManual(); // no manual there
+    seen.messages("commands", prompter);
+
+    seen.window("main window at start", form.get());
+    seen.menus("menu", form->menuBar()->actions());
+    form->showSystemDetails();
+    seen.window("details before a check", form->detailsWindow());
+
+    // The branch network checked: results, speakers, the exact hints and every figure.
+    form->model() = ExampleBranchTelvar10();
+    for (int i = 0; i < kCellCount; ++i) {
+        form->ShowCell(i);
+    }
+    for (int k = 0; k < kSlotCount; ++k) {
+        form->ShowSpeaker(k);
+    }
+    form->Image1DragDrop(CellIndex(5, 0), Leitung_Horizontal); // an undo step to name
+    form->startCheck();
+    seen.window("main window checked", form.get());
+    prompter.shown.clear();
+    prompter.saveAnswers.push_back(DiscardAnswer::No);
+    form->Button5Click(); // the question with the line about the unsaved changes
+    seen.messages("unsaved changes", prompter);
+    seen.menus("menu after a change", form->menuBar()->actions());
+    seen.window("details checked", form->detailsWindow());
+    form->HideResults();
+    seen.window("details after a change", form->detailsWindow());
+
+    // A voltage shown black whose exact value is below the limit: the orange marker.
+    form->model() = ExampleBlackButExactlyLow();
+    form->startCheck();
+    seen.window("main window, exact marker", form.get());
+
+    auto* cable = form->findChild<TForm2*>();
+    cable->Datenfeld = form->model().cell(1, 3);
+    cable->Datenfeld.typ = Leitung_Horizontal;
+    cable->FormActivate();
+    seen.window("cable dialog", cable);
+    auto* speaker = form->findChild<TForm3*>();
+    speaker->Lautsprecher = form->model().slot(0);
+    speaker->FormActivate();
+    seen.window("speaker dialog", speaker);
+    auto* about = form->findChild<TAboutBox*>();
+    about->FormActivate();
+    about->timer1().stop();
+    seen.window("about window", about);
+
+    seen.othersWindow = true;
+    seen.window("update dialog", form->findChild<TDlg_Update_Fenster*>());
+    form->showCableSchedule();
+    seen.window("cable schedule", form->scheduleWindow());
+    seen.othersWindow = false;
+
+    ConditionsDialog conditions(prompter, form.get());
+    seen.window("conditions", &conditions);
+    CableTypesWindow types(prompter,
+                           std::filesystem::path(folder.path().toStdString()) / "cable-types.json",
+                           form.get());
+    types.reload();
+    seen.window("cable types", &types);
+
+    form->pendingUpdate().F_Update = true;
+    return seen.texts;
+}
+
+// Texts that read the same in German: the program's name, the languages' own names, the
+// loudspeakers' product names, and numbers with units and the figures' names (I(max),
+// U(in,min)).
+bool SameInBothLanguages(const QString& text) {
+    static const QStringList same = [] {
+        QStringList names = {QStringLiteral("Z9K System Check"), QStringLiteral("English"),
+                             QStringLiteral("Deutsch"), QStringLiteral("Version")};
+        // Row 0 is the empty slot, whose words are translated.
+        for (std::size_t row = 1; row < SpeakerCatalogue().size(); ++row) {
+            names.append(ToQString(SpeakerCatalogue()[row].listText));
+            names.append(ToQString(SpeakerCatalogue()[row].ls_name));
+        }
+        return names;
+    }();
+    if (same.contains(text)) {
+        return true;
+    }
+    // What is left without numbers, units, figure names and signs has no word.
+    QString rest = text;
+    rest.remove(QRegularExpression(QStringLiteral(
+        "I\\(max\\)|U\\(in,min\\)|a\\(audio\\)|"
+        "(?<!\\p{L})(dB|Ohm|mm|m|V|A|W|CCU)(?!\\p{L})|\u03A9/km|\u00B0C|[^\\p{L}]")));
+    return rest.isEmpty();
+}
+
+// The program's own texts, as patterns (a %1 stands for anything): its translation file's
+// source texts.
+std::vector<QRegularExpression> ProgramSourceTexts() {
+    std::vector<QRegularExpression> patterns;
+    QFile file(QStringLiteral(Z9K_SOURCE_DIR "/resources/translations/z9k_program_de.ts"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+        return patterns;
+    }
+    QXmlStreamReader ts(&file);
+    while (ts.readNextStartElement() || !ts.atEnd()) {
+        if (ts.isStartElement() && ts.name() == QLatin1String("source")) {
+            const QString pattern =
+                QRegularExpression::escape(ts.readElementText())
+                    .replace(QRegularExpression(QStringLiteral("%\\d")), QStringLiteral(".*"));
+            patterns.emplace_back(QRegularExpression::anchoredPattern(pattern),
+                                  QRegularExpression::DotMatchesEverythingOption);
+        } else if (!ts.isStartElement()) {
+            ts.readNext();
+        }
+    }
+    return patterns;
+}
+
+// Whether the core's and the update's German texts are part of this build.
+bool CoreSpeaksGerman() {
+    for (const char* name : {"z9k_core_de", "z9k_update_de"}) {
+        QTranslator translator;
+        if (!translator.load(QString::fromLatin1(name), QStringLiteral(":/translations")) ||
+            translator.isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
+    ASSERT_EQ(CurrentLanguage(), Language::English);
+    const std::vector<SeenText> english = ProgramTexts();
+    ASSERT_TRUE(UseLanguage(Language::German));
+    const std::vector<SeenText> german = ProgramTexts();
+    ASSERT_TRUE(UseLanguage(Language::English));
+
+    // The same windows in the same states show their texts in the same places.
+    ASSERT_EQ(english.size(), german.size());
+    // Texts the core gives (the palette's hints, the figures' tables, the verdicts) and the
+    // update dialog's come through their own translations; while those have no German
+    // texts, only the program's own texts can be required in German.
+    const bool coreGerman = CoreSpeaksGerman();
+    const std::vector<QRegularExpression> programTexts = ProgramSourceTexts();
+    ASSERT_GT(programTexts.size(), 100U);
+    const auto isProgramText = [&](const QString& text) {
+        return std::any_of(programTexts.begin(), programTexts.end(),
+                           [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
+    };
+    std::vector<std::string> leftovers;
+    for (std::size_t i = 0; i < english.size(); ++i) {
+        ASSERT_EQ(english[i].where, german[i].where);
+        const QString& text = english[i].text;
+        if (german[i].text == text && !SameInBothLanguages(text) &&
+            (coreGerman || (isProgramText(text) && !english[i].fromCore))) {
+            leftovers.push_back(english[i].where + ": \"" + text.toStdString() + "\"");
+        }
+    }
+    EXPECT_TRUE(leftovers.empty()) << testing::PrintToString(leftovers);
+    EXPECT_GT(english.size(), 150U); // the walk reached the windows at all
+}
+
+TEST(GermanTexts, OnlyNamesNumbersAndUnitsCountAsTheSameInBothLanguages) {
+    const struct {
+        const char* text;
+        bool same;
+    } cases[] = {
+        {"Z9K System Check", true},
+        {"I(max) = 1,234 A", true},
+        {"U(in,min) = 32,0 V", true},
+        {"a(audio) = -3,0 dB", true},
+        {"0 m", true},
+        {"-12dB", true},
+        {"Ohm", true},
+        {"2", true},
+        {"Deutsch", true},
+        {"Save", false},
+        {"Abort", false},
+        {"Speech", false},
+        {"Cable Data", false},
+        {"Telvar 10", true},
+        {"Without a Speaker", false},
+        {"Exact: 31,9 V", false},
+        {"Ω/km at 20 °C", false},
+        {"Z9K System Check report: ", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SameInBothLanguages(QString::fromUtf8(c.text)), c.same) << c.text;
+    }
+}
+
+} // namespace
+} // namespace z9k::gui::test
