@@ -161,6 +161,10 @@
         <source>&amp;User Manual</source>
         <translation>&amp;Benutzerhandbuch</translation>
     </message>
+    <message>
+        <source>Si&amp;ze Cables…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -281,6 +285,17 @@
     <message>
         <source>Load</source>
         <translation>Laden</translation>
+    </message>
+</context>
+<context>
+    <name>z9k::gui::CableScheduleWindow</name>
+    <message>
+        <source>Keep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ticked runs keep their cable when the cables are sized (Plan → Size Cables).</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -436,6 +451,157 @@ Spannungsfall: %2</translation>
     <message>
         <source>Setup your device</source>
         <translation>Lautsprecher einstellen</translation>
+    </message>
+</context>
+<context>
+    <name>z9k::gui::SizeCablesWindow</name>
+    <message>
+        <source>I(max) stays above %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>U(in,min) of the loudspeaker in slot %1 stays below %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the line collapses before the reserve is reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the loudspeaker in slot %1 has no path to the CCU</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>row %1, column %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size Cables</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The least copper on the runs to the loudspeakers that keeps every limit of the exact operating point under the worst-case conditions, with the load reserve below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cable &amp;family:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The load may grow by this much before a limit is reached: the exact limit factor is at least 1 + the reserve.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Reserve:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Runs kept:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every run the sizing chooses a cable for, changed or not; a suggested cable in bold replaces the one the run has now.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length (m)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cable now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop now (V)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drop after (V)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stops the sizing; nothing changes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Closes the window; nothing changes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sizing cancelled. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none (tick a run&apos;s &quot;Keep&quot; in the cable schedule to keep its cable)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose a cable family.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sizing…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sizing… %1 exact solves so far.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sizing failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No run to size: no line with a length lies on the path of a loudspeaker, or every such run is kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cable of %1 keeps every limit with a reserve of %2 %: %3. The largest cables reach a reserve of %4 %. Copper now: %5 kg.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copper: %1 kg now, %2 kg after. Reserve reached: %3 % (exact limit factor %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every run has its suggested cable already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 runs get another cable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The network has changed since this preview; it is sized again. Nothing was applied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size cables (1 run)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size cables (%1 runs)</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
