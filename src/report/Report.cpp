@@ -151,9 +151,49 @@ private:
     int m_page = 1;
 };
 
+// A number as the tables write it, with either decimal separator.
+bool IsNumberText(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    return ParseDecimal(utf8, ".") || ParseDecimal(utf8, ",");
+}
+
+// The phrases of a column title that a line break must not split: its words, with a
+// number kept together with its unit ("Margin to 32.0 V (V)": "32.0 V" is one phrase).
+QStringList TitlePhrases(const QString& title) {
+    QStringList phrases;
+    bool afterNumber = false;
+    for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (afterNumber && !phrases.isEmpty()) {
+            phrases.back() += QLatin1Char(' ') + word;
+        } else {
+            phrases.push_back(word);
+        }
+        afterNumber = IsNumberText(word);
+    }
+    return phrases;
+}
+
+// A column title in lines of at most `width`, broken only between its phrases (a phrase
+// wider than that has a line of its own).
+QStringList TitleLines(const QString& title, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    for (const QString& phrase : TitlePhrases(title)) {
+        const QString joined =
+            lines.isEmpty() ? QString() : lines.back() + QLatin1Char(' ') + phrase;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= width + 0.01) {
+            lines.back() = joined;
+        } else {
+            lines.push_back(phrase);
+        }
+    }
+    return lines;
+}
+
 // A table with a title; its head is repeated on every page it continues on. Each column
-// is as wide as its widest cell and the longest word of its title, and the rest of the
-// page's width goes to the columns whose titles would otherwise wrap.
+// is as wide as its widest cell and the widest phrase of its title, and the rest of the
+// page's width goes to the columns whose titles would otherwise take more lines. A table
+// starts where the page has room for its title, its head and two rows, else on the next
+// page; its last row never starts a page alone.
 void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
                const std::vector<std::vector<Cell>>& rows) {
     const QFont titleFont = pager.font(12, true);
@@ -167,11 +207,11 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     const double pad = pager.pt(3);
 
     const std::size_t n = columns.size();
-    std::vector<double> least(n, 0.0);  // the widest cell, the longest word of the title
+    std::vector<double> least(n, 0.0);  // the widest cell, the widest phrase of the title
     std::vector<double> wanted(n, 0.0); // and the title on one line
     for (std::size_t c = 0; c < n; ++c) {
-        for (const QString& word : columns[c].title.split(QLatin1Char(' '))) {
-            least[c] = std::max(least[c], head.horizontalAdvance(word));
+        for (const QString& phrase : TitlePhrases(columns[c].title)) {
+            least[c] = std::max(least[c], head.horizontalAdvance(phrase));
         }
         for (const auto& row : rows) {
             if (c < row.size()) {
@@ -198,12 +238,15 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
                                        (sumWanted - sumLeast);
         }
     }
-    double headHeight = rowHeight;
+    std::vector<QString> titles(n);
+    qsizetype headLines = 1;
     for (std::size_t c = 0; c < n; ++c) {
-        const QRectF bound = head.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6),
-                                               Qt::TextWordWrap, columns[c].title);
-        headHeight = std::max(headHeight, bound.height() + pager.pt(3));
+        const QStringList lines = TitleLines(columns[c].title, head, widths[c] - 2 * pad);
+        titles[c] = lines.join(QLatin1Char('\n'));
+        headLines = std::max(headLines, lines.size());
     }
+    const double headHeight =
+        std::max(rowHeight, double(headLines) * head.lineSpacing() + pager.pt(3));
 
     const auto drawHead = [&] {
         const double y = pager.y();
@@ -213,21 +256,22 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
         }
         for (std::size_t c = 0; c < n; ++c) {
             pager.text(QRectF(x + pad, y, widths[c] - 2 * pad, headHeight),
-                       int(columns[c].align | Qt::AlignVCenter | Qt::TextWordWrap),
-                       columns[c].title, headFont);
+                       int(columns[c].align | Qt::AlignVCenter), titles[c], headFont);
             x += widths[c];
         }
         pager.advance(headHeight);
     };
 
     const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
-    pager.ensure(titleHeight + headHeight + 2 * rowHeight);
+    pager.ensure(titleHeight + headHeight +
+                 double(std::min<std::size_t>(rows.size(), 2)) * rowHeight);
     pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
     pager.advance(titleHeight);
     drawHead();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int page = pager.page();
-        pager.ensure(rowHeight);
+        // The last row never goes on alone: the one before it moves with it.
+        pager.ensure(r + 2 == rows.size() && r > 1 ? 2 * rowHeight : rowHeight);
         if (pager.page() != page) {
             drawHead();
         }
@@ -251,30 +295,44 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     pager.advance(pager.pt(10));
 }
 
-// One of the check's tables: numbers right-aligned, verdicts in their colours and a
-// difference between the two verdicts marked.
-void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
+// One of the check's tables: numbers right-aligned, verdicts in their colours and the
+// cells of the `marked` column (one that marks a row, as "Differs" does) in the marker's
+// colour. A column is one of verdicts when each of its cells is a verdict or empty.
+constexpr std::size_t kNoColumn = std::size_t(-1);
+void DrawTextTable(Pager& pager, const QString& title, const TextTable& table,
+                   std::size_t marked = kNoColumn) {
     const QString within = Q(VerdictText(Verdict::WithinLimit));
+    const QStringList verdicts{within, Q(VerdictText(Verdict::OutOfLimit)),
+                               Q(VerdictText(Verdict::NoPath))};
     std::vector<Column> columns;
+    std::vector<bool> verdictColumn;
     for (std::size_t c = 0; c < table.header.size(); ++c) {
         bool numbers = true;
+        bool anyVerdict = false;
+        bool onlyVerdicts = true;
         for (const auto& row : table.rows) {
-            if (c < row.size() && !row[c].empty() && !ParseDecimal(row[c])) {
+            if (c >= row.size() || row[c].empty()) {
+                continue;
+            }
+            if (!ParseDecimal(row[c])) {
                 numbers = false;
             }
+            const bool verdict = verdicts.contains(Q(row[c]));
+            anyVerdict = anyVerdict || verdict;
+            onlyVerdicts = onlyVerdicts && verdict;
         }
         columns.push_back(Column{Q(table.header[c]), numbers ? Qt::AlignRight : Qt::AlignLeft});
+        verdictColumn.push_back(anyVerdict && onlyVerdicts);
     }
     std::vector<std::vector<Cell>> rows;
     for (const auto& row : table.rows) {
         std::vector<Cell> cells;
         for (std::size_t c = 0; c < row.size(); ++c) {
             Cell cell{Q(row[c])};
-            const QString& head = columns[std::min(c, columns.size() - 1)].title;
-            if (head.startsWith(QStringLiteral("Verdict")) && !cell.text.isEmpty()) {
+            if (c < verdictColumn.size() && verdictColumn[c] && !cell.text.isEmpty()) {
                 cell.colour = cell.text == within ? kVerdictOk : kFigureBad;
                 cell.bold = true;
-            } else if (head == QStringLiteral("Differs") && !cell.text.isEmpty()) {
+            } else if (c == marked && !cell.text.isEmpty()) {
                 cell.colour = kNote;
                 cell.bold = true;
             }
@@ -283,6 +341,24 @@ void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
         rows.push_back(std::move(cells));
     }
     DrawTable(pager, title, columns, rows);
+}
+
+// The loudspeakers of the check. The last column, "Differs", marks a loudspeaker whose
+// exact verdict is not that of the eight passes; where no loudspeaker's is, the column
+// would only stand empty and is left out.
+void DrawSlotTable(Pager& pager, const CheckDetails& details, std::string_view sep) {
+    TextTable table = SlotTable(details, sep);
+    const bool anyDiffers = std::any_of(details.slots.begin(), details.slots.end(),
+                                        [](const SlotDetail& s) { return s.differs; });
+    std::size_t marked = table.header.size() - 1;
+    if (!anyDiffers) {
+        table.header.pop_back();
+        for (auto& row : table.rows) {
+            row.pop_back();
+        }
+        marked = kNoColumn;
+    }
+    DrawTextTable(pager, QStringLiteral("Loudspeakers"), table, marked);
 }
 
 // The network as the window shows it, drawn in units of the window's pixels: the CCU in
@@ -351,16 +427,17 @@ private:
         }
     }
 
-    // Row and column numbers, as the tables name the cells.
+    // Row and column numbers, counted from 1 as the tables name the cells.
     void numbers() const {
         const QFont f = m_pager.font(unitsInPoints(10));
         for (int s = 0; s < kColumns; ++s) {
             m_pager.text(r(kGridLeft + s * kTileW, 0, kTileW, kGridTop - 2),
-                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(s), f, kGreyText);
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(s + 1), f, kGreyText);
         }
+        // Row 1, the trunk, lies beside the CCU, which names it.
         for (int z = 1; z < kRows; ++z) {
             m_pager.text(r(kGridLeft - 30, kGridTop + z * kTileH, 24, kTileH),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(z), f, kGreyText);
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(z + 1), f, kGreyText);
         }
     }
 
@@ -565,9 +642,8 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
 
     DrawResults(pager, input);
     if (input.results && input.results->check.settled) {
-        pager.newPage();
-        DrawTextTable(pager, QStringLiteral("Loudspeakers"),
-                      SlotTable(input.results->details, input.decimalSeparator));
+        pager.advance(pager.pt(8));
+        DrawSlotTable(pager, input.results->details, input.decimalSeparator);
         DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
