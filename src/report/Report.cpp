@@ -6,6 +6,7 @@
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -91,7 +92,9 @@ public:
     void newPage() {
         footer();
         if (m_painter != nullptr && !m_device.newPage()) {
-            throw ReportError("The report's next page cannot be started.");
+            throw ReportError(QCoreApplication::translate(
+                                  "z9k::report", "The report's next page cannot be started.")
+                                  .toStdString());
         }
         ++m_page;
         m_y = 0.0;
@@ -133,11 +136,14 @@ private:
         text(box, Qt::AlignLeft | Qt::AlignVCenter, ReportNetworkName(m_input.projectFile), f,
              kGreyText);
         text(box, Qt::AlignHCenter | Qt::AlignVCenter,
-             QStringLiteral("Report of %1 \u2013 Z9K System Check %2")
+             QCoreApplication::translate("z9k::report", "Report of %1 – Z9K System Check %2")
                  .arg(m_input.date.toString(Qt::ISODate), Q(kVersionText)),
              f, kGreyText);
         text(box, Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pageCount), f, kGreyText);
+             QCoreApplication::translate("z9k::report", "Page %1 of %2")
+                 .arg(m_page)
+                 .arg(m_pageCount),
+             f, kGreyText);
     }
 
     QPagedPaintDevice& m_device;
@@ -358,7 +364,7 @@ void DrawSlotTable(Pager& pager, const CheckDetails& details, std::string_view s
         }
         marked = kNoColumn;
     }
-    DrawTextTable(pager, QStringLiteral("Loudspeakers"), table, marked);
+    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Loudspeakers"), table, marked);
 }
 
 // The network as the window shows it, drawn in units of the window's pixels: the CCU in
@@ -466,7 +472,7 @@ private:
         const QFont f = m_pager.font(unitsInPoints(11));
         const QFont bold = m_pager.font(unitsInPoints(11), true);
         m_pager.text(r(kLabelLeft, y + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(slot.ls_name), bold, slot.typ != 0 ? QColor(Qt::black) : kGreyText);
+                     Q(SlotModelName(slot)), bold, slot.typ != 0 ? QColor(Qt::black) : kGreyText);
         if (const auto& res = m_input.results; res && res->check.settled) {
             const SlotResult& s = res->check.slots[std::size_t(k)];
             if (s.shown) {
@@ -488,7 +494,7 @@ private:
 };
 
 QString ContentTypeText(const Z9KModel& model, std::string_view sep) {
-    return QStringLiteral("%1, %2 dB relative to a sine signal")
+    return QCoreApplication::translate("z9k::report", "%1, %2 dB relative to a sine signal")
         .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1, sep)));
 }
 
@@ -508,42 +514,47 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     const QFont body = pager.font(10);
     const QFont heading = pager.font(13, true);
     pager.ensure(pager.pt(60));
-    pager.paragraph(QStringLiteral("Results of the Z9K System Check"), heading);
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Results of the Z9K System Check"),
+                    heading);
     pager.advance(pager.pt(4));
-    pager.paragraph(QStringLiteral("Content type: ") +
-                        ContentTypeText(input.model, input.decimalSeparator),
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Content type: %1")
+                        .arg(ContentTypeText(input.model, input.decimalSeparator)),
                     body);
     pager.advance(pager.pt(6));
 
     if (!input.checkError.isEmpty()) {
-        pager.paragraph(QStringLiteral("The check stopped with an error, so this report shows "
-                                       "no results: ") +
-                            input.checkError,
+        pager.paragraph(QCoreApplication::translate(
+                            "z9k::report",
+                            "The check stopped with an error, so this report shows no results: %1")
+                            .arg(input.checkError),
                         pager.font(11, true), kFigureBad);
         return;
     }
     if (!input.results) {
-        pager.paragraph(QStringLiteral("The Z9K System Check has not been run for this network, "
-                                       "so this report shows no results. Run \"Start Z9K System "
-                                       "Check\" and make the report again."),
-                        pager.font(11, true));
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report",
+                "The Z9K System Check has not been run for this network, so this report shows no "
+                "results. Run \"Start Z9K System Check\" and make the report again."),
+            pager.font(11, true));
         return;
     }
     const CheckResult& check = input.results->check;
     const ExactResult& exact = input.results->exact;
     const std::string_view sep = input.decimalSeparator;
     if (!check.settled) {
-        pager.paragraph(QStringLiteral("The network does not settle, so this report shows no "
-                                       "figures: ") +
-                            Q(kUnstableWarning),
-                        pager.font(11, true), kFigureBad);
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report", "The network does not settle, so this report shows no figures: %1")
+                .arg(Q(UnstableWarningText())),
+            pager.font(11, true), kFigureBad);
         return;
     }
 
-    const QString noPoint = Q(kNoOperatingPointText);
+    const QString noPoint = Q(NoOperatingPointText());
     std::vector<std::vector<Cell>> rows;
     rows.push_back({
-        Cell{QStringLiteral("I(max) at the CCU output")},
+        Cell{QCoreApplication::translate("z9k::report", "I(max) at the CCU output")},
         Cell{Amps(check.imax, 3, sep), check.imaxOk ? QColor(Qt::black) : kFigureBad},
         CurrentVerdictWords(check.imaxOk, sep),
         exact.solvable
@@ -558,7 +569,9 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         std::vector<Cell> row{
-            Cell{QStringLiteral("Slot %1: ").arg(k + 1) + Q(input.model.slot(k).ls_name)},
+            Cell{QCoreApplication::translate("z9k::report", "Slot %1: %2")
+                     .arg(k + 1)
+                     .arg(Q(SlotModelName(input.model.slot(k))))},
             Cell{Volts(s.voltage, 1, sep), s.ok ? QColor(Qt::black) : kFigureBad},
             VoltageVerdictWords(s.ok, sep),
         };
@@ -567,7 +580,8 @@ void DrawResults(Pager& pager, const ReportInput& input) {
             row.push_back(Cell{noPoint, kFigureBad, true});
         } else if (!x.connected) {
             row.push_back(Cell{QStringLiteral("\u2013")});
-            row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
+            row.push_back(Cell{QCoreApplication::translate("z9k::report", "no path to the CCU"),
+                               kFigureBad, true});
         } else {
             row.push_back(Cell{Volts(x.voltage, 3, sep), x.ok ? QColor(Qt::black) : kFigureBad});
             row.push_back(VoltageVerdictWords(x.ok, sep));
@@ -576,21 +590,26 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
     DrawTable(pager, QString(),
               {{QString()},
-               {QStringLiteral("Eight passes"), Qt::AlignRight},
-               {QStringLiteral("Verdict"), Qt::AlignLeft},
-               {QStringLiteral("Exact"), Qt::AlignRight},
-               {QStringLiteral("Verdict (exact)"), Qt::AlignLeft}},
+               {QCoreApplication::translate("z9k::report", "Eight passes"), Qt::AlignRight},
+               {QCoreApplication::translate("z9k::report", "Verdict"), Qt::AlignLeft},
+               {QCoreApplication::translate("z9k::report", "Exact"), Qt::AlignRight},
+               {QCoreApplication::translate("z9k::report", "Verdict (exact)"), Qt::AlignLeft}},
               rows);
-    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom, sep)), body);
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Headroom: %1")
+                        .arg(Q(HeadroomText(exact.headroom, sep))),
+                    body);
     pager.advance(pager.pt(4));
 
     if (!exact.solvable) {
-        pager.paragraph(QStringLiteral("Exact: there is no operating point; the load is more "
-                                       "than the line can carry."),
-                        body, kFigureBad);
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report",
+                "Exact: there is no operating point; the load is more than the line can carry."),
+            body, kFigureBad);
     } else if (ExactDiffers(check, exact)) {
-        pager.paragraph(QStringLiteral("The exact operating point gives another verdict than "
-                                       "the eight passes of the check."),
+        pager.paragraph(QCoreApplication::translate("z9k::report",
+                                                    "The exact operating point gives another "
+                                                    "verdict than the eight passes of the check."),
                         body, kNote);
     }
 }
@@ -605,24 +624,32 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
         BuildCableSchedule(input.model, input.model.WorstCase, input.catalog);
     pager.advance(pager.pt(8));
     pager.ensure(pager.pt(60));
-    pager.paragraph(QStringLiteral("Worst-case conditions"), pager.font(13, true));
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Worst-case conditions"),
+                    pager.font(13, true));
     pager.advance(pager.pt(4));
-    pager.paragraph(QStringLiteral("Planned for: ") + Q(ConditionsText(schedule.conditions, sep)) +
-                        QStringLiteral(". The specified check always runs at 40.0 V and "
-                                       "20 \u00B0C."),
-                    body);
+    pager.paragraph(
+        QCoreApplication::translate(
+            "z9k::report", "Planned for: %1. The specified check always runs at %2 and %3.")
+            .arg(Q(ConditionsText(schedule.conditions, sep)), Q(SupplyText(kCcuVoltage, sep)),
+                 Q(TemperatureText(kReferenceTemperature, sep))),
+        body);
     pager.advance(pager.pt(4));
     if (!IsDefault(schedule.conditions)) {
         pager.paragraph(Q(ScheduleHeading(schedule, sep)) + QStringLiteral("."), body,
                         schedule.solvable && schedule.problem.empty() ? QColor(Qt::black)
                                                                       : kFigureBad);
         pager.advance(pager.pt(4));
-        DrawTextTable(pager, QStringLiteral("Loudspeakers under the worst-case conditions"),
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report",
+                                                  "Loudspeakers under the worst-case conditions"),
                       ScheduleSpeakerTable(schedule, sep));
-        DrawTextTable(pager, QStringLiteral("Cable schedule under the worst-case conditions"),
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report",
+                                                  "Cable schedule under the worst-case conditions"),
                       ScheduleTable(schedule, sep));
     }
-    DrawTextTable(pager, QStringLiteral("Bill of materials"), BillOfMaterialsTable(schedule, sep));
+    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Bill of materials"),
+                  BillOfMaterialsTable(schedule, sep));
 }
 
 void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
@@ -630,9 +657,10 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     Pager pager(device, painter, input, pageCount);
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
-               QStringLiteral("Z9K System Check \u2013 Report"), title);
+               QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
     pager.advance(pager.lineHeight(title) + pager.pt(2));
-    pager.paragraph(QStringLiteral("Network: ") + ReportNetworkName(input.projectFile),
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Network: %1")
+                        .arg(ReportNetworkName(input.projectFile)),
                     pager.font(10), kGreyText);
     pager.advance(pager.pt(10));
 
@@ -644,7 +672,8 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     if (input.results && input.results->check.settled) {
         pager.advance(pager.pt(8));
         DrawSlotTable(pager, input.results->details, input.decimalSeparator);
-        DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
     DrawPlan(pager, input);
@@ -663,7 +692,7 @@ int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
 
 QString ReportNetworkName(const QString& projectFile) {
     if (projectFile.isEmpty()) {
-        return QStringLiteral("Network not saved");
+        return QCoreApplication::translate("z9k::report", "Network not saved");
     }
     return QFileInfo(projectFile).fileName();
 }
@@ -691,7 +720,9 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     const int pages = ReportPageCount(device, input);
     QPainter painter;
     if (!painter.begin(&device)) {
-        throw ReportError("The report cannot be painted on its page device.");
+        throw ReportError(QCoreApplication::translate(
+                              "z9k::report", "The report cannot be painted on its page device.")
+                              .toStdString());
     }
     int used = 0;
     Paint(device, &painter, input, pages, &used);
@@ -700,9 +731,10 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
 
 void WriteReportPdf(const QString& path, const ReportInput& input) {
     const auto fail = [&](const QString& reason) {
-        return ReportError(QStringLiteral("The report cannot be written to %1: %2")
-                               .arg(QDir::toNativeSeparators(path), reason)
-                               .toStdString());
+        return ReportError(
+            QCoreApplication::translate("z9k::report", "The report cannot be written to %1: %2")
+                .arg(QDir::toNativeSeparators(path), reason)
+                .toStdString());
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -712,8 +744,8 @@ void WriteReportPdf(const QString& path, const ReportInput& input) {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
         writer.setCreator(QStringLiteral("Z9K System Check ") + Q(kProgramVersion));
-        writer.setTitle(QStringLiteral("Z9K System Check report: ") +
-                        ReportNetworkName(input.projectFile));
+        writer.setTitle(QCoreApplication::translate("z9k::report", "Z9K System Check report: %1")
+                            .arg(ReportNetworkName(input.projectFile)));
         SetReportPageLayout(writer);
         PaintReport(writer, input);
     }
