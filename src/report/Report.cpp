@@ -440,7 +440,7 @@ private:
             m_pager.text(r(kGridLeft + s * kTileW, 0, kTileW, kGridTop - 2),
                          Qt::AlignHCenter | Qt::AlignBottom, QString::number(s + 1), f, kGreyText);
         }
-        // Row 1, the trunk, lies beside the CCU, which names it.
+        // Row 1, the trunk, has none: its number would sit on the wires from the CCU.
         for (int z = 1; z < kRows; ++z) {
             m_pager.text(r(kGridLeft - 30, kGridTop + z * kTileH, 24, kTileH),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(z + 1), f, kGreyText);

@@ -317,6 +317,18 @@ TEST_F(ReportPdfTest, PageOneDrawsTheGridInTheTileColoursAndFollowsTheModel) {
     EXPECT_GT(branchWire, startWire + 400) << branchWire << " vs " << startWire;
 }
 
+// The drawing numbers rows and columns from 1, as the tables and every other text do.
+TEST_F(ReportPdfTest, TheDrawingCountsRowsAndColumnsFromOne) {
+    const QString text =
+        PdfText(write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate))).simplified();
+    const qsizetype results = text.indexOf(QStringLiteral("Results of the Z9K System Check"));
+    ASSERT_GT(results, 0) << text.toStdString();
+    const QString drawing = text.left(results);
+    EXPECT_TRUE(drawing.contains(QStringLiteral(" 1 2 3 4 5 6 7 8 9 "))) << drawing.toStdString();
+    EXPECT_FALSE(drawing.contains(QStringLiteral(" 0 1 2 "))) << drawing.toStdString();
+    EXPECT_TRUE(drawing.endsWith(QStringLiteral(" 6 "))) << drawing.toStdString();
+}
+
 // A loudspeaker whose path is broken: the eight passes give it a red 0.0 V, out of limit,
 // on page 1 and in the loudspeaker table alike; only the exact point says it has no path.
 TEST_F(ReportPdfTest, ABrokenPathHasTheSameVerdictOnEveryPage) {
