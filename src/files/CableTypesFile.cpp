@@ -1,7 +1,7 @@
 #include "files/CableTypesFile.h"
 #include "base/Errors.h"
-#include "files/ProjectFileFields.h"
 #include "base/FileAccess.h"
+#include "files/ProjectFileFields.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,11 +27,12 @@ std::string Prefix(const std::filesystem::path& file) {
 
 // "cable type 3 ("NYM 1.5")", or "cable type 3" while its name is not known.
 std::string EntryName(std::size_t index, const std::string* name) {
-    std::string text = "cable type " + std::to_string(index + 1);
+    const std::string number = std::to_string(index + 1);
     if (name != nullptr) {
-        text += " (" + QuotedText(*name) + ")";
+        return Substitute(Translate("z9k::CableTypes", "cable type %1 (%2)"),
+                          {number, QuotedText(*name)});
     }
-    return text;
+    return Substitute(Translate("z9k::CableTypes", "cable type %1"), {number});
 }
 
 // nlohmann's messages begin with "[json.exception.parse_error.101] "; the reader of ours
@@ -64,12 +65,14 @@ void CheckEntry(const CableType& type, std::size_t index, std::set<std::string>&
                                   Prefix(file) + EntryName(index, &type.name) + ": " + *problem);
     }
     if (IsBuiltInName(type.name)) {
-        throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
-                                            ": the name is that of a built-in cable type");
+        throw CableTypesFileError(
+            file, Prefix(file) + EntryName(index, &type.name) + ": " +
+                      Translate("z9k::CableTypes", "the name is that of a built-in cable type"));
     }
     if (!names.insert(type.name).second) {
-        throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
-                                            ": the name is used by an earlier cable type");
+        throw CableTypesFileError(
+            file, Prefix(file) + EntryName(index, &type.name) + ": " +
+                      Translate("z9k::CableTypes", "the name is used by an earlier cable type"));
     }
 }
 
@@ -78,33 +81,44 @@ double NumberField(const Json& entry, const char* key, std::size_t index, const 
     const auto it = entry.find(key);
     const std::string where = Prefix(file) + EntryName(index, &name) + ": ";
     if (it == entry.end()) {
-        throw CableTypesFileError(file, where + "\"" + key + "\" is missing");
+        throw CableTypesFileError(
+            file, where + Substitute(Translate("z9k::CableTypes", "\"%1\" is missing"), {key}));
     }
     if (!it->is_number()) {
-        throw CableTypesFileError(file, where + "\"" + key + "\" is not a number");
+        throw CableTypesFileError(
+            file,
+            where + Substitute(Translate("z9k::CableTypes", "\"%1\" is not a number"), {key}));
     }
     return it->get<double>();
 }
 
 CableType ReadEntry(const Json& entry, std::size_t index, const std::filesystem::path& file) {
     if (!entry.is_object()) {
-        throw CableTypesFileError(file, Prefix(file) + EntryName(index, nullptr) +
-                                            " is not an object with \"name\", \"" +
-                                            kCrossSectionKey + "\" and \"" + kOhmPerKmKey + "\"");
+        throw CableTypesFileError(
+            file,
+            Prefix(file) +
+                Substitute(Translate("z9k::CableTypes",
+                                     "%1 is not an object with \"%2\", \"%3\" and \"%4\""),
+                           {EntryName(index, nullptr), kNameKey, kCrossSectionKey, kOhmPerKmKey}));
     }
     const auto name = entry.find(kNameKey);
     if (name == entry.end() || !name->is_string()) {
-        throw CableTypesFileError(file, Prefix(file) + EntryName(index, nullptr) + ": \"" +
-                                            kNameKey + "\" is " +
-                                            (name == entry.end() ? "missing" : "not a text"));
+        throw CableTypesFileError(
+            file, Prefix(file) + EntryName(index, nullptr) + ": " +
+                      Substitute(name == entry.end()
+                                     ? Translate("z9k::CableTypes", "\"%1\" is missing")
+                                     : Translate("z9k::CableTypes", "\"%1\" is not a text"),
+                                 {kNameKey}));
     }
     CableType type;
     type.name = name->get<std::string>();
     for (const auto& [key, value] : entry.items()) {
         (void)value;
         if (key != kNameKey && key != kCrossSectionKey && key != kOhmPerKmKey) {
-            throw CableTypesFileError(file, Prefix(file) + EntryName(index, &type.name) +
-                                                ": unknown field " + QuotedText(key));
+            throw CableTypesFileError(
+                file, Prefix(file) + EntryName(index, &type.name) + ": " +
+                          Substitute(Translate("z9k::CableTypes", "unknown field %1"),
+                                     {QuotedText(key)}));
         }
     }
     type.crossSection = NumberField(entry, kCrossSectionKey, index, type.name, file);
@@ -119,26 +133,37 @@ std::vector<CableType> ParseCableTypes(std::string_view bytes, const std::filesy
     try {
         document = Json::parse(bytes.begin(), bytes.end());
     } catch (const nlohmann::json::exception& e) {
-        throw CableTypesFileError(file,
-                                  Prefix(file) + "not a cable types file (" + JsonReason(e) + ")");
+        throw CableTypesFileError(
+            file,
+            Prefix(file) + Substitute(Translate("z9k::CableTypes", "not a cable types file (%1)"),
+                                      {JsonReason(e)}));
     }
     if (!document.is_object()) {
-        throw CableTypesFileError(file, Prefix(file) + "not a cable types file (no JSON object)");
+        throw CableTypesFileError(
+            file,
+            Prefix(file) + Translate("z9k::CableTypes", "not a cable types file (no JSON object)"));
     }
     const auto version = document.find(kVersionKey);
     if (version == document.end() || !version->is_number_integer()) {
-        throw CableTypesFileError(file, Prefix(file) + "\"" + kVersionKey +
-                                            "\" is missing or not a whole number");
+        throw CableTypesFileError(
+            file, Prefix(file) + Substitute(Translate("z9k::CableTypes",
+                                                      "\"%1\" is missing or not a whole number"),
+                                            {kVersionKey}));
     }
     if (version->get<std::int64_t>() != kFormatVersion) {
-        throw CableTypesFileError(file, Prefix(file) + "version " + version->dump() +
-                                            " is not known; this program reads version " +
-                                            std::to_string(kFormatVersion));
+        throw CableTypesFileError(
+            file,
+            Prefix(file) +
+                Substitute(Translate("z9k::CableTypes",
+                                     "version %1 is not known; this program reads version %2"),
+                           {version->dump(), std::to_string(kFormatVersion)}));
     }
     const auto list = document.find(kTypesKey);
     if (list == document.end() || !list->is_array()) {
-        throw CableTypesFileError(file,
-                                  Prefix(file) + "\"" + kTypesKey + "\" is missing or not a list");
+        throw CableTypesFileError(
+            file, Prefix(file) +
+                      Substitute(Translate("z9k::CableTypes", "\"%1\" is missing or not a list"),
+                                 {kTypesKey}));
     }
     std::vector<CableType> types;
     std::set<std::string> names;
@@ -155,11 +180,12 @@ std::vector<CableType> ReadCableTypesFile(const std::filesystem::path& path) {
     try {
         bytes = ReadFileBytes(path, kMaxCableTypesFileSize);
     } catch (const std::system_error& e) {
-        const std::string reason = e.code() == std::errc::file_too_large
-                                       ? "larger than " +
-                                             std::to_string(kMaxCableTypesFileSize >> 10) +
-                                             " KiB, too large for a cable types file"
-                                       : e.code().message();
+        const std::string reason =
+            e.code() == std::errc::file_too_large
+                ? Substitute(Translate("z9k::CableTypes",
+                                       "larger than %1 KiB, too large for a cable types file"),
+                             {std::to_string(kMaxCableTypesFileSize >> 10)})
+                : e.code().message();
         throw CableTypesFileError(path, Prefix(path) + reason);
     }
     return ParseCableTypes(bytes, path);
@@ -180,7 +206,8 @@ std::string CableTypesText(const std::vector<CableType>& types, const std::files
         return document.dump(2) + "\n";
     } catch (const nlohmann::json::exception& e) {
         // A name that is not UTF-8 text.
-        throw CableTypesFileError(file, Prefix(file) + JsonReason(e) + ". Nothing was written.");
+        throw CableTypesFileError(file, Prefix(file) + JsonReason(e) + ". " +
+                                            Translate("z9k::CableTypes", "Nothing was written."));
     }
 }
 
@@ -189,8 +216,9 @@ void WriteCableTypesFile(const std::filesystem::path& path, const std::vector<Ca
     try {
         WriteFileReplacing(path, text);
     } catch (const std::system_error& e) {
-        throw CableTypesFileError(path, Prefix(path) + e.code().message() +
-                                            ". The file was not written.");
+        throw CableTypesFileError(path,
+                                  Prefix(path) + e.code().message() + ". " +
+                                      Translate("z9k::CableTypes", "The file was not written."));
     }
 }
 
@@ -203,7 +231,8 @@ LoadedCableCatalog LoadCableCatalog(const std::filesystem::path& path) {
         return {CableCatalog(ReadCableTypesFile(path)), {}};
     } catch (const CableTypesFileError& e) {
         return {CableCatalog(),
-                e.what() + std::string(". Only the built-in cable types are available.")};
+                e.what() + std::string(". ") +
+                    Translate("z9k::CableTypes", "Only the built-in cable types are available.")};
     }
 }
 

@@ -29,21 +29,30 @@ struct ScaledField {
     double factor;
 };
 
-inline constexpr ScaledField kLaenge{"laenge", "length", "m", 1000.0};
-inline constexpr ScaledField kQuerschnitt{"querschnitt", "cross section", "mm\u00b2", 1000.0};
-inline constexpr ScaledField kSpezifisch{"spezifisch", "specific resistance",
-                                         "\u03a9\u00b7mm\u00b2/m", 10000.0};
-inline constexpr ScaledField kGain{"gain", "gain", "dB", 100.0};
-inline constexpr ScaledField kLeistungPA{"leistung_PA", "amplifier power", "W", 1000.0};
-inline constexpr ScaledField kLeitsungDSP{"leitsung_DSP", "signal processing power", "W", 1000.0};
-inline constexpr ScaledField kWirkungsgrad{"wirkungsgrad", "efficiency", "", 1000.0};
+inline constexpr ScaledField kLaenge{"laenge", QT_TRANSLATE_NOOP("z9k::ProjectFile", "length"), "m",
+                                     1000.0};
+inline constexpr ScaledField kQuerschnitt{
+    "querschnitt", QT_TRANSLATE_NOOP("z9k::ProjectFile", "cross section"), "mm\u00b2", 1000.0};
+inline constexpr ScaledField kSpezifisch{
+    "spezifisch", QT_TRANSLATE_NOOP("z9k::ProjectFile", "specific resistance"),
+    "\u03a9\u00b7mm\u00b2/m", 10000.0};
+inline constexpr ScaledField kGain{"gain", QT_TRANSLATE_NOOP("z9k::ProjectFile", "gain"), "dB",
+                                   100.0};
+inline constexpr ScaledField kLeistungPA{
+    "leistung_PA", QT_TRANSLATE_NOOP("z9k::ProjectFile", "amplifier power"), "W", 1000.0};
+inline constexpr ScaledField kLeitsungDSP{
+    "leitsung_DSP", QT_TRANSLATE_NOOP("z9k::ProjectFile", "signal processing power"), "W", 1000.0};
+inline constexpr ScaledField kWirkungsgrad{
+    "wirkungsgrad", QT_TRANSLATE_NOOP("z9k::ProjectFile", "efficiency"), "", 1000.0};
 
 // The worst-case conditions, in "PARAMETER" after "soundprofile", each only when it is
 // not its default: 0.01 V of supply, 0.1 K of temperature.
-inline constexpr ScaledField kCcuSpannungMin{"ccu_spannung_min", "lowest CCU output voltage", "V",
-                                             100.0};
-inline constexpr ScaledField kLeitertemperatur{"leitertemperatur", "conductor temperature",
-                                               "\u00b0C", 10.0};
+inline constexpr ScaledField kCcuSpannungMin{
+    "ccu_spannung_min", QT_TRANSLATE_NOOP("z9k::ProjectFile", "lowest CCU output voltage"), "V",
+    100.0};
+inline constexpr ScaledField kLeitertemperatur{
+    "leitertemperatur", QT_TRANSLATE_NOOP("z9k::ProjectFile", "conductor temperature"), "\u00b0C",
+    10.0};
 
 // Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
 // the floating point unit is set to. For finite x the subtraction below is exact.

@@ -17,6 +17,12 @@ namespace {
 
 using namespace projectfile;
 
+// "Cannot read the project file "plan.z9k": it is not well-formed XML: ..."
+std::string CannotRead(const std::string& name, const std::string& reason) {
+    return Substitute(Translate("z9k::ProjectFile", "Cannot read the project file %1: %2."),
+                      {QuotedText(name), reason});
+}
+
 // pugixml's default options, and: comments and processing instructions are kept, so
 // that they count as child nodes of an entry; blank text is dropped, except where it is
 // the only content of an element, so that a speaker name of blanks reads back as
@@ -108,7 +114,7 @@ public:
 
         const pugi::xml_node root = FindElement(m_doc, "XML");
         if (!root) {
-            return Stop("the document has no root element \"XML\"");
+            return Stop(Translate("z9k::ProjectFile", "the document has no root element \"XML\""));
         }
 
         // Without "PARAMETER" the content type stays as the reset left it, as when
@@ -124,7 +130,8 @@ public:
 
         const pugi::xml_node leitung = FindElement(root, "LEITUNG");
         if (!leitung) {
-            return Stop("\"XML\" has no element \"LEITUNG\"");
+            return Stop(Substitute(Translate("z9k::ProjectFile", "\"XML\" has no element \"%1\""),
+                                   {"LEITUNG"}));
         }
         int position = 0;
         for (pugi::xml_node entry = leitung.first_child(); entry; entry = entry.next_sibling()) {
@@ -135,7 +142,8 @@ public:
 
         const pugi::xml_node lautsprecher = FindElement(root, "LAUTSPRECHER");
         if (!lautsprecher) {
-            return Stop("\"XML\" has no element \"LAUTSPRECHER\"");
+            return Stop(Substitute(Translate("z9k::ProjectFile", "\"XML\" has no element \"%1\""),
+                                   {"LAUTSPRECHER"}));
         }
         position = 0;
         for (pugi::xml_node entry = lautsprecher.first_child(); entry;
@@ -154,11 +162,13 @@ private:
         if (!result) {
             std::string where;
             if (result.encoding == pugi::encoding_utf8 && result.offset >= 0) {
-                where = " at " + LineAndColumn(std::size_t(result.offset));
+                where = Substitute(Translate("z9k::ProjectFile", " at %1"),
+                                   {LineAndColumn(std::size_t(result.offset))});
             } else if (result.offset >= 0) {
-                where = " at character " + std::to_string(result.offset + 1);
+                where = Substitute(Translate("z9k::ProjectFile", " at character %1"),
+                                   {std::to_string(result.offset + 1)});
             }
-            throw Error("it is not well-formed XML: " + std::string(result.description()) + where);
+            throw Error(NotWellFormed(result.description() + where));
         }
         m_encoding = result.encoding;
         // The parser lets a few things pass that a well-formed document never holds.
@@ -167,22 +177,24 @@ private:
         for (pugi::xml_node node = m_doc.first_child(); node; node = node.next_sibling()) {
             const pugi::xml_node_type type = node.type();
             if (type == pugi::node_element && ++roots > 1) {
-                throw Error("it is not well-formed XML: more than one root element (\"" +
-                            std::string(node.name()) + "\"" + LineOf(node) + ")");
+                throw Error(NotWellFormed(Substitute(
+                    Translate("z9k::ProjectFile", "more than one root element (\"%1\"%2)"),
+                    {node.name(), LineOf(node)})));
             }
             if ((type == pugi::node_pcdata && !IsBlank(node.value())) || type == pugi::node_cdata) {
-                throw Error("it is not well-formed XML: text outside the root element" +
-                            LineOf(node));
+                throw Error(NotWellFormed(
+                    Translate("z9k::ProjectFile", "text outside the root element") + LineOf(node)));
             }
             if (type == pugi::node_declaration && !first) {
-                throw Error("it is not well-formed XML: the XML declaration does not stand "
-                            "at the start" +
-                            LineOf(node));
+                throw Error(
+                    NotWellFormed(Translate("z9k::ProjectFile",
+                                            "the XML declaration does not stand at the start") +
+                                  LineOf(node)));
             }
             first = false;
         }
         if (roots == 0) {
-            throw Error("it is not well-formed XML: there is no root element");
+            throw Error(NotWellFormed(Translate("z9k::ProjectFile", "there is no root element")));
         }
     }
 
@@ -207,8 +219,10 @@ private:
                 Conditions alone; // this one condition, to name it in the message
                 alone.*f.member = conditions.*f.member;
                 if (const auto problem = ConditionsProblem(alone)) {
-                    throw Error(ElementName(element, place) + " holds " +
-                                Shown(element.child_value()) + ": " + *problem + LineOf(element));
+                    throw Error(
+                        Substitute(Translate("z9k::ProjectFile", "%1 holds %2: %3%4"),
+                                   {ElementName(element, place), Shown(element.child_value()),
+                                    *problem, LineOf(element)}));
                 }
             }
         }
@@ -224,8 +238,9 @@ private:
             return false;
         }
         if (!IsCellIndex(*i)) {
-            return Stop(Describe(place) + " has the index " + std::to_string(*i) +
-                        ", outside 0 to " + std::to_string(kCellCount - 1));
+            return Stop(
+                Substitute(Translate("z9k::ProjectFile", "%1 has the index %2, outside 0 to %3"),
+                           {Describe(place), std::to_string(*i), std::to_string(kCellCount - 1)}));
         }
         TLeitung& cell = m_model.cell(*i);
         cell.strom = 0.0;
@@ -247,8 +262,9 @@ private:
             return false;
         }
         if (!IsSlotIndex(*k)) {
-            return Stop(Describe(place) + " has the index " + std::to_string(*k) +
-                        ", outside 0 to " + std::to_string(kSlotCount - 1));
+            return Stop(
+                Substitute(Translate("z9k::ProjectFile", "%1 has the index %2, outside 0 to %3"),
+                           {Describe(place), std::to_string(*k), std::to_string(kSlotCount - 1)}));
         }
         TKR_XX& slot = m_model.slot(*k);
         slot.Spannung = kCcuVoltage;
@@ -303,7 +319,8 @@ private:
     pugi::xml_node Take(const pugi::xml_node& entry, const char* name, const Place& place) {
         const pugi::xml_node element = FindElement(entry, name);
         if (!element) {
-            Stop(Describe(place) + " has no element \"" + name + "\"");
+            Stop(Substitute(Translate("z9k::ProjectFile", "%1 has no element \"%2\""),
+                            {Describe(place), name}));
         }
         return element;
     }
@@ -321,12 +338,14 @@ private:
 
     bool HasChildNodes(const pugi::xml_node& entry, int expected, const Place& place) {
         if (entry.type() == pugi::node_pcdata || entry.type() == pugi::node_cdata) {
-            return Stop(Describe(place) + " is a text, not an element");
+            return Stop(Substitute(Translate("z9k::ProjectFile", "%1 is a text, not an element"),
+                                   {Describe(place)}));
         }
         const int count = ChildNodeCount(entry);
         if (count != expected) {
-            return Stop(Describe(place) + " has " + std::to_string(count) +
-                        " child nodes instead of " + std::to_string(expected));
+            return Stop(
+                Substitute(Translate("z9k::ProjectFile", "%1 has %2 child nodes instead of %3"),
+                           {Describe(place), std::to_string(count), std::to_string(expected)}));
         }
         return true;
     }
@@ -340,8 +359,9 @@ private:
         }
         if (first.next_sibling() ||
             (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata)) {
-            throw Error(ElementName(element, place) + " holds more than a single text" +
-                        LineOf(element));
+            throw Error(
+                Substitute(Translate("z9k::ProjectFile", "%1 holds more than a single text%2"),
+                           {ElementName(element, place), LineOf(element)}));
         }
         return first.value();
     }
@@ -351,9 +371,10 @@ private:
         if (const auto value = ParseInt32(text)) {
             return *value;
         }
-        throw Error(ElementName(element, place) + " holds " + Shown(text) +
-                    ", which is not a whole number from -2147483648 to 2147483647" +
-                    LineOf(element));
+        throw Error(Substitute(
+            Translate("z9k::ProjectFile",
+                      "%1 holds %2, which is not a whole number from -2147483648 to 2147483647%3"),
+            {ElementName(element, place), Shown(text), LineOf(element)}));
     }
 
     bool Stop(const std::string& reason) {
@@ -363,24 +384,24 @@ private:
 
     static std::string Describe(const Place& place) {
         const bool cable = std::strcmp(place.container, "LEITUNG") == 0;
-        return std::string(cable ? "cable entry " : "speaker entry ") +
-               std::to_string(place.entry) + " of \"" + place.container + "\"";
+        return Substitute(cable ? Translate("z9k::ProjectFile", "cable entry %1 of \"%2\"")
+                                : Translate("z9k::ProjectFile", "speaker entry %1 of \"%2\""),
+                          {std::to_string(place.entry), place.container});
     }
 
     static std::string ElementName(const pugi::xml_node& element, const Place& place) {
-        std::string out = "the element \"" + std::string(element.name()) + "\"";
         if (place.entry > 0) {
-            out += " in " + Describe(place);
-        } else {
-            out += std::string(" in \"") + place.container + "\"";
+            return Substitute(Translate("z9k::ProjectFile", "the element \"%1\" in %2"),
+                              {element.name(), Describe(place)});
         }
-        return out;
+        return Substitute(Translate("z9k::ProjectFile", "the element \"%1\" in \"%2\""),
+                          {element.name(), place.container});
     }
 
     // The offending text in quotes, cut short when it is long.
     static std::string Shown(std::string_view text) {
         if (text.empty()) {
-            return "no text";
+            return Translate("z9k::ProjectFile", "no text");
         }
         constexpr std::size_t kMax = 40;
         if (text.size() <= kMax) {
@@ -400,7 +421,8 @@ private:
         if (offset < 0 || m_encoding != pugi::encoding_utf8) {
             return {};
         }
-        return " (line " + std::to_string(Line(std::size_t(offset)).first) + ")";
+        return Substitute(Translate("z9k::ProjectFile", " (line %1)"),
+                          {std::to_string(Line(std::size_t(offset)).first)});
     }
 
     // Line and column (both from 1) of a byte offset; CR LF, CR and LF end a line.
@@ -420,12 +442,16 @@ private:
 
     std::string LineAndColumn(std::size_t offset) const {
         const auto [line, column] = Line(offset);
-        return "line " + std::to_string(line) + ", column " + std::to_string(column);
+        return Substitute(Translate("z9k::ProjectFile", "line %1, column %2"),
+                          {std::to_string(line), std::to_string(column)});
     }
 
     ProjectFileError Error(const std::string& reason) const {
-        return ProjectFileError("Cannot read the project file " + QuotedText(m_name) + ": " +
-                                reason + ".");
+        return ProjectFileError(CannotRead(m_name, reason));
+    }
+
+    static std::string NotWellFormed(const std::string& what) {
+        return Substitute(Translate("z9k::ProjectFile", "it is not well-formed XML: %1"), {what});
     }
 
     Z9KModel& m_model;
@@ -445,12 +471,12 @@ bool LoadProjectFile(Z9KModel& model, const std::filesystem::path& path, Project
     try {
         bytes = ReadFileBytes(path, kMaxProjectFileSize);
     } catch (const std::system_error& e) {
-        const std::string reason = e.code() == std::errc::file_too_large
-                                       ? "it is larger than 64 MiB, far more than a project "
-                                         "file holds"
-                                       : e.code().message();
-        throw ProjectFileError("Cannot read the project file " + QuotedText(name) + ": " + reason +
-                               ".");
+        const std::string reason =
+            e.code() == std::errc::file_too_large
+                ? Translate("z9k::ProjectFile",
+                            "it is larger than 64 MiB, far more than a project file holds")
+                : e.code().message();
+        throw ProjectFileError(CannotRead(name, reason));
     }
     return LoadProjectFileFromBuffer(model, bytes, name, view);
 }

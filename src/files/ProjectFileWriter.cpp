@@ -167,10 +167,13 @@ private:
             unit.insert(0, " ");
         }
         throw ProjectFileError(
-            m_errorPrefix + "the " + field.what + " (" + field.element + ") of " + owner + " is " +
-            ShortestText(value) + unit + ", outside what a project file holds (" +
-            LimitText(kInt32Min, field.factor) + " to " + LimitText(kInt32Max, field.factor) +
-            unit + "). Nothing was written.");
+            m_errorPrefix +
+            Substitute(Translate("z9k::ProjectFile",
+                                 "the %1 (%2) of %3 is %4%5, outside what a project file holds "
+                                 "(%6 to %7%5). Nothing was written."),
+                       {Translate("z9k::ProjectFile", field.what), field.element, owner,
+                        ShortestText(value), unit, LimitText(kInt32Min, field.factor),
+                        LimitText(kInt32Max, field.factor)}));
     }
 
     std::string m_errorPrefix;
@@ -183,13 +186,16 @@ private:
 void WriteConditions(DocumentWriter& w, const Conditions& conditions,
                      std::string_view errorPrefix) {
     if (const auto problem = ConditionsProblem(conditions)) {
-        throw ProjectFileError(std::string(errorPrefix) + *problem + ". Nothing was written.");
+        throw ProjectFileError(
+            std::string(errorPrefix) +
+            Substitute(Translate("z9k::ProjectFile", "%1. Nothing was written."), {*problem}));
     }
     const Conditions defaults;
     for (const RecordField<Conditions>& f : kConditionFields) {
         if (ScaledInteger(f.field, conditions.*f.member) !=
             ScaledInteger(f.field, defaults.*f.member)) {
-            w.Scaled(2, f.field, conditions.*f.member, "the worst-case conditions");
+            w.Scaled(2, f.field, conditions.*f.member,
+                     Translate("z9k::ProjectFile", "the worst-case conditions"));
         }
     }
 }
@@ -239,18 +245,18 @@ std::string BuildDocument(const Z9KModel& model, std::string_view errorPrefix) {
 } // namespace
 
 std::string ProjectFileText(const Z9KModel& model) {
-    return BuildDocument(model, "Cannot write the project file: ");
+    return BuildDocument(model, Translate("z9k::ProjectFile", "Cannot write the project file: "));
 }
 
 void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path) {
     const std::string name = DisplayPath(path);
-    const std::string text =
-        BuildDocument(model, "Cannot save the project file " + QuotedText(name) + ": ");
+    const std::string prefix = Substitute(
+        Translate("z9k::ProjectFile", "Cannot save the project file %1: "), {QuotedText(name)});
+    const std::string text = BuildDocument(model, prefix);
     try {
         WriteFileReplacing(path, text);
     } catch (const std::system_error& e) {
-        throw ProjectFileError("Cannot save the project file " + QuotedText(name) + ": " +
-                               e.code().message() + ".");
+        throw ProjectFileError(prefix + e.code().message() + ".");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/FileAccess.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -59,7 +60,8 @@ void WritePng(const QImage& picture, const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, QByteArrayLiteral("png"));
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB888))) {
-        throw std::runtime_error(QStringLiteral("Cannot encode the picture for \"%1\": %2")
+        throw std::runtime_error(QCoreApplication::translate(
+                                     "z9k::Screenshot", "Cannot encode the picture for \"%1\": %2")
                                      .arg(QDir::toNativeSeparators(path), writer.errorString())
                                      .toStdString());
     }
@@ -67,9 +69,10 @@ void WritePng(const QImage& picture, const QString& path) {
         WriteFileReplacing(PathFromUtf8(path.toStdString()),
                            std::string_view(png.constData(), std::size_t(png.size())));
     } catch (const std::system_error& e) {
-        throw std::runtime_error("Cannot write the picture \"" +
-                                 QDir::toNativeSeparators(path).toStdString() +
-                                 "\": " + e.code().message());
+        throw std::runtime_error(
+            QCoreApplication::translate("z9k::Screenshot", "Cannot write the picture \"%1\": %2")
+                .arg(QDir::toNativeSeparators(path), QString::fromStdString(e.code().message()))
+                .toStdString());
     }
 }
 

@@ -97,41 +97,47 @@ std::optional<std::string> CableTypeProblem(const CableType& type) {
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) {
-            return "the name holds a control character";
+            return Translate("z9k::CableTypes", "the name holds a control character");
         }
         blank = blank && c == ' ';
         // Every byte but a UTF-8 continuation byte starts a character.
         characters += (u & 0xC0) != 0x80 ? 1 : 0;
     }
     if (blank) {
-        return "the name is empty or blank";
+        return Translate("z9k::CableTypes", "the name is empty or blank");
     }
     if (characters > kMaximumCableNameLength) {
-        return "the name is longer than " + std::to_string(kMaximumCableNameLength) + " characters";
+        return Substitute(Translate("z9k::CableTypes", "the name is longer than %1 characters"),
+                          {std::to_string(kMaximumCableNameLength)});
     }
     if (name == kCustomCableName) {
-        return "the name \"" + std::string(kCustomCableName) +
-               "\" stands for a run of no catalogue type";
+        return Substitute(
+            Translate("z9k::CableTypes", "the name \"%1\" stands for a run of no catalogue type"),
+            {kCustomCableName});
     }
     const std::string area = ShortestText(type.crossSection) + " mm\u00b2";
     if (!std::isfinite(type.crossSection) || !(type.crossSection > 0.0)) {
-        return "cross section " + area + " is not a number above 0";
+        return Substitute(Translate("z9k::CableTypes", "cross section %1 is not a number above 0"),
+                          {area});
     }
     if (type.crossSection < kMinimumCrossSection || type.crossSection > kMaximumCrossSection) {
-        return "cross section " + area + " lies outside " + ShortestText(kMinimumCrossSection) +
-               " to " + ShortestText(kMaximumCrossSection) + " mm\u00b2";
+        return Substitute(
+            Translate("z9k::CableTypes", "cross section %1 lies outside %2 to %3 mm²"),
+            {area, ShortestText(kMinimumCrossSection), ShortestText(kMaximumCrossSection)});
     }
     const std::string resistance = ShortestText(type.ohmPerKm) + " \u03a9/km";
     if (!std::isfinite(type.ohmPerKm) || !(type.ohmPerKm > 0.0)) {
-        return "resistance " + resistance + " is not a number above 0";
+        return Substitute(Translate("z9k::CableTypes", "resistance %1 is not a number above 0"),
+                          {resistance});
     }
     const double specific = SpecificResistance(type);
     if (!(specific >= kMinimumSpecificResistance && specific <= kMaximumSpecificResistance)) {
-        return "resistance " + resistance + " at " + area + " is a specific resistance of " +
-               ShortestText(specific) + " \u03a9\u00b7mm\u00b2/m, outside the " +
-               ShortestText(kMinimumSpecificResistance) + " to " +
-               ShortestText(kMaximumSpecificResistance) +
-               " \u03a9\u00b7mm\u00b2/m of metal conductors (is the resistance given per km?)";
+        return Substitute(
+            Translate("z9k::CableTypes",
+                      "resistance %1 at %2 is a specific resistance of %3 Ω·mm²/m, outside the %4 "
+                      "to %5 Ω·mm²/m of metal conductors (is the resistance given per km?)"),
+            {resistance, area, ShortestText(specific), ShortestText(kMinimumSpecificResistance),
+             ShortestText(kMaximumSpecificResistance)});
     }
     return std::nullopt;
 }

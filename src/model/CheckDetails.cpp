@@ -1,5 +1,7 @@
 #include "model/CheckDetails.h"
 
+#include "base/Wording.h"
+
 #include <array>
 #include <cmath>
 
@@ -36,11 +38,47 @@ std::string Number(const std::optional<double>& value, int decimals, std::string
 }
 
 std::string VerdictCell(const std::optional<Verdict>& verdict) {
-    return verdict ? std::string(VerdictText(*verdict)) : std::string();
+    return verdict ? VerdictText(*verdict) : std::string();
+}
+
+std::string Yes() {
+    return Translate("z9k::CheckDetails", "yes");
 }
 
 std::string Mark(bool differs) {
-    return differs ? "yes" : "";
+    return differs ? Yes() : std::string();
+}
+
+// The headers of the tables, translated where they are shown.
+constexpr const char* kSlotHeader[] = {
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Slot"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Speaker"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Gain (dB)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Power (W)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) eight passes (V)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) exact (V)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Margin to %1 (V)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict eight passes"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict exact"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Differs"),
+};
+constexpr const char* kCableRunHeader[] = {
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Row"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Column"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Kind"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Length (m)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Cross section (mm²)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Resistance (Ω)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Exact current (A)"),
+    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Voltage drop (V)"),
+};
+
+template <std::size_t N> std::vector<std::string> Header(const char* const (&texts)[N]) {
+    std::vector<std::string> header;
+    for (const char* text : texts) {
+        header.push_back(Translate("z9k::CheckDetails", text));
+    }
+    return header;
 }
 
 // A share of the load in per cent: whole, or with one decimal where the whole number
@@ -133,65 +171,78 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
 std::string ContentTypeName(std::int32_t contentType) {
     switch (contentType) {
     case Speech:
-        return "Speech";
+        return Translate("z9k::CheckDetails", "Speech");
     case Music:
-        return "Music";
+        return Translate("z9k::CheckDetails", "Music");
     case Sinus:
-        return "Sinus (Alarm Signals)";
+        return Translate("z9k::CheckDetails", "Sinus (Alarm Signals)");
     default:
-        return "Unknown (" + std::to_string(contentType) + ")";
+        return Substitute(Translate("z9k::CheckDetails", "Unknown (%1)"),
+                          {std::to_string(contentType)});
     }
 }
 
 std::string HeadroomText(const Headroom& headroom, std::string_view sep) {
     if (!headroom.limitFactor || !headroom.collapseFactor) {
-        return "the network draws no power";
+        return Translate("z9k::CheckDetails", "the network draws no power");
     }
-    std::string text;
+    std::string limitText;
     const double limit = *headroom.limitFactor;
     if (std::isinf(limit)) {
-        text = "no load breaks a limit";
+        limitText = Translate("z9k::CheckDetails", "no load breaks a limit");
     } else if (limit == 0.0) {
-        text = "a loudspeaker has no path to the CCU, so no load keeps every limit";
+        limitText = Translate("z9k::CheckDetails",
+                              "a loudspeaker has no path to the CCU, so no load keeps every limit");
     } else if (limit >= 1.0) {
-        text = "the load may grow by " + Percent((limit - 1.0) * 100.0, sep) +
-               " % before a limit is broken";
+        limitText = Substitute(
+            Translate("z9k::CheckDetails", "the load may grow by %1 % before a limit is broken"),
+            {Percent((limit - 1.0) * 100.0, sep)});
     } else {
-        text = "the load must shrink by " + Percent((1.0 - limit) * 100.0, sep) +
-               " % to keep every limit";
+        limitText = Substitute(
+            Translate("z9k::CheckDetails", "the load must shrink by %1 % to keep every limit"),
+            {Percent((1.0 - limit) * 100.0, sep)});
     }
+    std::string collapseText;
     const double collapse = *headroom.collapseFactor;
     if (std::isinf(collapse)) {
-        text += "; the line never collapses";
-    } else {
+        collapseText = Translate("z9k::CheckDetails", "the line never collapses");
+    } else if (collapse < 1.0) {
         // Beyond the collapse the line cannot carry the load at all: say at which share of
         // it the line gives out, to one decimal, so that 99.6 % never reads as 100 %.
-        if (collapse < 1.0) {
-            text += "; the line cannot carry this load: it collapses at " +
-                    FormatFixed(collapse * 100.0, 1, sep) + " % of it";
-        } else {
-            text += "; the line collapses if the load grows by " +
-                    Percent((collapse - 1.0) * 100.0, sep) + " %";
-        }
+        collapseText = Substitute(Translate("z9k::CheckDetails",
+                                            "the line cannot carry this load: it collapses at %1 % "
+                                            "of it"),
+                                  {FormatFixed(collapse * 100.0, 1, sep)});
+    } else {
+        collapseText = Substitute(
+            Translate("z9k::CheckDetails", "the line collapses if the load grows by %1 %"),
+            {Percent((collapse - 1.0) * 100.0, sep)});
     }
-    return text;
+    // The two halves of the sentence, joined as the language joins them.
+    return Substitute(Translate("z9k::CheckDetails", "%1; %2"), {limitText, collapseText});
 }
 
 TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    t.header = {"Figure", "Eight passes", "Exact", "Differs"};
-    t.rows.push_back({"Content type", ContentTypeName(d.contentType), "", ""});
-    t.rows.push_back({"Level (dB)", FormatFixed(d.levelDb, 1, sep), "", ""});
+    t.header = {Translate("z9k::CheckDetails", "Figure"),
+                Translate("z9k::CheckDetails", "Eight passes"),
+                Translate("z9k::CheckDetails", "Exact"), Translate("z9k::CheckDetails", "Differs")};
     t.rows.push_back(
-        {"CCU voltage (V)", FormatFixed(d.ccuVoltage, kVoltageLabelDecimals, sep), "", ""});
-    t.rows.push_back({"Settles", d.settled ? "yes" : "no",
-                      d.solvable ? "yes" : std::string(kNoOperatingPointText),
-                      Mark(d.settled != d.solvable)});
-    t.rows.push_back({"Largest change in the last pass (V)",
+        {Translate("z9k::CheckDetails", "Content type"), ContentTypeName(d.contentType), "", ""});
+    t.rows.push_back(
+        {Translate("z9k::CheckDetails", "Level (dB)"), FormatFixed(d.levelDb, 1, sep), "", ""});
+    t.rows.push_back({Translate("z9k::CheckDetails", "CCU voltage (V)"),
+                      FormatFixed(d.ccuVoltage, kVoltageLabelDecimals, sep), "", ""});
+    t.rows.push_back({Translate("z9k::CheckDetails", "Settles"),
+                      d.settled ? Yes() : Translate("z9k::CheckDetails", "no"),
+                      d.solvable ? Yes() : NoOperatingPointText(), Mark(d.settled != d.solvable)});
+    t.rows.push_back({Translate("z9k::CheckDetails", "Largest change in the last pass (V)"),
                       FormatFixed(d.measure, kExactDecimals, sep), "", ""});
-    t.rows.push_back({"I(max) (A)", Number(d.imaxEight, kImaxDecimals, sep),
+    t.rows.push_back({Translate("z9k::CheckDetails", "I(max) (A)"),
+                      Number(d.imaxEight, kImaxDecimals, sep),
                       Number(d.imaxExact, kExactDecimals, sep), ""});
-    t.rows.push_back({"I(max) verdict (" + CurrentLimitWords(true, sep) + ")",
+    t.rows.push_back({Substitute(Translate("z9k::CheckDetails", "I(max) verdict (%1)"),
+                                 {CurrentLimitWords(true, sep)}),
                       VerdictCell(d.imaxVerdictEight), VerdictCell(d.imaxVerdictExact),
                       Mark(d.imaxDiffers)});
     return t;
@@ -199,17 +250,8 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
 
 TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    const std::string minVoltage = MinVoltageText(sep);
-    t.header = {"Slot",
-                "Speaker",
-                "Gain (dB)",
-                "Power (W)",
-                "U(in,min) eight passes (V)",
-                "U(in,min) exact (V)",
-                "Margin to " + minVoltage + " (V)",
-                "Verdict eight passes",
-                "Verdict exact",
-                "Differs"};
+    t.header = Header(kSlotHeader);
+    t.header[6] = Substitute(t.header[6], {MinVoltageText(sep)}); // "Margin to 32.0 V (V)"
     for (const SlotDetail& s : d.slots) {
         t.rows.push_back({std::to_string(s.index + 1), s.model, // slots counted from 1
                           s.shown ? FormatFixed(s.gainDb, kGainDecimals, sep) : std::string(),
@@ -224,18 +266,11 @@ TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
 
 TextTable CableRunTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    t.header = {"Row",
-                "Column",
-                "Kind",
-                "Length (m)",
-                "Cross section (mm\u00b2)",
-                "Resistance (\u03a9)",
-                "Exact current (A)",
-                "Voltage drop (V)"};
+    t.header = Header(kCableRunHeader);
     // Rows and columns counted from 1, as every text for people counts them.
     for (const CableRunDetail& c : d.cableRuns) {
         t.rows.push_back({std::to_string(c.row + 1), std::to_string(c.column + 1),
-                          std::string(ElementName(c.kind)), Number(c.lengthM, kLengthDecimals, sep),
+                          ElementName(c.kind), Number(c.lengthM, kLengthDecimals, sep),
                           Number(c.crossSectionMm2, kLengthDecimals, sep),
                           Number(c.resistanceOhm, kResistanceDecimals, sep),
                           Number(c.currentExact, kExactDecimals, sep),

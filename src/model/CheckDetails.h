@@ -81,9 +81,9 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
 std::string ContentTypeName(std::int32_t contentType);
 
 // The headroom in words: "the load may grow by 23 % before a limit is broken; the line
-// collapses if the load grows by 61 %", "the load must shrink by 31 % to keep every limit; ...", "no load
-// breaks a limit", "; the line never collapses", "the network draws no power". Shares
-// are whole per cent, or have one decimal where the whole number would read 0.
+// collapses if the load grows by 61 %", "the load must shrink by 31 % to keep every limit; ...",
+// "no load breaks a limit", "; the line never collapses", "the network draws no power". Shares are
+// whole per cent, or have one decimal where the whole number would read 0.
 std::string HeadroomText(const Headroom& headroom, std::string_view decimalSeparator = ".");
 
 // A table as text cells: numbers in fixed notation with the window's decimals and the

@@ -30,6 +30,10 @@ public:
 // overflow ...").
 double CellResistance(const TLeitung& cell, int index);
 
+// "Floating point overflow in the system check: the line resistance of cell (row 1,
+// column 2) is out of range."
+std::string LineResistanceOverflow(int index);
+
 // The electrical input power slot `index` draws, W, from its model's powers and
 // efficiency, its gain and the programme's level:
 //   (leistung_PA * 10^(gain / 10) * 10^(profilPegel / 10) + leitsung_DSP) / wirkungsgrad.

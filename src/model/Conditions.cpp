@@ -32,8 +32,9 @@ std::optional<std::string> OutOfBounds(const char* what, double value, double lo
     if (std::isfinite(value) && value >= low && value <= high) {
         return std::nullopt;
     }
-    return std::string(what) + " " + ShortestText(value) + " " + unit + " lies outside " +
-           FormatFixed(low, 1) + " to " + FormatFixed(high, 1) + " " + unit;
+    return Substitute(Translate("z9k::Conditions", "%1 %2 %3 lies outside %4 to %5 %3"),
+                      {Translate("z9k::Conditions", what), ShortestText(value), unit,
+                       FormatFixed(low, 1), FormatFixed(high, 1)});
 }
 
 } // namespace
@@ -43,17 +44,20 @@ bool IsDefault(const Conditions& conditions) {
 }
 
 std::optional<std::string> ConditionsProblem(const Conditions& conditions) {
-    if (auto problem = OutOfBounds("the lowest CCU output voltage", conditions.supplyVoltage,
-                                   kMinimumSupplyVoltage, kMaximumSupplyVoltage, "V")) {
+    if (auto problem = OutOfBounds(
+            QT_TRANSLATE_NOOP("z9k::Conditions", "the lowest CCU output voltage"),
+            conditions.supplyVoltage, kMinimumSupplyVoltage, kMaximumSupplyVoltage, "V")) {
         return problem;
     }
-    return OutOfBounds("the conductor temperature", conditions.temperature, kMinimumTemperature,
-                       kMaximumTemperature, "\u00b0C");
+    return OutOfBounds(QT_TRANSLATE_NOOP("z9k::Conditions", "the conductor temperature"),
+                       conditions.temperature, kMinimumTemperature, kMaximumTemperature, "\u00b0C");
 }
 
 void RequireUsable(const Conditions& conditions) {
     if (auto problem = ConditionsProblem(conditions)) {
-        throw ConditionsError("The worst-case conditions cannot be used: " + *problem + ".");
+        throw ConditionsError(Substitute(
+            Translate("z9k::Conditions", "The worst-case conditions cannot be used: %1."),
+            {*problem}));
     }
 }
 
@@ -64,9 +68,7 @@ double ResistanceFactor(const Conditions& conditions) {
 double CellResistanceUnder(const TLeitung& cell, int index, const Conditions& conditions) {
     const double widerstand = CellResistance(cell, index) * ResistanceFactor(conditions);
     if (!std::isfinite(widerstand)) {
-        throw ArithmeticError("Floating point overflow in the system check: the line "
-                              "resistance of " +
-                              CellName(index) + " is out of range.");
+        throw ArithmeticError(LineResistanceOverflow(index));
     }
     return widerstand;
 }
@@ -80,8 +82,9 @@ std::string TemperatureText(double celsius, std::string_view sep) {
 }
 
 std::string ConditionsText(const Conditions& conditions, std::string_view sep) {
-    return "lowest CCU output voltage " + SupplyText(conditions.supplyVoltage, sep) +
-           ", conductors at " + TemperatureText(conditions.temperature, sep);
+    return Substitute(
+        Translate("z9k::Conditions", "lowest CCU output voltage %1, conductors at %2"),
+        {SupplyText(conditions.supplyVoltage, sep), TemperatureText(conditions.temperature, sep)});
 }
 
 } // namespace z9k

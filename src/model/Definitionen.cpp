@@ -19,20 +19,21 @@ std::string_view TileNameForType(std::int32_t kind) {
     }
 }
 
-std::string_view PaletteHint(std::int32_t kind) {
+std::string PaletteHint(std::int32_t kind) {
     switch (kind) {
     case Leitung_Horizontal:
-        return "This element is used for a horizontal connection including line parameters. ";
+        return Translate("z9k::Network", "This element is used for a horizontal connection "
+                                         "including line parameters. ");
     case Abzweigung_Vertikal:
-        return "This element is used to create a junction.";
-    case Leer:
-        return "This element is used to delete an element.";
     case Abzweigung_Horizontal:
-        return "This element is used to create a junction.";
+        return Translate("z9k::Network", "This element is used to create a junction.");
+    case Leer:
+        return Translate("z9k::Network", "This element is used to delete an element.");
     case Knick_Rechts:
-        return "This element is used to connect a line. ";
+        return Translate("z9k::Network", "This element is used to connect a line. ");
     case Leitung_Vertikal:
-        return "This element is used for a vertical connection without line parameters. ";
+        return Translate("z9k::Network", "This element is used for a vertical connection without "
+                                         "line parameters. ");
     default:
         return {};
     }
@@ -41,31 +42,39 @@ std::string_view PaletteHint(std::int32_t kind) {
 // Rows, columns and slots in texts for people are counted from 1, as people count them;
 // the records count from 0.
 std::string CellName(int index) {
-    return "cell (row " + std::to_string(CellRow(index) + 1) + ", column " +
-           std::to_string(CellColumn(index) + 1) + ")";
+    return Substitute(Translate("z9k::Network", "cell (row %1, column %2)"),
+                      {std::to_string(CellRow(index) + 1), std::to_string(CellColumn(index) + 1)});
 }
 
 std::string SlotName(int slot) {
-    return "loudspeaker slot " + std::to_string(slot + 1);
+    return Substitute(Translate("z9k::Network", "loudspeaker slot %1"), {std::to_string(slot + 1)});
 }
 
-std::string_view ElementName(std::int32_t kind) {
+std::string ElementName(std::int32_t kind) {
     switch (kind) {
     case Leitung_Horizontal:
-        return "Straight Line";
+        return Translate("z9k::Network", "Straight Line");
     case Abzweigung_Vertikal:
-        return "Junction";
+        return Translate("z9k::Network", "Junction");
     case Leer:
-        return "Empty Cell";
+        return Translate("z9k::Network", "Empty Cell");
     case Abzweigung_Horizontal:
-        return "Right Junction";
+        return Translate("z9k::Network", "Right Junction");
     case Knick_Rechts:
-        return "Bend";
+        return Translate("z9k::Network", "Bend");
     case Leitung_Vertikal:
-        return "Vertical Line";
+        return Translate("z9k::Network", "Vertical Line");
     default:
-        return "Element";
+        return Translate("z9k::Network", "Element");
     }
+}
+
+std::string WithoutSpeakerText() {
+    return Translate("z9k::Network", kWithoutSpeaker.data());
+}
+
+std::string SlotModelName(const TKR_XX& slot) {
+    return slot.typ == 0 && slot.ls_name == kWithoutSpeaker ? WithoutSpeakerText() : slot.ls_name;
 }
 
 } // namespace z9k

@@ -1,6 +1,8 @@
 // Z9K System Check - records of the network model and the element kinds.
 #pragma once
 
+#include "base/Wording.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -55,18 +57,26 @@ struct TKR_XX {
     friend bool operator==(const TKR_XX&, const TKR_XX&) = default;
 };
 
-inline constexpr std::string_view kWithoutSpeaker = "Without a Speaker";
+// The name of an empty slot, as the project file stores it; WithoutSpeakerText() is the
+// name people read, in their language.
+inline constexpr std::string_view kWithoutSpeaker =
+    QT_TRANSLATE_NOOP("z9k::Network", "Without a Speaker");
+std::string WithoutSpeakerText();
+// A slot's name to show: the speaker model's, or WithoutSpeakerText() for an empty slot
+// that bears the stored name.
+std::string SlotModelName(const TKR_XX& slot);
 
 // Resource name of the tile picture for a kind; anything outside 0..5 is the empty tile.
 std::string_view TileNameForType(std::int32_t kind);
 
 // How messages name a cell and a slot: "cell (row 2, column 3)", "loudspeaker slot 4".
+// These and the names below are in the user's language (Translate).
 std::string CellName(int index);
 std::string SlotName(int slot);
 
 // The name of an element kind as the palette offers it: "Straight Line", "Junction",
 // "Empty Cell", "Right Junction", "Bend", "Vertical Line"; "Element" for anything else.
-std::string_view ElementName(std::int32_t kind);
+std::string ElementName(std::int32_t kind);
 
 constexpr int CellIndex(int zeile, int spalte) {
     return zeile * kColumns + spalte;
@@ -109,6 +119,6 @@ constexpr bool HasNoLineDownwards(std::int32_t kind) {
 
 // The hint of each kind's picture, on the main window's palette and in the cable data
 // dialog alike; an empty text for anything outside 0..5.
-std::string_view PaletteHint(std::int32_t kind);
+std::string PaletteHint(std::int32_t kind);
 
 } // namespace z9k

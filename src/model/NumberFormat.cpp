@@ -1,5 +1,7 @@
 #include "model/NumberFormat.h"
 
+#include "base/Wording.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -196,32 +198,43 @@ std::string MinVoltageText(std::string_view sep) {
 }
 
 std::string CurrentLimitWords(bool within, std::string_view sep, CurrentWording wording) {
-    const char* words = !within                             ? "above "
-                        : wording == CurrentWording::Within ? "within "
-                                                            : "at most ";
-    return words + MaxCurrentText(sep);
+    const std::string limit = MaxCurrentText(sep);
+    if (!within) {
+        return Substitute(Translate("z9k::Limits", "above %1"), {limit});
+    }
+    return Substitute(wording == CurrentWording::Within ? Translate("z9k::Limits", "within %1")
+                                                        : Translate("z9k::Limits", "at most %1"),
+                      {limit});
 }
 
 std::string VoltageLimitWords(bool within, std::string_view sep) {
-    return (within ? "at least " : "below ") + MinVoltageText(sep);
+    return Substitute(within ? Translate("z9k::Limits", "at least %1")
+                             : Translate("z9k::Limits", "below %1"),
+                      {MinVoltageText(sep)});
 }
 
 std::string MarginText(double volts, std::string_view sep) {
     const double margin = VoltageMargin(volts);
-    return VoltsText(std::fabs(margin), kExactDecimals, sep) +
-           (margin >= 0.0 ? " above " : " below ") + MinVoltageText(sep);
+    const std::string amount = VoltsText(std::fabs(margin), kExactDecimals, sep);
+    return Substitute(margin >= 0.0 ? Translate("z9k::Limits", "%1 above %2")
+                                    : Translate("z9k::Limits", "%1 below %2"),
+                      {amount, MinVoltageText(sep)});
 }
 
-std::string_view VerdictText(Verdict verdict) {
+std::string VerdictText(Verdict verdict) {
     switch (verdict) {
     case Verdict::WithinLimit:
-        return "within limit";
+        return Translate("z9k::Limits", "within limit");
     case Verdict::OutOfLimit:
-        return "out of limit";
+        return Translate("z9k::Limits", "out of limit");
     case Verdict::NoPath:
-        return "no path";
+        return Translate("z9k::Limits", "no path");
     }
-    return "";
+    return {};
+}
+
+std::string NoOperatingPointText() {
+    return Translate("z9k::Limits", kNoOperatingPointText.data());
 }
 
 std::string ImaxText(double amps, std::string_view sep) {

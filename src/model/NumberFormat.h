@@ -3,6 +3,7 @@
 // main window, the details, the report and z9k-check write them.
 #pragma once
 
+#include "base/Wording.h"
 #include "model/CheckRules.h"
 
 #include <optional>
@@ -56,11 +57,16 @@ std::string VoltageLimitWords(bool within, std::string_view decimalSeparator = "
 // "0.000 V above 32.0 V".
 std::string MarginText(double volts, std::string_view decimalSeparator = ".");
 
-// A verdict in words: "within limit", "out of limit", "no path".
-std::string_view VerdictText(Verdict verdict);
+// The words of this file are in the user's language (Translate) where a translator is set.
 
-// What the tables and the report write where the exact check finds no operating point.
-inline constexpr std::string_view kNoOperatingPointText = "no operating point";
+// A verdict in words: "within limit", "out of limit", "no path".
+std::string VerdictText(Verdict verdict);
+
+// What the tables and the report write where the exact check finds no operating point: the
+// English text, and the text in the user's language.
+inline constexpr std::string_view kNoOperatingPointText =
+    QT_TRANSLATE_NOOP("z9k::Limits", "no operating point");
+std::string NoOperatingPointText();
 
 // Texts of the result and slot labels.
 std::string ImaxText(double amps, std::string_view decimalSeparator);        // "I(max) = 0.534 A"

@@ -124,4 +124,8 @@ CheckResult RunSystemCheck(Z9KModel& model) {
     return result;
 }
 
+std::string UnstableWarningText() {
+    return Translate("z9k::Check", kUnstableWarning.data());
+}
+
 } // namespace z9k

@@ -42,6 +42,10 @@ struct SlotPath {
 };
 SlotPath WalkSlotPath(const Z9KModel& model, int slot);
 
-inline constexpr std::string_view kUnstableWarning = "The Z9K system shown could become unstable!";
+// The warning of a network that does not settle: the English text, and the text in the
+// user's language.
+inline constexpr std::string_view kUnstableWarning =
+    QT_TRANSLATE_NOOP("z9k::Check", "The Z9K system shown could become unstable!");
+std::string UnstableWarningText();
 
 } // namespace z9k

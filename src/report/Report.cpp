@@ -6,6 +6,7 @@
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -91,7 +92,9 @@ public:
     void newPage() {
         footer();
         if (m_painter != nullptr && !m_device.newPage()) {
-            throw ReportError("The report's next page cannot be started.");
+            throw ReportError(QCoreApplication::translate(
+                                  "z9k::report", "The report's next page cannot be started.")
+                                  .toStdString());
         }
         ++m_page;
         m_y = 0.0;
@@ -133,11 +136,14 @@ private:
         text(box, Qt::AlignLeft | Qt::AlignVCenter, ReportNetworkName(m_input.projectFile), f,
              kGreyText);
         text(box, Qt::AlignHCenter | Qt::AlignVCenter,
-             QStringLiteral("Report of %1 \u2013 Z9K System Check %2")
+             QCoreApplication::translate("z9k::report", "Report of %1 – Z9K System Check %2")
                  .arg(m_input.date.toString(Qt::ISODate), Q(kVersionText)),
              f, kGreyText);
         text(box, Qt::AlignRight | Qt::AlignVCenter,
-             QStringLiteral("Page %1 of %2").arg(m_page).arg(m_pageCount), f, kGreyText);
+             QCoreApplication::translate("z9k::report", "Page %1 of %2")
+                 .arg(m_page)
+                 .arg(m_pageCount),
+             f, kGreyText);
     }
 
     QPagedPaintDevice& m_device;
@@ -151,9 +157,49 @@ private:
     int m_page = 1;
 };
 
+// A number as the tables write it, with either decimal separator.
+bool IsNumberText(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    return ParseDecimal(utf8, ".") || ParseDecimal(utf8, ",");
+}
+
+// The phrases of a column title that a line break must not split: its words, with a
+// number kept together with its unit ("Margin to 32.0 V (V)": "32.0 V" is one phrase).
+QStringList TitlePhrases(const QString& title) {
+    QStringList phrases;
+    bool afterNumber = false;
+    for (const QString& word : title.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (afterNumber && !phrases.isEmpty()) {
+            phrases.back() += QLatin1Char(' ') + word;
+        } else {
+            phrases.push_back(word);
+        }
+        afterNumber = IsNumberText(word);
+    }
+    return phrases;
+}
+
+// A column title in lines of at most `width`, broken only between its phrases (a phrase
+// wider than that has a line of its own).
+QStringList TitleLines(const QString& title, const QFontMetricsF& metrics, double width) {
+    QStringList lines;
+    for (const QString& phrase : TitlePhrases(title)) {
+        const QString joined =
+            lines.isEmpty() ? QString() : lines.back() + QLatin1Char(' ') + phrase;
+        if (!lines.isEmpty() && metrics.horizontalAdvance(joined) <= width + 0.01) {
+            lines.back() = joined;
+        } else {
+            lines.push_back(phrase);
+        }
+    }
+    return lines;
+}
+
 // A table with a title; its head is repeated on every page it continues on. Each column
-// is as wide as its widest cell and the longest word of its title, and the rest of the
-// page's width goes to the columns whose titles would otherwise wrap.
+// is as wide as its widest cell and the widest phrase of its title, and the rest of the
+// page's width goes to the columns whose titles would otherwise take more lines. A table
+// starts where the page has room for its title, its head and two rows, else on the next
+// page; its last row never starts a page alone.
 void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
                const std::vector<std::vector<Cell>>& rows) {
     const QFont titleFont = pager.font(12, true);
@@ -167,11 +213,11 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     const double pad = pager.pt(3);
 
     const std::size_t n = columns.size();
-    std::vector<double> least(n, 0.0);  // the widest cell, the longest word of the title
+    std::vector<double> least(n, 0.0);  // the widest cell, the widest phrase of the title
     std::vector<double> wanted(n, 0.0); // and the title on one line
     for (std::size_t c = 0; c < n; ++c) {
-        for (const QString& word : columns[c].title.split(QLatin1Char(' '))) {
-            least[c] = std::max(least[c], head.horizontalAdvance(word));
+        for (const QString& phrase : TitlePhrases(columns[c].title)) {
+            least[c] = std::max(least[c], head.horizontalAdvance(phrase));
         }
         for (const auto& row : rows) {
             if (c < row.size()) {
@@ -198,12 +244,15 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
                                        (sumWanted - sumLeast);
         }
     }
-    double headHeight = rowHeight;
+    std::vector<QString> titles(n);
+    qsizetype headLines = 1;
     for (std::size_t c = 0; c < n; ++c) {
-        const QRectF bound = head.boundingRect(QRectF(0, 0, widths[c] - 2 * pad, 1e6),
-                                               Qt::TextWordWrap, columns[c].title);
-        headHeight = std::max(headHeight, bound.height() + pager.pt(3));
+        const QStringList lines = TitleLines(columns[c].title, head, widths[c] - 2 * pad);
+        titles[c] = lines.join(QLatin1Char('\n'));
+        headLines = std::max(headLines, lines.size());
     }
+    const double headHeight =
+        std::max(rowHeight, double(headLines) * head.lineSpacing() + pager.pt(3));
 
     const auto drawHead = [&] {
         const double y = pager.y();
@@ -213,21 +262,22 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
         }
         for (std::size_t c = 0; c < n; ++c) {
             pager.text(QRectF(x + pad, y, widths[c] - 2 * pad, headHeight),
-                       int(columns[c].align | Qt::AlignVCenter | Qt::TextWordWrap),
-                       columns[c].title, headFont);
+                       int(columns[c].align | Qt::AlignVCenter), titles[c], headFont);
             x += widths[c];
         }
         pager.advance(headHeight);
     };
 
     const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
-    pager.ensure(titleHeight + headHeight + 2 * rowHeight);
+    pager.ensure(titleHeight + headHeight +
+                 double(std::min<std::size_t>(rows.size(), 2)) * rowHeight);
     pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
     pager.advance(titleHeight);
     drawHead();
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const int page = pager.page();
-        pager.ensure(rowHeight);
+        // The last row never goes on alone: the one before it moves with it.
+        pager.ensure(r + 2 == rows.size() && r > 1 ? 2 * rowHeight : rowHeight);
         if (pager.page() != page) {
             drawHead();
         }
@@ -251,30 +301,44 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     pager.advance(pager.pt(10));
 }
 
-// One of the check's tables: numbers right-aligned, verdicts in their colours and a
-// difference between the two verdicts marked.
-void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
+// One of the check's tables: numbers right-aligned, verdicts in their colours and the
+// cells of the `marked` column (one that marks a row, as "Differs" does) in the marker's
+// colour. A column is one of verdicts when each of its cells is a verdict or empty.
+constexpr std::size_t kNoColumn = std::size_t(-1);
+void DrawTextTable(Pager& pager, const QString& title, const TextTable& table,
+                   std::size_t marked = kNoColumn) {
     const QString within = Q(VerdictText(Verdict::WithinLimit));
+    const QStringList verdicts{within, Q(VerdictText(Verdict::OutOfLimit)),
+                               Q(VerdictText(Verdict::NoPath))};
     std::vector<Column> columns;
+    std::vector<bool> verdictColumn;
     for (std::size_t c = 0; c < table.header.size(); ++c) {
         bool numbers = true;
+        bool anyVerdict = false;
+        bool onlyVerdicts = true;
         for (const auto& row : table.rows) {
-            if (c < row.size() && !row[c].empty() && !ParseDecimal(row[c])) {
+            if (c >= row.size() || row[c].empty()) {
+                continue;
+            }
+            if (!ParseDecimal(row[c])) {
                 numbers = false;
             }
+            const bool verdict = verdicts.contains(Q(row[c]));
+            anyVerdict = anyVerdict || verdict;
+            onlyVerdicts = onlyVerdicts && verdict;
         }
         columns.push_back(Column{Q(table.header[c]), numbers ? Qt::AlignRight : Qt::AlignLeft});
+        verdictColumn.push_back(anyVerdict && onlyVerdicts);
     }
     std::vector<std::vector<Cell>> rows;
     for (const auto& row : table.rows) {
         std::vector<Cell> cells;
         for (std::size_t c = 0; c < row.size(); ++c) {
             Cell cell{Q(row[c])};
-            const QString& head = columns[std::min(c, columns.size() - 1)].title;
-            if (head.startsWith(QStringLiteral("Verdict")) && !cell.text.isEmpty()) {
+            if (c < verdictColumn.size() && verdictColumn[c] && !cell.text.isEmpty()) {
                 cell.colour = cell.text == within ? kVerdictOk : kFigureBad;
                 cell.bold = true;
-            } else if (head == QStringLiteral("Differs") && !cell.text.isEmpty()) {
+            } else if (c == marked && !cell.text.isEmpty()) {
                 cell.colour = kNote;
                 cell.bold = true;
             }
@@ -283,6 +347,24 @@ void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
         rows.push_back(std::move(cells));
     }
     DrawTable(pager, title, columns, rows);
+}
+
+// The loudspeakers of the check. The last column, "Differs", marks a loudspeaker whose
+// exact verdict is not that of the eight passes; where no loudspeaker's is, the column
+// would only stand empty and is left out.
+void DrawSlotTable(Pager& pager, const CheckDetails& details, std::string_view sep) {
+    TextTable table = SlotTable(details, sep);
+    const bool anyDiffers = std::any_of(details.slots.begin(), details.slots.end(),
+                                        [](const SlotDetail& s) { return s.differs; });
+    std::size_t marked = table.header.size() - 1;
+    if (!anyDiffers) {
+        table.header.pop_back();
+        for (auto& row : table.rows) {
+            row.pop_back();
+        }
+        marked = kNoColumn;
+    }
+    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Loudspeakers"), table, marked);
 }
 
 // The network as the window shows it, drawn in units of the window's pixels: the CCU in
@@ -351,16 +433,17 @@ private:
         }
     }
 
-    // Row and column numbers, as the tables name the cells.
+    // Row and column numbers, counted from 1 as the tables name the cells.
     void numbers() const {
         const QFont f = m_pager.font(unitsInPoints(10));
         for (int s = 0; s < kColumns; ++s) {
             m_pager.text(r(kGridLeft + s * kTileW, 0, kTileW, kGridTop - 2),
-                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(s), f, kGreyText);
+                         Qt::AlignHCenter | Qt::AlignBottom, QString::number(s + 1), f, kGreyText);
         }
+        // Row 1, the trunk, has none: its number would sit on the wires from the CCU.
         for (int z = 1; z < kRows; ++z) {
             m_pager.text(r(kGridLeft - 30, kGridTop + z * kTileH, 24, kTileH),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(z), f, kGreyText);
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(z + 1), f, kGreyText);
         }
     }
 
@@ -389,7 +472,7 @@ private:
         const QFont f = m_pager.font(unitsInPoints(11));
         const QFont bold = m_pager.font(unitsInPoints(11), true);
         m_pager.text(r(kLabelLeft, y + 6, 150, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                     Q(slot.ls_name), bold, slot.typ != 0 ? QColor(Qt::black) : kGreyText);
+                     Q(SlotModelName(slot)), bold, slot.typ != 0 ? QColor(Qt::black) : kGreyText);
         if (const auto& res = m_input.results; res && res->check.settled) {
             const SlotResult& s = res->check.slots[std::size_t(k)];
             if (s.shown) {
@@ -411,7 +494,7 @@ private:
 };
 
 QString ContentTypeText(const Z9KModel& model, std::string_view sep) {
-    return QStringLiteral("%1, %2 dB relative to a sine signal")
+    return QCoreApplication::translate("z9k::report", "%1, %2 dB relative to a sine signal")
         .arg(Q(ContentTypeName(model.SoundProfil)), Q(FormatFixed(model.ProfilPegel, 1, sep)));
 }
 
@@ -431,42 +514,47 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     const QFont body = pager.font(10);
     const QFont heading = pager.font(13, true);
     pager.ensure(pager.pt(60));
-    pager.paragraph(QStringLiteral("Results of the Z9K System Check"), heading);
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Results of the Z9K System Check"),
+                    heading);
     pager.advance(pager.pt(4));
-    pager.paragraph(QStringLiteral("Content type: ") +
-                        ContentTypeText(input.model, input.decimalSeparator),
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Content type: %1")
+                        .arg(ContentTypeText(input.model, input.decimalSeparator)),
                     body);
     pager.advance(pager.pt(6));
 
     if (!input.checkError.isEmpty()) {
-        pager.paragraph(QStringLiteral("The check stopped with an error, so this report shows "
-                                       "no results: ") +
-                            input.checkError,
+        pager.paragraph(QCoreApplication::translate(
+                            "z9k::report",
+                            "The check stopped with an error, so this report shows no results: %1")
+                            .arg(input.checkError),
                         pager.font(11, true), kFigureBad);
         return;
     }
     if (!input.results) {
-        pager.paragraph(QStringLiteral("The Z9K System Check has not been run for this network, "
-                                       "so this report shows no results. Run \"Start Z9K System "
-                                       "Check\" and make the report again."),
-                        pager.font(11, true));
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report",
+                "The Z9K System Check has not been run for this network, so this report shows no "
+                "results. Run \"Start Z9K System Check\" and make the report again."),
+            pager.font(11, true));
         return;
     }
     const CheckResult& check = input.results->check;
     const ExactResult& exact = input.results->exact;
     const std::string_view sep = input.decimalSeparator;
     if (!check.settled) {
-        pager.paragraph(QStringLiteral("The network does not settle, so this report shows no "
-                                       "figures: ") +
-                            Q(kUnstableWarning),
-                        pager.font(11, true), kFigureBad);
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report", "The network does not settle, so this report shows no figures: %1")
+                .arg(Q(UnstableWarningText())),
+            pager.font(11, true), kFigureBad);
         return;
     }
 
-    const QString noPoint = Q(kNoOperatingPointText);
+    const QString noPoint = Q(NoOperatingPointText());
     std::vector<std::vector<Cell>> rows;
     rows.push_back({
-        Cell{QStringLiteral("I(max) at the CCU output")},
+        Cell{QCoreApplication::translate("z9k::report", "I(max) at the CCU output")},
         Cell{Amps(check.imax, 3, sep), check.imaxOk ? QColor(Qt::black) : kFigureBad},
         CurrentVerdictWords(check.imaxOk, sep),
         exact.solvable
@@ -481,7 +569,9 @@ void DrawResults(Pager& pager, const ReportInput& input) {
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
         std::vector<Cell> row{
-            Cell{QStringLiteral("Slot %1: ").arg(k + 1) + Q(input.model.slot(k).ls_name)},
+            Cell{QCoreApplication::translate("z9k::report", "Slot %1: %2")
+                     .arg(k + 1)
+                     .arg(Q(SlotModelName(input.model.slot(k))))},
             Cell{Volts(s.voltage, 1, sep), s.ok ? QColor(Qt::black) : kFigureBad},
             VoltageVerdictWords(s.ok, sep),
         };
@@ -490,7 +580,8 @@ void DrawResults(Pager& pager, const ReportInput& input) {
             row.push_back(Cell{noPoint, kFigureBad, true});
         } else if (!x.connected) {
             row.push_back(Cell{QStringLiteral("\u2013")});
-            row.push_back(Cell{QStringLiteral("no path to the CCU"), kFigureBad, true});
+            row.push_back(Cell{QCoreApplication::translate("z9k::report", "no path to the CCU"),
+                               kFigureBad, true});
         } else {
             row.push_back(Cell{Volts(x.voltage, 3, sep), x.ok ? QColor(Qt::black) : kFigureBad});
             row.push_back(VoltageVerdictWords(x.ok, sep));
@@ -499,21 +590,26 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
     DrawTable(pager, QString(),
               {{QString()},
-               {QStringLiteral("Eight passes"), Qt::AlignRight},
-               {QStringLiteral("Verdict"), Qt::AlignLeft},
-               {QStringLiteral("Exact"), Qt::AlignRight},
-               {QStringLiteral("Verdict (exact)"), Qt::AlignLeft}},
+               {QCoreApplication::translate("z9k::report", "Eight passes"), Qt::AlignRight},
+               {QCoreApplication::translate("z9k::report", "Verdict"), Qt::AlignLeft},
+               {QCoreApplication::translate("z9k::report", "Exact"), Qt::AlignRight},
+               {QCoreApplication::translate("z9k::report", "Verdict (exact)"), Qt::AlignLeft}},
               rows);
-    pager.paragraph(QStringLiteral("Headroom: ") + Q(HeadroomText(exact.headroom, sep)), body);
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Headroom: %1")
+                        .arg(Q(HeadroomText(exact.headroom, sep))),
+                    body);
     pager.advance(pager.pt(4));
 
     if (!exact.solvable) {
-        pager.paragraph(QStringLiteral("Exact: there is no operating point; the load is more "
-                                       "than the line can carry."),
-                        body, kFigureBad);
+        pager.paragraph(
+            QCoreApplication::translate(
+                "z9k::report",
+                "Exact: there is no operating point; the load is more than the line can carry."),
+            body, kFigureBad);
     } else if (ExactDiffers(check, exact)) {
-        pager.paragraph(QStringLiteral("The exact operating point gives another verdict than "
-                                       "the eight passes of the check."),
+        pager.paragraph(QCoreApplication::translate("z9k::report",
+                                                    "The exact operating point gives another "
+                                                    "verdict than the eight passes of the check."),
                         body, kNote);
     }
 }
@@ -528,24 +624,32 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
         BuildCableSchedule(input.model, input.model.WorstCase, input.catalog);
     pager.advance(pager.pt(8));
     pager.ensure(pager.pt(60));
-    pager.paragraph(QStringLiteral("Worst-case conditions"), pager.font(13, true));
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Worst-case conditions"),
+                    pager.font(13, true));
     pager.advance(pager.pt(4));
-    pager.paragraph(QStringLiteral("Planned for: ") + Q(ConditionsText(schedule.conditions, sep)) +
-                        QStringLiteral(". The specified check always runs at 40.0 V and "
-                                       "20 \u00B0C."),
-                    body);
+    pager.paragraph(
+        QCoreApplication::translate(
+            "z9k::report", "Planned for: %1. The specified check always runs at %2 and %3.")
+            .arg(Q(ConditionsText(schedule.conditions, sep)), Q(SupplyText(kCcuVoltage, sep)),
+                 Q(TemperatureText(kReferenceTemperature, sep))),
+        body);
     pager.advance(pager.pt(4));
     if (!IsDefault(schedule.conditions)) {
         pager.paragraph(Q(ScheduleHeading(schedule, sep)) + QStringLiteral("."), body,
                         schedule.solvable && schedule.problem.empty() ? QColor(Qt::black)
                                                                       : kFigureBad);
         pager.advance(pager.pt(4));
-        DrawTextTable(pager, QStringLiteral("Loudspeakers under the worst-case conditions"),
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report",
+                                                  "Loudspeakers under the worst-case conditions"),
                       ScheduleSpeakerTable(schedule, sep));
-        DrawTextTable(pager, QStringLiteral("Cable schedule under the worst-case conditions"),
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report",
+                                                  "Cable schedule under the worst-case conditions"),
                       ScheduleTable(schedule, sep));
     }
-    DrawTextTable(pager, QStringLiteral("Bill of materials"), BillOfMaterialsTable(schedule, sep));
+    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Bill of materials"),
+                  BillOfMaterialsTable(schedule, sep));
 }
 
 void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
@@ -553,9 +657,10 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
     Pager pager(device, painter, input, pageCount);
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
-               QStringLiteral("Z9K System Check \u2013 Report"), title);
+               QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
     pager.advance(pager.lineHeight(title) + pager.pt(2));
-    pager.paragraph(QStringLiteral("Network: ") + ReportNetworkName(input.projectFile),
+    pager.paragraph(QCoreApplication::translate("z9k::report", "Network: %1")
+                        .arg(ReportNetworkName(input.projectFile)),
                     pager.font(10), kGreyText);
     pager.advance(pager.pt(10));
 
@@ -565,10 +670,10 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
 
     DrawResults(pager, input);
     if (input.results && input.results->check.settled) {
-        pager.newPage();
-        DrawTextTable(pager, QStringLiteral("Loudspeakers"),
-                      SlotTable(input.results->details, input.decimalSeparator));
-        DrawTextTable(pager, QStringLiteral("Cable runs on the routed paths"),
+        pager.advance(pager.pt(8));
+        DrawSlotTable(pager, input.results->details, input.decimalSeparator);
+        DrawTextTable(pager,
+                      QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
     DrawPlan(pager, input);
@@ -587,7 +692,7 @@ int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
 
 QString ReportNetworkName(const QString& projectFile) {
     if (projectFile.isEmpty()) {
-        return QStringLiteral("Network not saved");
+        return QCoreApplication::translate("z9k::report", "Network not saved");
     }
     return QFileInfo(projectFile).fileName();
 }
@@ -615,7 +720,9 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
     const int pages = ReportPageCount(device, input);
     QPainter painter;
     if (!painter.begin(&device)) {
-        throw ReportError("The report cannot be painted on its page device.");
+        throw ReportError(QCoreApplication::translate(
+                              "z9k::report", "The report cannot be painted on its page device.")
+                              .toStdString());
     }
     int used = 0;
     Paint(device, &painter, input, pages, &used);
@@ -624,9 +731,10 @@ void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
 
 void WriteReportPdf(const QString& path, const ReportInput& input) {
     const auto fail = [&](const QString& reason) {
-        return ReportError(QStringLiteral("The report cannot be written to %1: %2")
-                               .arg(QDir::toNativeSeparators(path), reason)
-                               .toStdString());
+        return ReportError(
+            QCoreApplication::translate("z9k::report", "The report cannot be written to %1: %2")
+                .arg(QDir::toNativeSeparators(path), reason)
+                .toStdString());
     };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -636,8 +744,8 @@ void WriteReportPdf(const QString& path, const ReportInput& input) {
         QPdfWriter writer(&file);
         writer.setResolution(kResolution);
         writer.setCreator(QStringLiteral("Z9K System Check ") + Q(kProgramVersion));
-        writer.setTitle(QStringLiteral("Z9K System Check report: ") +
-                        ReportNetworkName(input.projectFile));
+        writer.setTitle(QCoreApplication::translate("z9k::report", "Z9K System Check report: %1")
+                            .arg(ReportNetworkName(input.projectFile)));
         SetReportPageLayout(writer);
         PaintReport(writer, input);
     }

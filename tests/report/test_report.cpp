@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -108,26 +109,125 @@ TEST_F(ReportPdfTest, FiguresTakeTheWindowsDecimalSeparator) {
     EXPECT_FALSE(flat.contains(QStringLiteral("1.486"))) << flat.toStdString();
 }
 
-TEST_F(ReportPdfTest, TheTablesFollowOnTheirOwnPage) {
-    const QString pdf = write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate));
+// The tables follow the results on page 1 as far as it has room: the loudspeakers whole,
+// the cable runs from their head on, continued on page 2.
+TEST_F(ReportPdfTest, TheTablesFollowTheResultsOnPageOneWhereTheyFit) {
+    const ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
+    ASSERT_TRUE(input.results);
+    const QString pdf = write(input);
     ASSERT_EQ(PdfPageCount(pdf), 2);
     const QString first = PdfText(pdf, 1);
-    const QString second = PdfText(pdf, 2);
-    EXPECT_TRUE(first.contains(QStringLiteral("Results of the Z9K System Check")));
-    for (const char* table : {"Loudspeakers", "Cable runs"}) {
-        SCOPED_TRACE(table);
-        EXPECT_FALSE(first.contains(QLatin1String(table)));
-        EXPECT_TRUE(second.contains(QLatin1String(table))) << second.toStdString();
+    const qsizetype results = first.indexOf(QStringLiteral("Results of the Z9K System Check"));
+    const qsizetype speakers = first.indexOf(QStringLiteral("\nLoudspeakers\n"));
+    const qsizetype runs = first.indexOf(QStringLiteral("\nCable runs on the routed paths\n"));
+    ASSERT_GE(results, 0) << first.toStdString();
+    EXPECT_GT(speakers, results) << first.toStdString();
+    EXPECT_GT(runs, speakers) << first.toStdString();
+    // Both loudspeaker rows (the verdict words are the table's, the results say "below
+    // 32.0 V") and the first cable runs are on page 1.
+    EXPECT_EQ(first.count(QStringLiteral("out of limit")), 2) << first.toStdString();
+    EXPECT_EQ(first.count(QStringLiteral("within limit")), 2) << first.toStdString();
+    EXPECT_TRUE(first.mid(runs).contains(QStringLiteral("Straight Line"))) << first.toStdString();
+}
+
+// The rows of the cable run table on each page: lines that start with a row and a column
+// number and name the kind of the cell.
+int CableRunRows(const QString& page) {
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*\\d+\\s+\\d+\\s+(Straight Line|Junction|Bend|Vertical Line)"),
+        QRegularExpression::MultilineOption);
+    int count = 0;
+    for (auto it = row.globalMatch(page); it.hasNext(); it.next()) {
+        ++count;
     }
+    return count;
 }
 
 TEST_F(ReportPdfTest, ALongCableTableGoesOnWithItsHeadOnTheNextPage) {
-    // Every row routed: more cells on paths than one page holds.
-    const QString pdf = write(CheckedReport(ExampleDenseNetwork(), QString(), kDate));
-    ASSERT_EQ(PdfPageCount(pdf), 3);
-    const QString last = PdfText(pdf, 3);
-    EXPECT_TRUE(last.contains(QStringLiteral("Voltage drop (V)"))) << last.toStdString();
-    EXPECT_TRUE(last.contains(QStringLiteral("Page 3 of 3")));
+    // Every row routed, and no loudspeaker: the results are short, so the 50 cells on
+    // paths start below them on page 1, more than the rest of the page holds.
+    Z9KModel dense = ExampleDenseNetwork();
+    for (int k = 0; k < kSlotCount; ++k) {
+        dense.slot(k) = TKR_XX{};
+    }
+    const ReportInput input = CheckedReport(dense, QString(), kDate);
+    ASSERT_TRUE(input.results);
+    const QString pdf = write(input);
+    const int pages = PdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const QString head = QStringLiteral("Exact current (A)");
+    int rows = 0;
+    int pagesWithRows = 0;
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        const QString text = PdfText(pdf, page);
+        const int here = CableRunRows(text);
+        if (here == 0) {
+            continue;
+        }
+        ++pagesWithRows;
+        rows += here;
+        // Its head once on every page it is on, above the page's first row.
+        EXPECT_EQ(text.count(head), 1) << text.toStdString();
+        EXPECT_LT(text.indexOf(head), text.indexOf(QStringLiteral("Straight Line")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)));
+    }
+    EXPECT_GE(pagesWithRows, 2) << PdfText(pdf).toStdString();
+    // No row lost or doubled at the page break.
+    EXPECT_EQ(rows, int(input.results->details.cableRuns.size()));
+    // The table starts on page 1, below the results.
+    EXPECT_TRUE(PdfText(pdf, 1).contains(QStringLiteral("Cable runs on the routed paths")));
+}
+
+// A column head wraps between its words, never inside a figure with its unit ("Margin to
+// 32.0 V (V)" is never cut between 32.0 and V), with either decimal separator.
+TEST_F(ReportPdfTest, AColumnHeadKeepsAFigureWithItsUnit) {
+    for (const char* sep : {".", ","}) {
+        SCOPED_TRACE(sep);
+        ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
+        input.decimalSeparator = sep;
+        const QString text = PdfText(write(input));
+        const QString limit = QStringLiteral("32") + QLatin1String(sep) + QStringLiteral("0");
+        EXPECT_TRUE(text.contains(QStringLiteral("Margin to ") + limit + QStringLiteral(" V")))
+            << text.toStdString();
+        // Every 32.0 on the pages is followed by its V.
+        const QRegularExpression cut(QStringLiteral("\\b") + QRegularExpression::escape(limit) +
+                                     QStringLiteral("\\b(?! V\\b)"));
+        EXPECT_FALSE(cut.match(text).hasMatch()) << cut.match(text).capturedStart() << " in\n"
+                                                 << text.toStdString();
+    }
+}
+
+// The loudspeaker table's "Differs" column marks a loudspeaker whose exact verdict is not
+// that of the eight passes; where none differs it is left out rather than standing empty.
+TEST_F(ReportPdfTest, TheDiffersColumnStandsOnlyWhereAVerdictDiffers) {
+    const QString same =
+        PdfText(write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate), "same.pdf"));
+    EXPECT_TRUE(same.contains(QStringLiteral("Margin to 32.0 V"))) << same.toStdString();
+    EXPECT_FALSE(same.contains(QStringLiteral("Differs"))) << same.toStdString();
+
+    const ReportInput input = CheckedReport(ExampleBlackButExactlyLow(), QString(), kDate);
+    ASSERT_TRUE(input.results);
+    ASSERT_EQ(input.results->details.slots.size(), 2U);
+    ASSERT_TRUE(input.results->details.slots[1].differs);
+    const QString text = PdfText(write(input, "differs.pdf"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Differs")));
+    // Slot 3 draws power but has no speaker placed, so nothing of it is judged; slot 4's
+    // eighth pass is black, its exact voltage below the limit.
+    const QRegularExpression slot(QStringLiteral("^\\s*(\\d) Test speaker\\b.*$"));
+    int found = 0;
+    for (const QString& line : lines) {
+        const auto match = slot.match(line);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        ++found;
+        SCOPED_TRACE(line.toStdString());
+        const bool differs = match.captured(1) == QStringLiteral("4");
+        EXPECT_EQ(line.trimmed().endsWith(QStringLiteral(" yes")), differs);
+    }
+    EXPECT_EQ(found, 2) << text.toStdString();
 }
 
 TEST_F(ReportPdfTest, EveryPageNamesTheFileTheDateTheVersionAndItsNumber) {
@@ -158,21 +258,28 @@ TEST_F(ReportPdfTest, ANetworkWithoutAFileIsNamedAsNotSaved) {
     EXPECT_TRUE(text.contains(QStringLiteral("Network not saved"))) << text.toStdString();
 }
 
-// Pixels of page 1 within a small distance of a colour, above and below a line.
+// Pixels of page 1 that lie in a patch of a colour, above and below a line: each counted
+// pixel and its neighbours to the right, below and diagonally are within a small distance
+// of it. Tiles are patches of their colours; letters are too thin for one, so the ink of
+// the text and the tables below the grid (anti-aliased edges come close to any grey) is
+// not counted.
 struct ColourCount {
     int above = 0;
     int below = 0;
 };
 ColourCount CountColour(const QImage& page, const QColor& colour, double splitShare) {
+    const auto near = [&colour](QRgb p) {
+        return std::abs(qRed(p) - colour.red()) <= 12 &&
+               std::abs(qGreen(p) - colour.green()) <= 12 &&
+               std::abs(qBlue(p) - colour.blue()) <= 12;
+    };
     ColourCount count;
     const int split = int(page.height() * splitShare);
-    for (int y = 0; y < page.height(); ++y) {
+    for (int y = 0; y + 1 < page.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
-            const QRgb p = line[x];
-            if (std::abs(qRed(p) - colour.red()) <= 12 &&
-                std::abs(qGreen(p) - colour.green()) <= 12 &&
-                std::abs(qBlue(p) - colour.blue()) <= 12) {
+        const auto* next = reinterpret_cast<const QRgb*>(page.constScanLine(y + 1));
+        for (int x = 0; x + 1 < page.width(); ++x) {
+            if (near(line[x]) && near(line[x + 1]) && near(next[x]) && near(next[x + 1])) {
                 ++(y < split ? count.above : count.below);
             }
         }
@@ -192,11 +299,15 @@ TEST_F(ReportPdfTest, PageOneDrawsTheGridInTheTileColoursAndFollowsTheModel) {
     const QColor frame(0, 79, 159);
     const QColor fill(195, 195, 195);
     const QColor wire(35, 35, 35);
-    for (const QColor& colour : {frame, fill}) {
-        SCOPED_TRACE(colour.name().toStdString());
-        const ColourCount c = CountColour(branch, colour, 0.5);
-        EXPECT_GT(c.above, 54 * 100); // 54 tiles of some 28 x 45 pixels at 60 dpi
-        // below: only the edges of anti-aliased letters come close to the colour
+    const struct {
+        QColor colour;
+        int least; // patch pixels of 54 tiles of some 28 x 45 pixels at 60 dpi
+    } tileColours[] = {{frame, 54 * 25}, {fill, 54 * 100}};
+    for (const auto& t : tileColours) {
+        SCOPED_TRACE(t.colour.name().toStdString());
+        const ColourCount c = CountColour(branch, t.colour, 0.5);
+        EXPECT_GT(c.above, t.least);
+        // below: the results and the tables, text without tiles
         EXPECT_LT(c.below * 20, c.above) << c.below;
     }
     // The branch's junction, vertical line, bend and four lines in row 2 add wire where
@@ -206,16 +317,30 @@ TEST_F(ReportPdfTest, PageOneDrawsTheGridInTheTileColoursAndFollowsTheModel) {
     EXPECT_GT(branchWire, startWire + 400) << branchWire << " vs " << startWire;
 }
 
+// The drawing numbers rows and columns from 1, as the tables and every other text do.
+TEST_F(ReportPdfTest, TheDrawingCountsRowsAndColumnsFromOne) {
+    const QString text =
+        PdfText(write(CheckedReport(test::TelvarBranchNetwork(), QString(), kDate))).simplified();
+    const qsizetype results = text.indexOf(QStringLiteral("Results of the Z9K System Check"));
+    ASSERT_GT(results, 0) << text.toStdString();
+    const QString drawing = text.left(results);
+    EXPECT_TRUE(drawing.contains(QStringLiteral(" 1 2 3 4 5 6 7 8 9 "))) << drawing.toStdString();
+    EXPECT_FALSE(drawing.contains(QStringLiteral(" 0 1 2 "))) << drawing.toStdString();
+    EXPECT_TRUE(drawing.endsWith(QStringLiteral(" 6 "))) << drawing.toStdString();
+}
+
 // A loudspeaker whose path is broken: the eight passes give it a red 0.0 V, out of limit,
 // on page 1 and in the loudspeaker table alike; only the exact point says it has no path.
 TEST_F(ReportPdfTest, ABrokenPathHasTheSameVerdictOnEveryPage) {
     Z9KModel m = test::TelvarBranchNetwork();
     m.cell(1, 4).typ = Leer; // slot 2's lead up to the trunk is gone
-    const QString pdf = write(CheckedReport(m, QString(), kDate));
-    const QString first = PdfText(pdf, 1).simplified();
-    EXPECT_TRUE(first.contains(QStringLiteral("0.0 V below 32.0 V \u2013 no path to the CCU")))
-        << first.toStdString();
-    const QString tables = PdfText(pdf, 2).simplified();
+    const QString text = PdfText(write(CheckedReport(m, QString(), kDate))).simplified();
+    const qsizetype table = text.indexOf(QStringLiteral(" Loudspeakers Gain Power"));
+    ASSERT_GT(table, 0) << text.toStdString();
+    const QString results = text.left(table);
+    const QString tables = text.mid(table);
+    EXPECT_TRUE(results.contains(QStringLiteral("0.0 V below 32.0 V \u2013 no path to the CCU")))
+        << results.toStdString();
     EXPECT_TRUE(tables.contains(QStringLiteral(" 0.0 out of limit no path")))
         << tables.toStdString();
     EXPECT_FALSE(tables.contains(QStringLiteral("no path no path"))) << tables.toStdString();

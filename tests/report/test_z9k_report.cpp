@@ -104,6 +104,11 @@ TEST(Z9kReport, AFileThatCannotBeReadOrWrittenIsExitTwoWithAMessage) {
          {Path(good), QStringLiteral("-o"), pdf, QStringLiteral("--colour")},
          QStringLiteral("--colour"),
          QString()},
+        {"unknown language",
+         {Path(good), QStringLiteral("-o"), pdf, QStringLiteral("--language"),
+          QStringLiteral("fr")},
+         QStringLiteral("--language"),
+         QStringLiteral("fr")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,14 +1,16 @@
 // z9k-report: writes the printable report of a project file as a PDF, without a window.
 //
-//   z9k-report FILE.z9k -o OUT.pdf
+//   z9k-report FILE.z9k -o OUT.pdf [--language en|de]
 //
 // The file is loaded as the "Load" command does, the check runs on it, and the report
-// shows the network, the results and the tables. Exit status: 0 the report is written;
+// shows the network, the results and the tables, in English or German (the tool's own
+// messages stay English). Exit status: 0 the report is written;
 // 2 the project file cannot be read, the report cannot be written, or a command line the
 // tool cannot take (the message goes to stderr).
 #include "StopRecorder.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
+#include "gui/Language.h"
 #include "report/Report.h"
 
 #include <QDate>
@@ -33,12 +35,16 @@ constexpr const char* kExitStatus =
 
 int main(int argc, char** argv) {
     CLI::App app(kDescription, "z9k-report");
-    z9k::tools::SetUpCommandLine(app, "z9k-report FILE.z9k -o OUT.pdf");
+    z9k::tools::SetUpCommandLine(app, "z9k-report FILE.z9k -o OUT.pdf [--language en|de]");
     app.footer(kExitStatus);
     std::string file;
     std::string output;
+    std::string language = "en";
     app.add_option("FILE", file, "The project file to report on")->required();
     app.add_option("-o,--output", output, "The PDF file to write")->required();
+    app.add_option("--language", language,
+                   "The language of the report: en (English, the default) or de (German)")
+        ->check(CLI::IsMember({"en", "de"}));
     if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
@@ -64,6 +70,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QGuiApplication application(argc, argv);
+    const auto chosen = z9k::gui::LanguageFromCode(QString::fromStdString(language));
+    if (!chosen || !z9k::gui::UseLanguage(*chosen)) {
+        std::fprintf(stderr, "z9k-report: --language %s: the translation cannot be loaded\n",
+                     language.c_str());
+        return z9k::tools::kUsageError;
+    }
     try {
         const QString path = QString::fromStdString(file);
         z9k::report::WriteReportPdf(QString::fromStdString(output),
