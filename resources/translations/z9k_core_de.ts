@@ -2,6 +2,121 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CableSchedule</name>
+    <message>
+        <source>Longest length at %1 % reserve</source>
+        <translation>Größte Länge bei %1 % Reserve</translation>
+    </message>
+    <message>
+        <source>any length</source>
+        <translation>jede Länge</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>up to %1 m</source>
+        <translation>bis %1 m</translation>
+    </message>
+    <message>
+        <source>custom</source>
+        <translation>eigene Werte</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Length (m)</source>
+        <translation>Länge (m)</translation>
+    </message>
+    <message>
+        <source>Cable type</source>
+        <translation>Leitungstyp</translation>
+    </message>
+    <message>
+        <source>Cross section (mm²)</source>
+        <translation>Querschnitt (mm²)</translation>
+    </message>
+    <message>
+        <source>Loop resistance (Ω)</source>
+        <translation>Schleifenwiderstand (Ω)</translation>
+    </message>
+    <message>
+        <source>Exact current (A)</source>
+        <translation>Exakter Strom (A)</translation>
+    </message>
+    <message>
+        <source>Voltage drop (V)</source>
+        <translation>Spannungsfall (V)</translation>
+    </message>
+    <message>
+        <source>Feeds a loudspeaker</source>
+        <translation>Speist einen Lautsprecher</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>U(in,min) exact (V)</source>
+        <translation>U(in,min) exakt (V)</translation>
+    </message>
+    <message>
+        <source>Margin to %1 (V)</source>
+        <translation>Abstand zu %1 (V)</translation>
+    </message>
+    <message>
+        <source>Verdict exact</source>
+        <translation>Urteil exakt</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Leitungen</translation>
+    </message>
+    <message>
+        <source>Copper (kg)</source>
+        <translation>Kupfer (kg)</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Summe</translation>
+    </message>
+    <message>
+        <source>Exact figures under the worst-case conditions (%1), not the specified check</source>
+        <translation>Exakte Werte unter den ungünstigsten Bedingungen (%1), nicht die festgelegte Prüfung</translation>
+    </message>
+    <message>
+        <source>%1: none. %2</source>
+        <translation>%1: keine. %2</translation>
+    </message>
+    <message>
+        <source>%1: %2, the load is more than the line can carry</source>
+        <translation>%1: %2, die Last ist größer, als die Leitung tragen kann</translation>
+    </message>
+    <message>
+        <source>%1: I(max) = %2 (%3); %4</source>
+        <translation>%1: I(max) = %2 (%3); %4</translation>
+    </message>
+</context>
+<context>
     <name>z9k::CableTypes</name>
     <message>
         <source>the name holds a control character</source>

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 namespace z9k {
 namespace {
@@ -38,6 +39,21 @@ std::size_t CataloguePosition(const CableCatalog& catalog, const std::string& na
 void AddBlock(std::string& out, const std::string& block) {
     out += '\n';
     out += block;
+}
+
+// Column heads in the user's language.
+std::vector<std::string> Heads(std::initializer_list<const char*> texts) {
+    std::vector<std::string> heads;
+    for (const char* text : texts) {
+        heads.push_back(Translate("CableSchedule", text));
+    }
+    return heads;
+}
+
+// A cable type's name as shown: the catalogue's names as they are, a run of no catalogue
+// type in the user's language.
+std::string CableTypeText(const std::string& name) {
+    return name == kCustomCableName ? Translate("CableSchedule", "custom") : name;
 }
 
 } // namespace
@@ -177,26 +193,28 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
 
 TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = {"Row",
-                "Column",
-                "Length (m)",
-                "Cable type",
-                "Cross section (mm\u00b2)",
-                "Loop resistance (\u03a9)",
-                "Exact current (A)",
-                "Voltage drop (V)",
-                Substitute(Translate("CableSchedule", "Longest length at %1 % reserve"),
-                           {FormatFixed(kDefaultSizingReserve * 100.0, 0, sep)}),
-                "Feeds a loudspeaker"};
+    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Row"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Column"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Loop resistance (\u03a9)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Exact current (A)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Voltage drop (V)")});
+    t.header.push_back(Substitute(Translate("CableSchedule", "Longest length at %1 % reserve"),
+                                  {FormatFixed(kDefaultSizingReserve * 100.0, 0, sep)}));
+    t.header.push_back(Translate("CableSchedule", "Feeds a loudspeaker"));
+    const std::string yes = Translate("CableSchedule", "yes");
+    const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
         t.rows.push_back({std::to_string(r.row + 1), std::to_string(r.column + 1),
-                          FormatFixed(r.lengthM, kLengthDecimals, sep), r.cableType,
+                          FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeText(r.cableType),
                           FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
                           Number(r.resistanceOhm, kResistanceDecimals, sep),
                           Number(r.currentA, kExactDecimals, sep),
                           Number(r.dropV, kExactDecimals, sep),
                           r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
-                          r.feedsLoudspeaker ? "yes" : "no"});
+                          r.feedsLoudspeaker ? yes : no});
     }
     return t;
 }
@@ -218,8 +236,12 @@ std::string LongestLengthText(const RunLengthLimit& limit, std::string_view sep)
 
 TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = {"Slot", "Speaker", "U(in,min) exact (V)",
-                "Margin to " + MinVoltageText(sep) + " (V)", "Verdict exact"};
+    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Slot"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Speaker"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "U(in,min) exact (V)")});
+    t.header.push_back(
+        Substitute(Translate("CableSchedule", "Margin to %1 (V)"), {MinVoltageText(sep)}));
+    t.header.push_back(Translate("CableSchedule", "Verdict exact"));
     for (const ScheduleSpeaker& k : s.speakers) {
         t.rows.push_back({std::to_string(k.slot + 1), k.name,
                           Number(k.voltage, kExactDecimals, sep),
@@ -231,33 +253,41 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
 
 TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = {"Cable type", "Cross section (mm\u00b2)", "Runs", "Length (m)", "Copper (kg)"};
+    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Runs"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
+                      QT_TRANSLATE_NOOP("CableSchedule", "Copper (kg)")});
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
-        t.rows.push_back({m.cableType, FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
+        t.rows.push_back({CableTypeText(m.cableType), FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
                           std::to_string(m.runs), FormatFixed(m.lengthM, kLengthDecimals, sep),
                           FormatFixed(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;
     }
-    t.rows.push_back({"Total", "", std::to_string(runs),
+    t.rows.push_back({Translate("CableSchedule", "Total"), "", std::to_string(runs),
                       FormatFixed(s.totalLengthM, kLengthDecimals, sep),
                       FormatFixed(s.totalCopperKg, kMassDecimals, sep)});
     return t;
 }
 
 std::string ScheduleHeading(const CableSchedule& s, std::string_view sep) {
-    std::string text = "Exact figures under the worst-case conditions (" +
-                       ConditionsText(s.conditions, sep) + "), not the specified check";
+    const std::string text = Substitute(
+        Translate("CableSchedule",
+                  "Exact figures under the worst-case conditions (%1), not the specified check"),
+        {ConditionsText(s.conditions, sep)});
     if (!s.problem.empty()) {
-        return text + ": none. " + s.problem;
+        return Substitute(Translate("CableSchedule", "%1: none. %2"), {text, s.problem});
     }
     if (!s.solvable) {
-        return text + ": " + std::string(kNoOperatingPointText) +
-               ", the load is more than the line can carry";
+        return Substitute(
+            Translate("CableSchedule", "%1: %2, the load is more than the line can carry"),
+            {text, NoOperatingPointText()});
     }
     const bool within = s.imaxVerdict == Verdict::WithinLimit;
-    return text + ": I(max) = " + AmpsText(*s.imax, kExactDecimals, sep) + " (" +
-           CurrentLimitWords(within, sep) + "); " + HeadroomText(s.headroom, sep);
+    return Substitute(Translate("CableSchedule", "%1: I(max) = %2 (%3); %4"),
+                      {text, AmpsText(*s.imax, kExactDecimals, sep),
+                       CurrentLimitWords(within, sep), HeadroomText(s.headroom, sep)});
 }
 
 std::string ScheduleTabSeparated(const CableSchedule& s, std::string_view sep) {
