@@ -31,7 +31,7 @@ void TForm1::startCheck() {
     const ExactResult exact = RunExactCheck(m_model);
     setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
     if (!result.settled) {
-        m_prompter.warning(this, tr("Warning!"), QString::fromLatin1(kUnstableWarning.data()));
+        m_prompter.warning(this, tr("Warning!"), QString::fromStdString(UnstableWarningText()));
         return;
     }
     m_grid->showResults(result, exact);
@@ -96,7 +96,7 @@ bool TForm1::Image1DragOver(int cell, std::int32_t kind) {
 void TForm1::Image1DragDrop(int cell, std::int32_t kind) {
     // Counted from 1, as in every text a person reads.
     const QString text = tr("Place %1 at row %2, column %3")
-                             .arg(QString::fromLatin1(ElementName(kind).data()))
+                             .arg(QString::fromStdString(ElementName(kind)))
                              .arg(CellRow(cell) + 1)
                              .arg(CellColumn(cell) + 1);
     step(text, [&] {

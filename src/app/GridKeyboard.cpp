@@ -16,7 +16,7 @@ namespace {
 // "Row 1, column 6: straight line, 100 m" (counted from 1); the length only where the
 // kind has one.
 QString CellAccessibleName(int i, const TLeitung& cell) {
-    QString kind = QString::fromLatin1(ElementName(cell.typ).data());
+    QString kind = QString::fromStdString(ElementName(cell.typ));
     // English writes the kind in small letters within the sentence; German keeps its nouns.
     if (CurrentLanguage() == Language::English) {
         kind = kind.toLower();
@@ -36,7 +36,7 @@ QString CellAccessibleName(int i, const TLeitung& cell) {
 QString SlotAccessibleName(int k, const TKR_XX& slot) {
     QString name = QCoreApplication::translate("GridView", "Slot %1: %2")
                        .arg(k + 1)
-                       .arg(QString::fromStdString(slot.ls_name));
+                       .arg(QString::fromStdString(SlotModelName(slot)));
     if (slot.typ != 0) {
         QString gain = QString::fromStdString(GainValueText(slot.gain, DecimalSeparator()));
         if (gain.startsWith(QLatin1Char('-'))) {

@@ -71,7 +71,7 @@ void GridView::createSlotLabels() {
     bold.setBold(true);
     for (int k = 0; k < kSlotCount; ++k) {
         SlotView& v = m_slots[std::size_t(k)];
-        v.label_typ = MakeLabel(m_area, "", QString::fromLatin1(kWithoutSpeaker.data()),
+        v.label_typ = MakeLabel(m_area, "", QString::fromStdString(WithoutSpeakerText()),
                                 {608, 116 + 80 * k}, bold);
         v.label_typ->setObjectName(QStringLiteral("label_typ%1").arg(k));
         v.label_Uin =
@@ -109,7 +109,7 @@ void GridView::ShowCell(int index) {
 void GridView::ShowSpeaker(int slot) {
     const TKR_XX& record = m_model.slot(slot);
     const SlotView& v = m_slots[std::size_t(slot)];
-    SetLabelText(v.label_typ, QString::fromStdString(record.ls_name));
+    SetLabelText(v.label_typ, QString::fromStdString(SlotModelName(record)));
     if (record.typ != 0) {
         SetLabelText(v.label_gain,
                      QString::fromStdString(GainText(record.gain, DecimalSeparator())));

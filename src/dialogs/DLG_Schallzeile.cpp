@@ -63,9 +63,12 @@ void TForm3::BuildControls() {
     m_rows->setExclusive(true);
     for (int row = 0; row < kSpeakerModelCount; ++row) {
         const auto& model = SpeakerCatalogue()[std::size_t(row)];
-        auto* button = new QRadioButton(
-            QString::fromUtf8(model.listText.data(), qsizetype(model.listText.size())),
-            m_radioGroup1);
+        // The empty slot's entry is a text in the user's language; the models' are names.
+        const QString text =
+            model.listText == kWithoutSpeaker
+                ? QString::fromStdString(WithoutSpeakerText())
+                : QString::fromUtf8(model.listText.data(), qsizetype(model.listText.size()));
+        auto* button = new QRadioButton(text, m_radioGroup1);
         button->setObjectName(QStringLiteral("RadioGroup1_%1").arg(row));
         // One column, the rows spread evenly below the caption.
         button->setGeometry(8, 16 + 16 * row, 222, 16);

@@ -29,7 +29,7 @@ bool IsNumber(const std::string& text) {
 
 bool IsBadVerdict(const std::string& text) {
     return text == VerdictText(Verdict::OutOfLimit) || text == VerdictText(Verdict::NoPath) ||
-           text == kNoOperatingPointText;
+           text == NoOperatingPointText();
 }
 
 } // namespace
@@ -107,7 +107,7 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     if (details.settled) {
         m_status->setText(tr("The results the main window shows, and the exact operating point."));
     } else {
-        m_status->setText(tr("The eight passes do not settle: ") + ToQString(kUnstableWarning));
+        m_status->setText(tr("The eight passes do not settle: ") + ToQString(UnstableWarningText()));
     }
     QString headroom = tr("Headroom: ") + ToQString(HeadroomText(details.headroom, sep));
     if (!details.solvable) {
