@@ -297,6 +297,98 @@
         <source>Ticked runs keep their cable when the cables are sized (Plan → Size Cables).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Cable Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loudspeakers</source>
+        <translation type="unfinished">Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Bill of materials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double-click a length or a cable type to change it. Ctrl+C copies the schedule.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies the schedule as tab-separated text (Ctrl+C).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Schließen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished">Kopieren</translation>
+    </message>
+    <message>
+        <source>Exact figures under the worst-case conditions (%1), not the specified check. They follow every change at once.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> No exact figures: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> No operating point: the load is more than the line can carry under these conditions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I(max) exact: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Headroom: </source>
+        <translation type="unfinished">Reserve: </translation>
+    </message>
+    <message>
+        <source>This run lies on no path to a loudspeaker: it carries no current.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cable schedule has no run in row %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 at row %2, column %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid number for the cable length.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cable Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cable Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Cable Schedule as CSV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation type="unfinished">CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>all Files (*)</source>
+        <translation type="unfinished">Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::CableTypesWindow</name>
@@ -767,6 +859,10 @@ Spannungsfall: %2</translation>
     <message>
         <source>The program will use the language you chose at its next start.</source>
         <translation>Das Programm verwendet die gewählte Sprache ab dem nächsten Start.</translation>
+    </message>
+    <message>
+        <source>Worst-Case Conditions</source>
+        <translation type="unfinished">Ungünstigste Bedingungen</translation>
     </message>
 </context>
 <context>
