@@ -28,10 +28,6 @@
 namespace z9k::gui {
 namespace {
 
-// The size the window asks for: beside a main window of 714 px it fits a screen of
-// 1366 x 768 with its taskbar.
-constexpr QSize kWantedSize(620, 680);
-
 const QColor kNoLoudspeakerText(128, 128, 128);
 
 // The edits of the table run once the editor has closed: they rebuild the table.
