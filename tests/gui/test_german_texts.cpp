@@ -37,6 +37,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -380,6 +381,42 @@ TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
     }
     EXPECT_TRUE(leftovers.empty()) << testing::PrintToString(leftovers);
     EXPECT_GT(english.size(), 150U); // the walk reached the windows at all
+}
+
+// The letters marked with "&" among `actions`, and the entries that mark each; submenus
+// are looked at on their own.
+void ExpectDistinctMnemonics(const std::string& where, const QList<QAction*>& actions) {
+    std::map<QChar, std::vector<std::string>> marked;
+    for (QAction* action : actions) {
+        const QString text = action->text();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&')) {
+                    marked[text[i + 1].toLower()].push_back(text.toStdString());
+                }
+                ++i;
+            }
+        }
+        if (QMenu* menu = action->menu()) {
+            ExpectDistinctMnemonics(where + " > " + text.toStdString(), menu->actions());
+        }
+    }
+    for (const auto& [letter, entries] : marked) {
+        EXPECT_EQ(entries.size(), 1U) << where << ": " << testing::PrintToString(entries);
+    }
+}
+
+TEST(GermanTexts, EachMenuMarksDistinctLettersInGerman) {
+    ASSERT_TRUE(UseLanguage(Language::German));
+    {
+        ScriptedPrompter prompter;
+        TForm1::Options options;
+        options.splash = false;
+        auto form = CreateWindows(prompter, options);
+        ExpectDistinctMnemonics("menu bar", form->menuBar()->actions());
+        form->pendingUpdate().F_Update = true;
+    }
+    ASSERT_TRUE(UseLanguage(Language::English));
 }
 
 TEST(GermanTexts, ProgramTextsAreKnownWithTheirPlaceholdersFilledIn) {
