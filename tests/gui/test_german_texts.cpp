@@ -45,17 +45,11 @@
 namespace z9k::gui::test {
 namespace {
 
-// Whether a table's column header is the core's word: the details window's headers and the
-// cable schedule's, but for the schedule's own "Keep" column.
-bool HeaderFromCore(const QWidget* window, const QTableWidget* table, int column) {
-    if (qobject_cast<const SystemDetailsWindow*>(window) != nullptr) {
-        return true;
-    }
-    if (qobject_cast<const CableScheduleWindow*>(window) != nullptr) {
-        return table->objectName() != QLatin1String("ScheduleRuns") ||
-               column != CableScheduleWindow::kKeepColumn;
-    }
-    return false;
+// Whether a column header of the cable schedule is the core's: all are but its own "Keep".
+bool ScheduleHeadFromCore(const QWidget* window, const QTableWidget* table, int column) {
+    return qobject_cast<const CableScheduleWindow*>(window) != nullptr &&
+           (table->objectName() != QLatin1String("ScheduleRuns") ||
+            column != CableScheduleWindow::kKeepColumn);
 }
 
 struct SeenText {
@@ -64,6 +58,10 @@ struct SeenText {
     // Words that other parts give: the core (the details window's table headers) or the
     // windows whose texts other translation files hold.
     bool fromCore = false;
+    // The cable schedule's table heads, the core's words that its CSV export shares: the
+    // core's own tests answer for their German, and while they are English they are not
+    // the window's leftovers.
+    bool scheduleHead = false;
 };
 
 class TextCollector {
@@ -73,9 +71,10 @@ public:
     // Set while a window whose words other parts give is walked.
     bool othersWindow = false;
 
-    void add(const std::string& where, const QString& text, bool fromCore = false) {
+    void add(const std::string& where, const QString& text, bool fromCore = false,
+             bool scheduleHead = false) {
         if (!text.trimmed().isEmpty()) {
-            texts.push_back({where, text, fromCore || othersWindow});
+            texts.push_back({where, text, fromCore || othersWindow, scheduleHead});
         }
     }
 
@@ -100,7 +99,8 @@ public:
                 for (int c = 0; c < table->columnCount(); ++c) {
                     if (const QTableWidgetItem* header = table->horizontalHeaderItem(c)) {
                         add(where + " header " + std::to_string(c), header->text(),
-                            HeaderFromCore(window, table, c));
+                            qobject_cast<SystemDetailsWindow*>(window) != nullptr,
+                            ScheduleHeadFromCore(window, table, c));
                     }
                 }
             }
@@ -370,6 +370,9 @@ TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
     for (std::size_t i = 0; i < english.size(); ++i) {
         ASSERT_EQ(english[i].where, german[i].where);
         const QString& text = english[i].text;
+        if (english[i].scheduleHead) {
+            continue;
+        }
         if (german[i].text == text && !SameInBothLanguages(text) &&
             (coreGerman || (IsProgramText(text) && !english[i].fromCore))) {
             leftovers.push_back(english[i].where + ": \"" + text.toStdString() + "\"");
