@@ -163,7 +163,7 @@
     </message>
     <message>
         <source>Si&amp;ze Cables…</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitungen &amp;dimensionieren…</translation>
     </message>
 </context>
 <context>
@@ -291,11 +291,103 @@
     <name>z9k::gui::CableScheduleWindow</name>
     <message>
         <source>Keep</source>
-        <translation type="unfinished"></translation>
+        <translation>Behalten</translation>
     </message>
     <message>
         <source>Ticked runs keep their cable when the cables are sized (Plan → Size Cables).</source>
-        <translation type="unfinished"></translation>
+        <translation>Angehakte Leitungsabschnitte behalten ihre Leitung, wenn die Leitungen dimensioniert werden (Planung → Leitungen dimensionieren).</translation>
+    </message>
+    <message>
+        <source>Cable Schedule</source>
+        <translation>Leitungsliste</translation>
+    </message>
+    <message>
+        <source>Loudspeakers</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Bill of materials</source>
+        <translation>Materialliste</translation>
+    </message>
+    <message>
+        <source>Double-click a length or a cable type to change it. Ctrl+C copies the schedule.</source>
+        <translation>Doppelklicken Sie auf eine Länge oder einen Leitungstyp, um ihn zu ändern. Strg+C kopiert die Leitungsliste.</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Copies the schedule as tab-separated text (Ctrl+C).</source>
+        <translation>Kopiert die Leitungsliste als tabulatorgetrennten Text (Strg+C).</translation>
+    </message>
+    <message>
+        <source>&amp;Export CSV…</source>
+        <translation>Als CSV &amp;exportieren…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Exact figures under the worst-case conditions (%1), not the specified check. They follow every change at once.</source>
+        <translation>Exakte Werte unter den ungünstigsten Bedingungen (%1), nicht die festgelegte Prüfung. Sie folgen jeder Änderung sofort.</translation>
+    </message>
+    <message>
+        <source> No exact figures: </source>
+        <translation> Keine exakten Werte: </translation>
+    </message>
+    <message>
+        <source> No operating point: the load is more than the line can carry under these conditions.</source>
+        <translation> Kein Arbeitspunkt: Die Last ist größer, als die Leitung unter diesen Bedingungen tragen kann.</translation>
+    </message>
+    <message>
+        <source>I(max) exact: %1</source>
+        <translation>I(max) exakt: %1</translation>
+    </message>
+    <message>
+        <source>Headroom: </source>
+        <translation>Reserve: </translation>
+    </message>
+    <message>
+        <source>This run lies on no path to a loudspeaker: it carries no current.</source>
+        <translation>Dieser Leitungsabschnitt liegt auf keinem Weg zu einem Lautsprecher: Er führt keinen Strom.</translation>
+    </message>
+    <message>
+        <source>The cable schedule has no run in row %1.</source>
+        <translation>Die Leitungsliste hat keinen Leitungsabschnitt in Zeile %1.</translation>
+    </message>
+    <message>
+        <source>%1 at row %2, column %3</source>
+        <translation>%1 in Zeile %2, Spalte %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid number for the cable length.</source>
+        <translation>„%1“ ist keine gültige Zahl für die Leitungslänge.</translation>
+    </message>
+    <message>
+        <source>Cable Length</source>
+        <translation>Leitungslänge</translation>
+    </message>
+    <message>
+        <source>Cable Type</source>
+        <translation>Leitungstyp</translation>
+    </message>
+    <message>
+        <source>Export Cable Schedule as CSV</source>
+        <translation>Leitungsliste als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>all Files (*)</source>
+        <translation>Alle Dateien (*)</translation>
     </message>
 </context>
 <context>
@@ -457,151 +549,151 @@ Spannungsfall: %2</translation>
     <name>z9k::gui::SizeCablesWindow</name>
     <message>
         <source>I(max) stays above %1</source>
-        <translation type="unfinished"></translation>
+        <translation>I(max) bleibt über %1</translation>
     </message>
     <message>
         <source>U(in,min) of the loudspeaker in slot %1 stays below %2</source>
-        <translation type="unfinished"></translation>
+        <translation>U(in,min) des Lautsprechers auf Platz %1 bleibt unter %2</translation>
     </message>
     <message>
         <source>the line collapses before the reserve is reached</source>
-        <translation type="unfinished"></translation>
+        <translation>die Leitung bricht zusammen, bevor die Reserve erreicht ist</translation>
     </message>
     <message>
         <source>the loudspeaker in slot %1 has no path to the CCU</source>
-        <translation type="unfinished"></translation>
+        <translation>der Lautsprecher auf Platz %1 hat keine Verbindung zur Zentrale</translation>
     </message>
     <message>
         <source>row %1, column %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile %1, Spalte %2</translation>
     </message>
     <message>
         <source>Size Cables</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitungen dimensionieren</translation>
     </message>
     <message>
         <source>The least copper on the runs to the loudspeakers that keeps every limit of the exact operating point under the worst-case conditions, with the load reserve below.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das wenigste Kupfer auf den Leitungsabschnitten zu den Lautsprechern, das jede Grenze des exakten Arbeitspunkts unter den ungünstigsten Bedingungen einhält, mit der Lastreserve unten.</translation>
     </message>
     <message>
         <source>Cable &amp;family:</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitungs&amp;familie:</translation>
     </message>
     <message>
         <source>The load may grow by this much before a limit is reached: the exact limit factor is at least 1 + the reserve.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um so viel darf die Last wachsen, bevor eine Grenze erreicht wird: Der exakte Grenzfaktor ist mindestens 1 + die Reserve.</translation>
     </message>
     <message>
         <source>&amp;Reserve:</source>
-        <translation type="unfinished"></translation>
+        <translation>Last&amp;reserve:</translation>
     </message>
     <message>
         <source>Runs kept:</source>
-        <translation type="unfinished"></translation>
+        <translation>Behaltene Abschnitte:</translation>
     </message>
     <message>
         <source>Every run the sizing chooses a cable for, changed or not; a suggested cable in bold replaces the one the run has now.</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeder Leitungsabschnitt, für den die Dimensionierung eine Leitung wählt, ob geändert oder nicht; eine fett gezeigte vorgeschlagene Leitung ersetzt die jetzige des Abschnitts.</translation>
     </message>
     <message>
         <source>Row</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeile</translation>
     </message>
     <message>
         <source>Column</source>
-        <translation type="unfinished"></translation>
+        <translation>Spalte</translation>
     </message>
     <message>
         <source>Length (m)</source>
-        <translation type="unfinished"></translation>
+        <translation>Länge (m)</translation>
     </message>
     <message>
         <source>Cable now</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitung jetzt</translation>
     </message>
     <message>
         <source>Suggested</source>
-        <translation type="unfinished"></translation>
+        <translation>Vorschlag</translation>
     </message>
     <message>
         <source>Drop now (V)</source>
-        <translation type="unfinished"></translation>
+        <translation>Spannungsfall jetzt (V)</translation>
     </message>
     <message>
         <source>Drop after (V)</source>
-        <translation type="unfinished"></translation>
+        <translation>Spannungsfall danach (V)</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>Stops the sizing; nothing changes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Bricht die Dimensionierung ab; nichts wird geändert.</translation>
     </message>
     <message>
         <source>&amp;Apply</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Übernehmen</translation>
     </message>
     <message>
         <source>Closes the window; nothing changes.</source>
-        <translation type="unfinished"></translation>
+        <translation>Schließt das Fenster; nichts wird geändert.</translation>
     </message>
     <message>
         <source>Sizing cancelled. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensionierung abgebrochen. Nichts wurde geändert.</translation>
     </message>
     <message>
         <source>none (tick a run&apos;s &quot;Keep&quot; in the cable schedule to keep its cable)</source>
-        <translation type="unfinished"></translation>
+        <translation>keine (haken Sie „Behalten“ eines Abschnitts in der Leitungsliste an, damit er seine Leitung behält)</translation>
     </message>
     <message>
         <source>Choose a cable family.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie eine Leitungsfamilie.</translation>
     </message>
     <message>
         <source>Sizing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensionierung läuft…</translation>
     </message>
     <message>
         <source>Sizing… %1 exact solves so far.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimensionierung läuft… bisher %1 exakte Berechnungen.</translation>
     </message>
     <message>
         <source>The sizing failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dimensionierung ist fehlgeschlagen: %1</translation>
     </message>
     <message>
         <source>No run to size: no line with a length lies on the path of a loudspeaker, or every such run is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kein Abschnitt zu dimensionieren: Keine Leitung mit einer Länge liegt auf dem Weg eines Lautsprechers, oder jeder solche Abschnitt wird behalten.</translation>
     </message>
     <message>
         <source>No cable of %1 keeps every limit with a reserve of %2 %: %3. The largest cables reach a reserve of %4 %. Copper now: %5 kg.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Leitung aus %1 hält jede Grenze mit einer Reserve von %2 % ein: %3. Die größten Leitungen erreichen eine Reserve von %4 %. Kupfer jetzt: %5 kg.</translation>
     </message>
     <message>
         <source>Copper: %1 kg now, %2 kg after. Reserve reached: %3 % (exact limit factor %4).</source>
-        <translation type="unfinished"></translation>
+        <translation>Kupfer: %1 kg jetzt, %2 kg danach. Erreichte Reserve: %3 % (exakter Grenzfaktor %4).</translation>
     </message>
     <message>
         <source>Every run has its suggested cable already.</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeder Abschnitt hat schon seine vorgeschlagene Leitung.</translation>
     </message>
     <message>
         <source>%1 of %2 runs get another cable.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 von %2 Abschnitten erhalten eine andere Leitung.</translation>
     </message>
     <message>
         <source>The network has changed since this preview; it is sized again. Nothing was applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Netz hat sich seit dieser Vorschau geändert; es wird neu dimensioniert. Nichts wurde übernommen.</translation>
     </message>
     <message>
         <source>Size cables (1 run)</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitungen dimensionieren (1 Abschnitt)</translation>
     </message>
     <message>
         <source>Size cables (%1 runs)</source>
-        <translation type="unfinished"></translation>
+        <translation>Leitungen dimensionieren (%1 Abschnitte)</translation>
     </message>
 </context>
 <context>
@@ -767,6 +859,10 @@ Spannungsfall: %2</translation>
     <message>
         <source>The program will use the language you chose at its next start.</source>
         <translation>Das Programm verwendet die gewählte Sprache ab dem nächsten Start.</translation>
+    </message>
+    <message>
+        <source>Worst-Case Conditions</source>
+        <translation>Ungünstigste Bedingungen</translation>
     </message>
 </context>
 <context>

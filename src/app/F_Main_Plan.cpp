@@ -57,7 +57,7 @@ void TForm1::editWorstCaseConditions() {
     if (m_conditionsDialog->exec() != QDialog::Accepted) {
         return;
     }
-    step(QStringLiteral("Worst-Case Conditions"), [&] {
+    step(tr("Worst-Case Conditions"), [&] {
         HideResults();
         m_model.WorstCase = m_conditionsDialog->conditions();
     });

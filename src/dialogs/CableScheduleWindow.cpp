@@ -28,13 +28,7 @@
 namespace z9k::gui {
 namespace {
 
-// The size the window asks for: beside a main window of 714 px it fits a screen of
-// 1366 x 768 with its taskbar.
-constexpr QSize kWantedSize(620, 680);
-
 const QColor kNoLoudspeakerText(128, 128, 128);
-const QString kNoLoudspeakerHint =
-    QStringLiteral("This run lies on no path to a loudspeaker: it carries no current.");
 
 // The edits of the table run once the editor has closed: they rebuild the table.
 template <class F> void AfterEditor(QObject* context, F&& f) {
@@ -155,7 +149,7 @@ QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect&
 CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent)
     : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model) {
     setObjectName(QStringLiteral("CableScheduleWindow"));
-    setWindowTitle(QStringLiteral("Cable Schedule"));
+    setWindowTitle(tr("Cable Schedule"));
     resize(kWantedSize);
 
     auto* layout = new QVBoxLayout(this);
@@ -173,10 +167,10 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     layout->addWidget(m_catalogError);
 
     const char* names[] = {"ScheduleRuns", "ScheduleSpeakers", "ScheduleMaterials"};
-    const char* captions[] = {nullptr, "Loudspeakers", "Bill of materials"};
+    const char* captions[] = {nullptr, QT_TR_NOOP("Loudspeakers"), QT_TR_NOOP("Bill of materials")};
     for (int t = 0; t < 3; ++t) {
         if (captions[t]) {
-            auto* caption = new QLabel(QString::fromLatin1(captions[t]), this);
+            auto* caption = new QLabel(tr(captions[t]), this);
             caption->setFont(ArialPx(13, true));
             layout->addWidget(caption);
         }
@@ -205,8 +199,8 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
                 const int row = item->row();
                 Guarded(m_prompter, this, [this, row, keep] { setKeep(row, keep); });
             });
-            table->setToolTip(QStringLiteral("Double-click a length or a cable type to change "
-                                             "it. Ctrl+C copies the schedule."));
+            table->setToolTip(tr("Double-click a length or a cable type to change it. Ctrl+C "
+                                 "copies the schedule."));
             m_summary = new QLabel(this);
             m_summary->setObjectName(QStringLiteral("ScheduleSummary"));
             m_summary->setWordWrap(true);
@@ -216,12 +210,12 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     }
 
     auto* buttons = new QHBoxLayout;
-    auto* copyButton = new QPushButton(QStringLiteral("&Copy"), this);
+    auto* copyButton = new QPushButton(tr("&Copy"), this);
     copyButton->setObjectName(QStringLiteral("ScheduleCopy"));
-    copyButton->setToolTip(QStringLiteral("Copies the schedule as tab-separated text (Ctrl+C)."));
-    auto* exportButton = new QPushButton(QStringLiteral("&Export CSV\u2026"), this);
+    copyButton->setToolTip(tr("Copies the schedule as tab-separated text (Ctrl+C)."));
+    auto* exportButton = new QPushButton(tr("&Export CSV\u2026"), this);
     exportButton->setObjectName(QStringLiteral("ScheduleExportCsv"));
-    auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+    auto* closeButton = new QPushButton(tr("Close"), this);
     buttons->addWidget(copyButton);
     buttons->addWidget(exportButton);
     buttons->addStretch(1);
@@ -233,7 +227,7 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
             [this] { Guarded(m_prompter, this, [this] { exportCsv(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    auto* copyAction = new QAction(QStringLiteral("Copy"), this);
+    auto* copyAction = new QAction(tr("Copy"), this);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setShortcutContext(Qt::WindowShortcut);
     connect(copyAction, &QAction::triggered, this,
@@ -253,27 +247,27 @@ void CableScheduleWindow::setCatalog(CableCatalog catalog, const QString& error)
 void CableScheduleWindow::refresh() {
     m_schedule = BuildCableSchedule(m_model, m_model.WorstCase, m_catalog);
     const std::string sep = DecimalSeparator();
-    QString heading = QStringLiteral("Exact figures under the worst-case conditions (%1), not "
-                                     "the specified check. They follow every change at once.")
+    QString heading = tr("Exact figures under the worst-case conditions (%1), not the "
+                         "specified check. They follow every change at once.")
                           .arg(ToQString(ConditionsText(m_schedule.conditions, sep)));
     if (!m_schedule.problem.empty()) {
-        heading += QStringLiteral(" No exact figures: ") + ToQString(m_schedule.problem);
+        heading += tr(" No exact figures: ") + ToQString(m_schedule.problem);
     } else if (!m_schedule.solvable) {
-        heading += QStringLiteral(" No operating point: the load is more than the line can "
-                                  "carry under these conditions.");
+        heading += tr(" No operating point: the load is more than the line can carry under "
+                      "these conditions.");
     }
     m_heading->setText(heading);
 
     QString summary;
     if (m_schedule.imax) {
-        summary = QStringLiteral("I(max) exact: %1")
-                      .arg(ToQString(AmpsText(*m_schedule.imax, kExactDecimals, sep)));
+        summary =
+            tr("I(max) exact: %1").arg(ToQString(AmpsText(*m_schedule.imax, kExactDecimals, sep)));
         if (m_schedule.imaxVerdict) {
             summary += QStringLiteral(" (%1)").arg(ToQString(VerdictText(*m_schedule.imaxVerdict)));
         }
         summary += QStringLiteral(". ");
     }
-    summary += QStringLiteral("Headroom: ") + ToQString(HeadroomText(m_schedule.headroom, sep));
+    summary += tr("Headroom: ") + ToQString(HeadroomText(m_schedule.headroom, sep));
     m_summary->setText(summary);
 
     fill(Runs, ScheduleTable(m_schedule, sep));
@@ -294,6 +288,8 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
         header << ToQString(h);
     }
     t->setHorizontalHeaderLabels(header);
+    const QString noLoudspeakerHint =
+        tr("This run lies on no path to a loudspeaker: it carries no current.");
     for (int r = 0; r < int(text.rows.size()); ++r) {
         const auto& row = text.rows[std::size_t(r)];
         const bool quiet = which == Runs && std::size_t(r) < m_schedule.rows.size() &&
@@ -308,7 +304,7 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
                                     : item->flags() & ~Qt::ItemIsEditable);
             if (quiet) {
                 item->setForeground(kNoLoudspeakerText);
-                item->setToolTip(kNoLoudspeakerHint);
+                item->setToolTip(noLoudspeakerHint);
             }
             t->setItem(r, c, item);
         }
@@ -372,8 +368,8 @@ void CableScheduleWindow::setKeep(int tableRow, bool keep) {
 
 TLeitung CableScheduleWindow::runOfRow(int tableRow, int* cell) const {
     if (tableRow < 0 || std::size_t(tableRow) >= m_schedule.rows.size()) {
-        throw std::out_of_range("The cable schedule has no run in row " +
-                                std::to_string(tableRow + 1) + ".");
+        throw std::out_of_range(
+            tr("The cable schedule has no run in row %1.").arg(tableRow + 1).toStdString());
     }
     *cell = m_schedule.rows[std::size_t(tableRow)].index;
     return m_model.cell(*cell);
@@ -383,11 +379,9 @@ void CableScheduleWindow::edit(const QString& what, int cell, const TLeitung& ru
     if (!m_editRun) {
         return;
     }
-    m_editRun(QStringLiteral("%1 at row %2, column %3")
-                  .arg(what)
-                  .arg(CellRow(cell) + 1)
-                  .arg(CellColumn(cell) + 1),
-              cell, run);
+    m_editRun(
+        tr("%1 at row %2, column %3").arg(what).arg(CellRow(cell) + 1).arg(CellColumn(cell) + 1),
+        cell, run);
 }
 
 void CableScheduleWindow::setLength(int tableRow, const QString& text) {
@@ -400,15 +394,13 @@ void CableScheduleWindow::setLength(int tableRow, const QString& text) {
         if (!value || *value < 0.0) {
             refresh();
             throw std::invalid_argument(
-                QStringLiteral("\"%1\" is not a valid number for the cable length.")
-                    .arg(text)
-                    .toStdString());
+                tr("\"%1\" is not a valid number for the cable length.").arg(text).toStdString());
         }
         laenge = *value;
     }
     run.laenge = laenge;
     UpdateLineResistance(run);
-    edit(QStringLiteral("Cable Length"), cell, run);
+    edit(tr("Cable Length"), cell, run);
 }
 
 void CableScheduleWindow::setCableType(int tableRow, const QString& name) {
@@ -421,7 +413,7 @@ void CableScheduleWindow::setCableType(int tableRow, const QString& name) {
     }
     ApplyCableType(run, *type);
     UpdateLineResistance(run);
-    edit(QStringLiteral("Cable Type"), cell, run);
+    edit(tr("Cable Type"), cell, run);
 }
 
 void CableScheduleWindow::commitLength(int tableRow, const QString& text) {
@@ -446,8 +438,8 @@ bool CableScheduleWindow::exportCsv() {
         request = m_exportRequest();
     }
     request.save = true;
-    request.title = QStringLiteral("Export Cable Schedule as CSV");
-    request.filters = {QStringLiteral("CSV Files (*.csv)"), QStringLiteral("all Files (*)")};
+    request.title = tr("Export Cable Schedule as CSV");
+    request.filters = {tr("CSV Files (*.csv)"), tr("all Files (*)")};
     request.defaultSuffix = QStringLiteral("csv");
     const QString path = m_prompter.chooseFile(this, request);
     if (path.isEmpty()) {

@@ -96,6 +96,9 @@ public:
 
     // Puts the window beside the main window `main` (BesideMainWindow on its screen).
     void placeBeside(QWidget& main);
+    // The size the window asks for: beside a main window of 714 px it fits a screen of
+    // 1366 x 768 with its taskbar.
+    static constexpr QSize kWantedSize{620, 680};
 
     // Columns of the runs' table.
     static constexpr int kLengthColumn = 2;

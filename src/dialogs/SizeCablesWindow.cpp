@@ -25,8 +25,6 @@
 namespace z9k::gui {
 namespace {
 
-// Beside a main window of 714 px it fits a screen of 1366 x 768 with its taskbar.
-constexpr QSize kWantedSize(620, 560);
 constexpr int kTickMs = 100;
 constexpr int kLengthDecimals = 2;
 constexpr int kMassDecimals = 3;

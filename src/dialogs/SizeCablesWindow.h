@@ -112,6 +112,9 @@ public:
     void setBeforeSolve(std::function<void()> hook) { m_beforeSolve = std::move(hook); }
     // How long a sizing runs before its progress and "Cancel" show.
     static constexpr int kProgressDelayMs = 300;
+    // The size the window opens with: beside a main window of 714 px it fits a screen of
+    // 1366 x 768 with its taskbar.
+    static constexpr QSize kWantedSize{620, 560};
 
     // Columns of the preview.
     enum Column {

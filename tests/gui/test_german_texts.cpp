@@ -11,6 +11,7 @@
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SizeCablesWindow.h"
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
@@ -23,15 +24,20 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QTranslator>
+#include <QUndoStack>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +45,23 @@
 namespace z9k::gui::test {
 namespace {
 
+// Whether a column header of the cable schedule is the core's: all are but its own "Keep".
+bool ScheduleHeadFromCore(const QWidget* window, const QTableWidget* table, int column) {
+    return qobject_cast<const CableScheduleWindow*>(window) != nullptr &&
+           (table->objectName() != QLatin1String("ScheduleRuns") ||
+            column != CableScheduleWindow::kKeepColumn);
+}
+
 struct SeenText {
     std::string where; // the window, the control and what of it
     QString text;
     // Words that other parts give: the core (the details window's table headers) or the
     // windows whose texts other translation files hold.
     bool fromCore = false;
+    // The cable schedule's table heads, the core's words that its CSV export shares: the
+    // core's own tests answer for their German, and while they are English they are not
+    // the window's leftovers.
+    bool scheduleHead = false;
 };
 
 class TextCollector {
@@ -54,9 +71,10 @@ public:
     // Set while a window whose words other parts give is walked.
     bool othersWindow = false;
 
-    void add(const std::string& where, const QString& text, bool fromCore = false) {
+    void add(const std::string& where, const QString& text, bool fromCore = false,
+             bool scheduleHead = false) {
         if (!text.trimmed().isEmpty()) {
-            texts.push_back({where, text, fromCore || othersWindow});
+            texts.push_back({where, text, fromCore || othersWindow, scheduleHead});
         }
     }
 
@@ -81,7 +99,8 @@ public:
                 for (int c = 0; c < table->columnCount(); ++c) {
                     if (const QTableWidgetItem* header = table->horizontalHeaderItem(c)) {
                         add(where + " header " + std::to_string(c), header->text(),
-                            qobject_cast<SystemDetailsWindow*>(window) != nullptr);
+                            qobject_cast<SystemDetailsWindow*>(window) != nullptr,
+                            ScheduleHeadFromCore(window, table, c));
                     }
                 }
             }
@@ -105,6 +124,11 @@ public:
                 menus(name + " > " + menu->objectName().toStdString(), menu->actions());
             }
         }
+    }
+
+    // The name of the last step in the Edit menu ("Undo ..." says it in either language).
+    void undoStep(const std::string& name, TForm1& form) {
+        add(name + " undo step", form.undoStack().undoText());
     }
 
     void messages(const std::string& name, const ScriptedPrompter& prompter) {
@@ -201,9 +225,37 @@ std::vector<SeenText> ProgramTexts() {
 
     seen.othersWindow = true;
     seen.window("update dialog", form->findChild<TDlg_Update_Fenster*>());
-    form->showCableSchedule();
-    seen.window("cable schedule", form->scheduleWindow());
     seen.othersWindow = false;
+
+    // The cable schedule, its export's file dialog, a length that is no number, and the
+    // undo steps of a length and of the conditions.
+    form->showCableSchedule();
+    CableScheduleWindow* schedule = form->scheduleWindow();
+    seen.window("cable schedule", schedule);
+    EXPECT_GT(schedule->table(CableScheduleWindow::Runs)->rowCount(), 0);
+    prompter.shown.clear();
+    prompter.files.push_back(QString());
+    schedule->exportCsv();
+    schedule->commitLength(0, QStringLiteral("x"));
+    seen.messages("cable schedule", prompter);
+    schedule->commitLength(0, QStringLiteral("12"));
+    seen.undoStep("cable schedule length", *form);
+    QTimer::singleShot(0, [&form] {
+        form->conditionsDialog()->supplyField()->setText(QStringLiteral("38"));
+        form->conditionsDialog()->takeFields();
+    });
+    form->editWorstCaseConditions();
+    seen.undoStep("conditions", *form);
+
+    // Size Cables with a preview that changes runs, and its step applied.
+    form->model() = ExampleBranchNetwork();
+    form->model().WorstCase = Conditions{38.0, 30.0};
+    form->showSizeCables();
+    SizeCablesWindow* sizing = form->sizeCablesWindow();
+    EXPECT_TRUE(QTest::qWaitFor([sizing] { return !sizing->sizing(); }, 30000));
+    seen.window("size cables", sizing);
+    EXPECT_TRUE(sizing->apply());
+    seen.undoStep("size cables", *form);
 
     ConditionsDialog conditions(prompter, form.get());
     seen.window("conditions", &conditions);
@@ -242,9 +294,9 @@ bool SameInBothLanguages(const QString& text) {
     return rest.isEmpty();
 }
 
-// The program's own texts, as patterns (a %1 stands for anything): its translation file's
-// source texts.
-std::vector<QRegularExpression> ProgramSourceTexts() {
+// The program's own texts, as patterns (a %1, escaped as "\%1", stands for anything): its
+// translation file's source texts; with `framesOnly`, those with words around a %1.
+std::vector<QRegularExpression> ProgramSourceTexts(bool framesOnly = false) {
     std::vector<QRegularExpression> patterns;
     QFile file(QStringLiteral(Z9K_SOURCE_DIR "/resources/translations/z9k_program_de.ts"));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -254,9 +306,16 @@ std::vector<QRegularExpression> ProgramSourceTexts() {
     QXmlStreamReader ts(&file);
     while (ts.readNextStartElement() || !ts.atEnd()) {
         if (ts.isStartElement() && ts.name() == QLatin1String("source")) {
-            const QString pattern =
-                QRegularExpression::escape(ts.readElementText())
-                    .replace(QRegularExpression(QStringLiteral("%\\d")), QStringLiteral(".*"));
+            const QString source = ts.readElementText();
+            static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+            if (framesOnly && (!source.contains(placeholder) ||
+                               !QString(source)
+                                    .remove(placeholder)
+                                    .contains(QRegularExpression(QStringLiteral("\\p{L}"))))) {
+                continue;
+            }
+            const QString pattern = QRegularExpression::escape(source).replace(
+                QRegularExpression(QStringLiteral("\\\\%\\d")), QStringLiteral(".*"));
             patterns.emplace_back(QRegularExpression::anchoredPattern(pattern),
                                   QRegularExpression::DotMatchesEverythingOption);
         } else if (!ts.isStartElement()) {
@@ -264,6 +323,21 @@ std::vector<QRegularExpression> ProgramSourceTexts() {
         }
     }
     return patterns;
+}
+
+bool IsProgramText(const QString& text) {
+    static const std::vector<QRegularExpression> patterns = ProgramSourceTexts();
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
+}
+
+// Whether a text is one of the program's texts with words around a %1 whose words are still
+// the English ones ("Cable Length in Zeile 3, Spalte 1" is not, "Leitungslänge at row 3,
+// column 1" is).
+bool HasAnEnglishFrame(const QString& text) {
+    static const std::vector<QRegularExpression> patterns = ProgramSourceTexts(true);
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
 }
 
 // Whether the core's and the update's German texts are part of this build.
@@ -291,23 +365,86 @@ TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
     // update dialog's come through their own translations; while those have no German
     // texts, only the program's own texts can be required in German.
     const bool coreGerman = CoreSpeaksGerman();
-    const std::vector<QRegularExpression> programTexts = ProgramSourceTexts();
-    ASSERT_GT(programTexts.size(), 100U);
-    const auto isProgramText = [&](const QString& text) {
-        return std::any_of(programTexts.begin(), programTexts.end(),
-                           [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
-    };
+    ASSERT_GT(ProgramSourceTexts().size(), 100U);
     std::vector<std::string> leftovers;
     for (std::size_t i = 0; i < english.size(); ++i) {
         ASSERT_EQ(english[i].where, german[i].where);
         const QString& text = english[i].text;
+        if (english[i].scheduleHead) {
+            continue;
+        }
         if (german[i].text == text && !SameInBothLanguages(text) &&
-            (coreGerman || (isProgramText(text) && !english[i].fromCore))) {
+            (coreGerman || (IsProgramText(text) && !english[i].fromCore))) {
             leftovers.push_back(english[i].where + ": \"" + text.toStdString() + "\"");
+        } else if (german[i].text != text && HasAnEnglishFrame(german[i].text) &&
+                   (coreGerman || !english[i].fromCore)) {
+            // The words filled in are German, the words around them are not.
+            leftovers.push_back(english[i].where + ": \"" + german[i].text.toStdString() + "\"");
         }
     }
     EXPECT_TRUE(leftovers.empty()) << testing::PrintToString(leftovers);
     EXPECT_GT(english.size(), 150U); // the walk reached the windows at all
+}
+
+// The letters marked with "&" among `actions`, and the entries that mark each; submenus
+// are looked at on their own.
+void ExpectDistinctMnemonics(const std::string& where, const QList<QAction*>& actions) {
+    std::map<QChar, std::vector<std::string>> marked;
+    for (QAction* action : actions) {
+        const QString text = action->text();
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == QLatin1Char('&')) {
+                if (text[i + 1] != QLatin1Char('&')) {
+                    marked[text[i + 1].toLower()].push_back(text.toStdString());
+                }
+                ++i;
+            }
+        }
+        if (QMenu* menu = action->menu()) {
+            ExpectDistinctMnemonics(where + " > " + text.toStdString(), menu->actions());
+        }
+    }
+    for (const auto& [letter, entries] : marked) {
+        EXPECT_EQ(entries.size(), 1U) << where << ": " << testing::PrintToString(entries);
+    }
+}
+
+TEST(GermanTexts, EachMenuMarksDistinctLettersInGerman) {
+    ASSERT_TRUE(UseLanguage(Language::German));
+    {
+        ScriptedPrompter prompter;
+        TForm1::Options options;
+        options.splash = false;
+        auto form = CreateWindows(prompter, options);
+        ExpectDistinctMnemonics("menu bar", form->menuBar()->actions());
+        form->pendingUpdate().F_Update = true;
+    }
+    ASSERT_TRUE(UseLanguage(Language::English));
+}
+
+TEST(GermanTexts, ProgramTextsAreKnownWithTheirPlaceholdersFilledIn) {
+    const struct {
+        const char* text;
+        bool program;
+    } cases[] = {
+        {"Cable Length", true},
+        {"Cable Length at row 3, column 1", true},
+        {"\"x\" is not a valid number for the cable length.", true},
+        {"Size cables (2 runs)", true},
+        {"Copper: 4.032 kg now, 9.856 kg after. Reserve reached: 20.8 % (exact limit factor "
+         "1.208).",
+         true},
+        {"Cable Length at row 3", false},
+        {"Size cables", false},
+        {"Leitungslänge", false},
+        {"Verdict exact", false}, // a header the core gives
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsProgramText(QString::fromUtf8(c.text)), c.program) << c.text;
+    }
+    EXPECT_TRUE(HasAnEnglishFrame(QString::fromUtf8("Leitungslänge at row 3, column 1")));
+    EXPECT_FALSE(HasAnEnglishFrame(QString::fromUtf8("Cable Length in Zeile 3, Spalte 1")));
+    EXPECT_FALSE(HasAnEnglishFrame(QStringLiteral("Cable Length"))); // no %1: not a frame
 }
 
 TEST(GermanTexts, OnlyNamesNumbersAndUnitsCountAsTheSameInBothLanguages) {

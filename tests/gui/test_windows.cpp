@@ -5,11 +5,13 @@
 #include "MainWindowFixture.h"
 
 #include "base/ProgramInfo.h"
+#include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
 #include "dialogs/F_Info_Pro.h"
+#include "dialogs/SizeCablesWindow.h"
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
@@ -109,6 +111,23 @@ QRect InWindow(const QWidget* w) {
     return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
 }
 
+// The text a label draws: with a buddy, an ampersand marks the mnemonic and is not drawn
+// ("&&" draws one).
+QString DrawnText(const QLabel* label) {
+    const QString text = label->text();
+    if (label->buddy() == nullptr || label->textFormat() == Qt::RichText) {
+        return text;
+    }
+    QString drawn;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+        }
+        drawn += text[i];
+    }
+    return drawn;
+}
+
 // Where a label's text inks, in window pixels from left to right; empty when it inks
 // nothing. Each line is placed in the label's box as the label aligns it.
 std::pair<qreal, qreal> TextSpan(const QLabel* label) {
@@ -118,7 +137,7 @@ std::pair<qreal, qreal> TextSpan(const QLabel* label) {
         QStyle::visualAlignment(label->layoutDirection(), label->alignment());
     qreal left = std::numeric_limits<qreal>::max();
     qreal right = std::numeric_limits<qreal>::lowest();
-    for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+    for (const QString& line : DrawnText(label).split(QLatin1Char('\n'))) {
         const TextInk ink = InkOf(label->font(), line, dpr);
         if (ink.last < ink.first) {
             continue;
@@ -340,6 +359,35 @@ TEST_F(WindowLayoutTest, PlanAndDetailsWindowsLabelsFit) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&types));
     ExpectLabelsFit(&types, "opened");
     ExpectButtonTextsFit(&types, "opened");
+}
+
+TEST_F(WindowLayoutTest, CableScheduleAndSizeCablesLabelsFit) {
+    // The schedule of a checked network, and the sizing of one that needs other cables: its
+    // preview, the summary of the copper and the runs kept. The offscreen screen (800 x 800
+    // px, 400 x 400 at the scale factor 2) has no room beside the main window, so the windows
+    // are measured at the size they open with on a screen of 1366 x 768.
+    form->model() = ExampleBranchNetwork();
+    runCheck();
+    form->showCableSchedule();
+    CableScheduleWindow* schedule = form->scheduleWindow();
+    ASSERT_NE(schedule, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(schedule));
+    schedule->resize(CableScheduleWindow::kWantedSize);
+    QCoreApplication::processEvents();
+    ExpectLabelsFit(schedule, "branch example checked");
+    ExpectButtonTextsFit(schedule, "branch example checked");
+
+    form->model().WorstCase = Conditions{38.0, 30.0};
+    form->showSizeCables();
+    SizeCablesWindow* sizing = form->sizeCablesWindow();
+    ASSERT_NE(sizing, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sizing));
+    ASSERT_TRUE(QTest::qWaitFor([sizing] { return !sizing->sizing(); }, 30000));
+    sizing->resize(SizeCablesWindow::kWantedSize);
+    QCoreApplication::processEvents(); // the layout, with the summary the sizing has set
+    ASSERT_FALSE(sizing->summaryLabel()->text().isEmpty());
+    ExpectLabelsFit(sizing, "branch example sized");
+    ExpectButtonTextsFit(sizing, "branch example sized");
 }
 
 TEST_F(WindowLayoutTest, UpdateDialogStatusLabelFits) {
