@@ -32,7 +32,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTranslator>
 #include <QUndoStack>
 #include <QXmlStreamReader>
 
@@ -45,36 +44,18 @@
 namespace z9k::gui::test {
 namespace {
 
-// Whether a column header of the cable schedule is the core's: all are but its own "Keep".
-bool ScheduleHeadFromCore(const QWidget* window, const QTableWidget* table, int column) {
-    return qobject_cast<const CableScheduleWindow*>(window) != nullptr &&
-           (table->objectName() != QLatin1String("ScheduleRuns") ||
-            column != CableScheduleWindow::kKeepColumn);
-}
-
 struct SeenText {
     std::string where; // the window, the control and what of it
     QString text;
-    // Words that other parts give: the core (the details window's table headers) or the
-    // windows whose texts other translation files hold.
-    bool fromCore = false;
-    // The cable schedule's table heads, the core's words that its CSV export shares: the
-    // core's own tests answer for their German, and while they are English they are not
-    // the window's leftovers.
-    bool scheduleHead = false;
 };
 
 class TextCollector {
 public:
     std::vector<SeenText> texts;
 
-    // Set while a window whose words other parts give is walked.
-    bool othersWindow = false;
-
-    void add(const std::string& where, const QString& text, bool fromCore = false,
-             bool scheduleHead = false) {
+    void add(const std::string& where, const QString& text) {
         if (!text.trimmed().isEmpty()) {
-            texts.push_back({where, text, fromCore || othersWindow, scheduleHead});
+            texts.push_back({where, text});
         }
     }
 
@@ -98,9 +79,7 @@ public:
             } else if (auto* table = qobject_cast<QTableWidget*>(w)) {
                 for (int c = 0; c < table->columnCount(); ++c) {
                     if (const QTableWidgetItem* header = table->horizontalHeaderItem(c)) {
-                        add(where + " header " + std::to_string(c), header->text(),
-                            qobject_cast<SystemDetailsWindow*>(window) != nullptr,
-                            ScheduleHeadFromCore(window, table, c));
+                        add(where + " header " + std::to_string(c), header->text());
                     }
                 }
             }
@@ -223,9 +202,7 @@ std::vector<SeenText> ProgramTexts() {
     about->timer1().stop();
     seen.window("about window", about);
 
-    seen.othersWindow = true;
     seen.window("update dialog", form->findChild<TDlg_Update_Fenster*>());
-    seen.othersWindow = false;
 
     // The cable schedule, its export's file dialog, a length that is no number, and the
     // undo steps of a length and of the conditions.
@@ -269,13 +246,14 @@ std::vector<SeenText> ProgramTexts() {
     return seen.texts;
 }
 
-// Texts that read the same in German: the program's name, the languages' own names, the
-// loudspeakers' product names, and numbers with units and the figures' names (I(max),
+// Texts that read the same in German: the program's name, the languages' own names, "OK",
+// the loudspeakers' product names, and numbers with units and the figures' names (I(max),
 // U(in,min)).
 bool SameInBothLanguages(const QString& text) {
     static const QStringList same = [] {
         QStringList names = {QStringLiteral("Z9K System Check"), QStringLiteral("English"),
-                             QStringLiteral("Deutsch"), QStringLiteral("Version")};
+                             QStringLiteral("Deutsch"), QStringLiteral("Version"),
+                             QStringLiteral("OK")};
         // Row 0 is the empty slot, whose words are translated.
         for (std::size_t row = 1; row < SpeakerCatalogue().size(); ++row) {
             names.append(ToQString(SpeakerCatalogue()[row].listText));
@@ -325,12 +303,6 @@ std::vector<QRegularExpression> ProgramSourceTexts(bool framesOnly = false) {
     return patterns;
 }
 
-bool IsProgramText(const QString& text) {
-    static const std::vector<QRegularExpression> patterns = ProgramSourceTexts();
-    return std::any_of(patterns.begin(), patterns.end(),
-                       [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
-}
-
 // Whether a text is one of the program's texts with words around a %1 whose words are still
 // the English ones ("Cable Length in Zeile 3, Spalte 1" is not, "Leitungslänge at row 3,
 // column 1" is).
@@ -338,18 +310,6 @@ bool HasAnEnglishFrame(const QString& text) {
     static const std::vector<QRegularExpression> patterns = ProgramSourceTexts(true);
     return std::any_of(patterns.begin(), patterns.end(),
                        [&](const QRegularExpression& p) { return p.match(text).hasMatch(); });
-}
-
-// Whether the core's and the update's German texts are part of this build.
-bool CoreSpeaksGerman() {
-    for (const char* name : {"z9k_core_de", "z9k_update_de"}) {
-        QTranslator translator;
-        if (!translator.load(QString::fromLatin1(name), QStringLiteral(":/translations")) ||
-            translator.isEmpty()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
@@ -362,22 +322,15 @@ TEST(GermanTexts, EveryTextOfTheWindowsAndMessagesIsTranslated) {
     // The same windows in the same states show their texts in the same places.
     ASSERT_EQ(english.size(), german.size());
     // Texts the core gives (the palette's hints, the figures' tables, the verdicts) and the
-    // update dialog's come through their own translations; while those have no German
-    // texts, only the program's own texts can be required in German.
-    const bool coreGerman = CoreSpeaksGerman();
+    // update dialog's come through their own translations, and are required in German too.
     ASSERT_GT(ProgramSourceTexts().size(), 100U);
     std::vector<std::string> leftovers;
     for (std::size_t i = 0; i < english.size(); ++i) {
         ASSERT_EQ(english[i].where, german[i].where);
         const QString& text = english[i].text;
-        if (english[i].scheduleHead) {
-            continue;
-        }
-        if (german[i].text == text && !SameInBothLanguages(text) &&
-            (coreGerman || (IsProgramText(text) && !english[i].fromCore))) {
+        if (german[i].text == text && !SameInBothLanguages(text)) {
             leftovers.push_back(english[i].where + ": \"" + text.toStdString() + "\"");
-        } else if (german[i].text != text && HasAnEnglishFrame(german[i].text) &&
-                   (coreGerman || !english[i].fromCore)) {
+        } else if (german[i].text != text && HasAnEnglishFrame(german[i].text)) {
             // The words filled in are German, the words around them are not.
             leftovers.push_back(english[i].where + ": \"" + german[i].text.toStdString() + "\"");
         }
@@ -422,28 +375,10 @@ TEST(GermanTexts, EachMenuMarksDistinctLettersInGerman) {
     ASSERT_TRUE(UseLanguage(Language::English));
 }
 
-TEST(GermanTexts, ProgramTextsAreKnownWithTheirPlaceholdersFilledIn) {
-    const struct {
-        const char* text;
-        bool program;
-    } cases[] = {
-        {"Cable Length", true},
-        {"Cable Length at row 3, column 1", true},
-        {"\"x\" is not a valid number for the cable length.", true},
-        {"Size cables (2 runs)", true},
-        {"Copper: 4.032 kg now, 9.856 kg after. Reserve reached: 20.8 % (exact limit factor "
-         "1.208).",
-         true},
-        {"Cable Length at row 3", false},
-        {"Size cables", false},
-        {"Leitungslänge", false},
-        {"Verdict exact", false}, // a header the core gives
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(IsProgramText(QString::fromUtf8(c.text)), c.program) << c.text;
-    }
+TEST(GermanTexts, AnEnglishFrameIsFoundAroundGermanWords) {
     EXPECT_TRUE(HasAnEnglishFrame(QString::fromUtf8("Leitungslänge at row 3, column 1")));
     EXPECT_FALSE(HasAnEnglishFrame(QString::fromUtf8("Cable Length in Zeile 3, Spalte 1")));
+    EXPECT_TRUE(HasAnEnglishFrame(QStringLiteral("Size cables (2 runs)")));
     EXPECT_FALSE(HasAnEnglishFrame(QStringLiteral("Cable Length"))); // no %1: not a frame
 }
 
