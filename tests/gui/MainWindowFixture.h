@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GuiTestSupport.h"
+#include "TempDir.h"
 #include "app/Application.h"
 #include "app/F_Main.h"
 #include "gui/GridControls.h"
@@ -41,6 +42,26 @@ protected:
     ScriptedPrompter prompter;
     std::vector<QUrl> opened;
     std::unique_ptr<TForm1> form;
+};
+
+// The main window with a temporary folder as the user's settings folder, for tests that
+// write settings files (the user's cable types).
+class TempSettingsWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    z9k::test::TempDir config;
+
+private:
+    QByteArray m_oldConfig;
 };
 
 inline QColor TextColour(const QLabel* label) {

@@ -30,19 +30,8 @@ using z9k::test::TempDir;
 
 const QString kIec2_1_5 = QStringLiteral("IEC 60228 class 2, 1.5 mm\u00B2");
 
-// The user's settings folder of these tests: a temporary one.
-class PlanTest : public MainWindowTest {
+class PlanTest : public TempSettingsWindowTest {
 protected:
-    void SetUp() override {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
-        MainWindowTest::SetUp();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-
     // Opens the schedule from the Plan menu with `model` in the main window (as one step).
     CableScheduleWindow& openSchedule(const Z9KModel& model) {
         form->model() = model;
@@ -64,11 +53,6 @@ protected:
             QCoreApplication::processEvents();
         }
     }
-
-    TempDir config;
-
-private:
-    QByteArray m_oldConfig;
 };
 
 // The figures the schedule must show: the exact solve under the model's conditions.

@@ -62,18 +62,8 @@ Z9KModel Branch() {
     return m;
 }
 
-class SizeCablesTest : public MainWindowTest {
+class SizeCablesTest : public TempSettingsWindowTest {
 protected:
-    void SetUp() override {
-        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path().string()));
-        MainWindowTest::SetUp();
-    }
-    void TearDown() override {
-        MainWindowTest::TearDown();
-        qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    }
-
     // Opens the window from the Plan menu with `model` in the main window.
     SizeCablesWindow& open(const Z9KModel& model) {
         form->model() = model;
@@ -98,11 +88,6 @@ protected:
         const QTableWidgetItem* item = w.table()->item(row, column);
         return item ? item->text() : QStringLiteral("<none>");
     }
-
-    TempDir config;
-
-private:
-    QByteArray m_oldConfig;
 };
 
 TEST_F(SizeCablesTest, PreviewShowsTheCoresSizingWithItsDropsAndCopper) {
