@@ -617,11 +617,11 @@ Spannungsfall: %2</translation>
     </message>
     <message>
         <source>Drop now (V)</source>
-        <translation>Spannungsfall jetzt (V)</translation>
+        <translation>ΔU jetzt (V)</translation>
     </message>
     <message>
         <source>Drop after (V)</source>
-        <translation>Spannungsfall danach (V)</translation>
+        <translation>ΔU danach (V)</translation>
     </message>
     <message>
         <source>Cancel</source>

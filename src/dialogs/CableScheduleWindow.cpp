@@ -76,7 +76,7 @@ public:
         auto* editor = new QComboBox(parent);
         editor->setObjectName(QStringLiteral("ScheduleCableTypeEditor"));
         const QString current = index.data().toString();
-        if (current == ToQString(kCustomCableName)) {
+        if (current == ToQString(CableTypeShownName(kCustomCableName))) {
             editor->addItem(current);
         }
         for (const CableFamily& family : m_window.catalog().Families()) {

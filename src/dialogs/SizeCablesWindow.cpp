@@ -1,5 +1,6 @@
 #include "dialogs/SizeCablesWindow.h"
 
+#include "files/CableSchedule.h"
 #include "files/CableTypesFile.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
@@ -458,8 +459,8 @@ void SizeCablesWindow::showPreview() {
             QString::number(CellRow(run.cell) + 1),
             QString::number(CellColumn(run.cell) + 1),
             ToQString(FormatFixed(run.length, kLengthDecimals, sep)),
-            ToQString(run.from),
-            ToQString(run.to.name),
+            ToQString(CableTypeShownName(run.from)),
+            ToQString(CableTypeShownName(run.to.name)),
             Figure(p.dropBefore[std::size_t(n)], kExactDecimals),
             Figure(p.dropAfter[std::size_t(n)], kExactDecimals),
         };

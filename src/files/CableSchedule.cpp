@@ -50,12 +50,6 @@ std::vector<std::string> Heads(std::initializer_list<const char*> texts) {
     return heads;
 }
 
-// A cable type's name as shown: the catalogue's names as they are, a run of no catalogue
-// type in the user's language.
-std::string CableTypeText(const std::string& name) {
-    return name == kCustomCableName ? Translate("CableSchedule", "custom") : name;
-}
-
 } // namespace
 
 CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
@@ -208,7 +202,7 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
         t.rows.push_back({std::to_string(r.row + 1), std::to_string(r.column + 1),
-                          FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeText(r.cableType),
+                          FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeShownName(r.cableType),
                           FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
                           Number(r.resistanceOhm, kResistanceDecimals, sep),
                           Number(r.currentA, kExactDecimals, sep),
@@ -217,6 +211,10 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
                           r.feedsLoudspeaker ? yes : no});
     }
     return t;
+}
+
+std::string CableTypeShownName(std::string_view name) {
+    return name == kCustomCableName ? Translate("CableSchedule", "custom") : std::string(name);
 }
 
 std::string LongestLengthText(const RunLengthLimit& limit, std::string_view sep) {
@@ -260,7 +258,7 @@ TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
                       QT_TRANSLATE_NOOP("CableSchedule", "Copper (kg)")});
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
-        t.rows.push_back({CableTypeText(m.cableType), FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
+        t.rows.push_back({CableTypeShownName(m.cableType), FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
                           std::to_string(m.runs), FormatFixed(m.lengthM, kLengthDecimals, sep),
                           FormatFixed(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;

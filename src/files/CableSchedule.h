@@ -106,6 +106,10 @@ TextTable ScheduleTable(const CableSchedule& schedule, std::string_view decimalS
 // are broken even at length 0); translated.
 std::string LongestLengthText(const RunLengthLimit& limit, std::string_view decimalSeparator = ".");
 
+// A cable type's name as people read it: a catalogue type's name as it is, and for a run
+// of no catalogue type (kCustomCableName) the word for it in the user's language.
+std::string CableTypeShownName(std::string_view name);
+
 // The loudspeakers: "Slot", "Speaker", "U(in,min) exact (V)", "Margin to 32.0 V (V)",
 // "Verdict exact".
 TextTable ScheduleSpeakerTable(const CableSchedule& schedule,

@@ -7,6 +7,7 @@
 #include "dialogs/ConditionsDialog.h"
 #include "files/CableSchedule.h"
 #include "files/CableTypesFile.h"
+#include "gui/Language.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 
@@ -205,6 +206,27 @@ TEST_F(PlanTest, ChoosingACableTypeSetsTheRunsLineDataAsOneStep) {
     form->undoStack().redo();
     EXPECT_EQ(form->model().cell(2, 5).querschnitt, 1.5);
     EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), kIec2_1_5);
+}
+
+// In German the run of no catalogue type reads "eigene Werte"; its editor starts there, so
+// leaving it unchanged changes nothing.
+TEST_F(PlanTest, InGermanACustomRunKeepsItsValuesInTheCableTypeEditor) {
+    struct German {
+        German() { EXPECT_TRUE(UseLanguage(Language::German)); }
+        ~German() { UseLanguage(Language::English); }
+    } german;
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    QTableWidget& t = runs(w);
+    EXPECT_EQ(text(t, 1, CableScheduleWindow::kCableTypeColumn), "eigene Werte");
+    t.setCurrentCell(1, CableScheduleWindow::kCableTypeColumn);
+    t.editItem(t.item(1, CableScheduleWindow::kCableTypeColumn));
+    auto* combo = t.findChild<QComboBox*>(QStringLiteral("ScheduleCableTypeEditor"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), "eigene Werte");
+    QTest::keyClick(combo, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(form->model(), ExampleBranchNetwork());
+    EXPECT_EQ(form->undoStack().count(), 0);
 }
 
 // Worked by hand: copper mass = 2 conductors x length x cross section x 8.96 g/cm^3.
