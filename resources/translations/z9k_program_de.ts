@@ -158,7 +158,7 @@
         <translation>Gilt ab dem nächsten Start</translation>
     </message>
     <message>
-        <source>&amp;User Manual</source>
+        <source>User &amp;Manual</source>
         <translation>&amp;Benutzerhandbuch</translation>
     </message>
     <message>

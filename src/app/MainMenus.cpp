@@ -175,7 +175,7 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     help->setObjectName(QStringLiteral("menuHelp"));
     addCommand(help, "actionOnlineHelp", QCoreApplication::translate("MainMenus", "Online &Help"),
                QKeySequence::HelpContents, &TForm1::Button7Click);
-    addCommand(help, "actionUserManual", QCoreApplication::translate("MainMenus", "&User Manual"),
+    addCommand(help, "actionUserManual", QCoreApplication::translate("MainMenus", "User &Manual"),
                QKeySequence(), &TForm1::showUserManual);
     CreateLanguageMenu(help, window, run);
     addCommand(help, "actionCheckForUpdate",

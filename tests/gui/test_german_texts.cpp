@@ -264,6 +264,11 @@ bool SameInBothLanguages(const QString& text) {
     if (same.contains(text)) {
         return true;
     }
+    // File → Open Recent's entries: a number and a file's name, whatever the user saved.
+    static const QRegularExpression recentFile(QStringLiteral("^&\\d+ .*\\.z9k$"));
+    if (recentFile.match(text).hasMatch()) {
+        return true;
+    }
     // What is left without numbers, units, figure names and signs has no word.
     QString rest = text;
     rest.remove(QRegularExpression(QStringLiteral(
@@ -362,17 +367,18 @@ void ExpectDistinctMnemonics(const std::string& where, const QList<QAction*>& ac
     }
 }
 
-TEST(GermanTexts, EachMenuMarksDistinctLettersInGerman) {
-    ASSERT_TRUE(UseLanguage(Language::German));
-    {
+TEST(GermanTexts, EachMenuMarksDistinctLettersInBothLanguages) {
+    for (const Language language : {Language::German, Language::English}) {
+        ASSERT_TRUE(UseLanguage(language));
         ScriptedPrompter prompter;
         TForm1::Options options;
         options.splash = false;
         auto form = CreateWindows(prompter, options);
-        ExpectDistinctMnemonics("menu bar", form->menuBar()->actions());
+        ExpectDistinctMnemonics(LanguageCode(language).toStdString() + " menu bar",
+                                form->menuBar()->actions());
         form->pendingUpdate().F_Update = true;
     }
-    ASSERT_TRUE(UseLanguage(Language::English));
+    ASSERT_EQ(CurrentLanguage(), Language::English);
 }
 
 TEST(GermanTexts, AnEnglishFrameIsFoundAroundGermanWords) {
@@ -388,6 +394,8 @@ TEST(GermanTexts, OnlyNamesNumbersAndUnitsCountAsTheSameInBothLanguages) {
         bool same;
     } cases[] = {
         {"Z9K System Check", true},
+        {"&1 hall.z9k", true}, // a recent file
+        {"&1 Halle", false},
         {"I(max) = 1,234 A", true},
         {"U(in,min) = 32,0 V", true},
         {"a(audio) = -3,0 dB", true},

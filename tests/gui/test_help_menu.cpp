@@ -114,7 +114,7 @@ TEST_F(HelpMenuTest, ChoosingALanguageStoresItForTheNextStartAndSaysSoOnce) {
     EXPECT_FALSE(action("actionLanguageEnglish")->isChecked());
     // The running program stays as it is until the next start.
     EXPECT_EQ(CurrentLanguage(), Language::English);
-    EXPECT_EQ(action("actionUserManual")->text(), QStringLiteral("&User Manual"));
+    EXPECT_EQ(action("actionUserManual")->text(), QStringLiteral("User &Manual"));
     ASSERT_EQ(prompter.log(),
               (std::vector<std::string>{"information|Language|The program will use the "
                                         "language you chose at its next start."}));

@@ -64,7 +64,7 @@ TEST_F(MenuTest, MenusHoldTheirCommandsInOrder) {
           "Si&ze Cables\u2026"}},
         {"menuHelp",
          "&Help",
-         {"Online &Help", "&User Manual", "&Language", "Check for &Update\u2026", "",
+         {"Online &Help", "User &Manual", "&Language", "Check for &Update\u2026", "",
           "&About Z9K System Check"}},
     };
     const QList<QAction*> bar = form->menuBar()->actions();
