@@ -62,12 +62,12 @@ def main():
     problems = []
     try:
         with tempfile.TemporaryDirectory() as work:
-            for spec in args.files:
-                ts_name, _, folders = spec.partition("=")
+            for entry in args.files:
+                ts_name, _, folders = entry.partition("=")
                 ts_file = pathlib.Path(ts_name)
                 sources = [pathlib.Path(f) for f in folders.split(",") if f]
                 if not ts_file.is_file() or not sources:
-                    print(f"check_translations: {spec}: no such file or no sources",
+                    print(f"check_translations: {entry}: no such file or no sources",
                           file=sys.stderr)
                     return 2
                 problems += Untranslated(args.lupdate, args.option, ts_file, sources, work)
