@@ -18,6 +18,16 @@ std::string Translate(const char* context, const char* text) {
     return translator != nullptr ? translator(context, text) : std::string(text);
 }
 
+std::vector<std::string> TranslateEach(const char* context,
+                                       std::initializer_list<const char*> texts) {
+    std::vector<std::string> out;
+    out.reserve(texts.size());
+    for (const char* text : texts) {
+        out.push_back(Translate(context, text));
+    }
+    return out;
+}
+
 std::string Substitute(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     out.reserve(pattern.size() + 16);

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, text) text
@@ -27,6 +28,11 @@ void SetTextTranslator(TextTranslator translator);
 
 // The text in the user's language: the translator's answer, or the text itself.
 std::string Translate(const char* context, const char* text);
+
+// Each of the texts in the user's language, in order: the heads of a table, marked with
+// QT_TRANSLATE_NOOP under the same context.
+std::vector<std::string> TranslateEach(const char* context,
+                                       std::initializer_list<const char*> texts);
 
 // The pattern with %1 to %9 replaced by the arguments (a missing argument leaves its
 // marker as it is; "%%" is not special). Translations may reorder the markers.

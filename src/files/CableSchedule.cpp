@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <initializer_list>
 
 namespace z9k {
 namespace {
@@ -39,15 +38,6 @@ std::size_t CataloguePosition(const CableCatalog& catalog, const std::string& na
 void AddBlock(std::string& out, const std::string& block) {
     out += '\n';
     out += block;
-}
-
-// Column heads in the user's language.
-std::vector<std::string> Heads(std::initializer_list<const char*> texts) {
-    std::vector<std::string> heads;
-    for (const char* text : texts) {
-        heads.push_back(Translate("CableSchedule", text));
-    }
-    return heads;
 }
 
 } // namespace
@@ -187,28 +177,29 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
 
 TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Row"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Column"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Loop resistance (\u03a9)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Exact current (A)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Voltage drop (V)")});
+    t.header = TranslateEach("CableSchedule",
+                             {QT_TRANSLATE_NOOP("CableSchedule", "Row"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Column"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Loop resistance (\u03a9)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Exact current (A)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Voltage drop (V)")});
     t.header.push_back(Substitute(Translate("CableSchedule", "Longest length at %1 % reserve"),
                                   {FormatFixed(kDefaultSizingReserve * 100.0, 0, sep)}));
     t.header.push_back(Translate("CableSchedule", "Feeds a loudspeaker"));
     const std::string yes = Translate("CableSchedule", "yes");
     const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
-        t.rows.push_back({std::to_string(r.row + 1), std::to_string(r.column + 1),
-                          FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeShownName(r.cableType),
-                          FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
-                          Number(r.resistanceOhm, kResistanceDecimals, sep),
-                          Number(r.currentA, kExactDecimals, sep),
-                          Number(r.dropV, kExactDecimals, sep),
-                          r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
-                          r.feedsLoudspeaker ? yes : no});
+        t.rows.push_back(
+            {std::to_string(r.row + 1), std::to_string(r.column + 1),
+             FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeShownName(r.cableType),
+             FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
+             Number(r.resistanceOhm, kResistanceDecimals, sep),
+             Number(r.currentA, kExactDecimals, sep), Number(r.dropV, kExactDecimals, sep),
+             r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
+             r.feedsLoudspeaker ? yes : no});
     }
     return t;
 }
@@ -234,9 +225,10 @@ std::string LongestLengthText(const RunLengthLimit& limit, std::string_view sep)
 
 TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Slot"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Speaker"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "U(in,min) exact (V)")});
+    t.header =
+        TranslateEach("CableSchedule", {QT_TRANSLATE_NOOP("CableSchedule", "Slot"),
+                                        QT_TRANSLATE_NOOP("CableSchedule", "Speaker"),
+                                        QT_TRANSLATE_NOOP("CableSchedule", "U(in,min) exact (V)")});
     t.header.push_back(
         Substitute(Translate("CableSchedule", "Margin to %1 (V)"), {MinVoltageText(sep)}));
     t.header.push_back(Translate("CableSchedule", "Verdict exact"));
@@ -251,14 +243,16 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
 
 TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
-    t.header = Heads({QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Runs"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
-                      QT_TRANSLATE_NOOP("CableSchedule", "Copper (kg)")});
+    t.header = TranslateEach("CableSchedule",
+                             {QT_TRANSLATE_NOOP("CableSchedule", "Cable type"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Cross section (mm\u00b2)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Runs"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Length (m)"),
+                              QT_TRANSLATE_NOOP("CableSchedule", "Copper (kg)")});
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
-        t.rows.push_back({CableTypeShownName(m.cableType), FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
+        t.rows.push_back({CableTypeShownName(m.cableType),
+                          FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
                           std::to_string(m.runs), FormatFixed(m.lengthM, kLengthDecimals, sep),
                           FormatFixed(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;
@@ -284,8 +278,8 @@ std::string ScheduleHeading(const CableSchedule& s, std::string_view sep) {
     }
     const bool within = s.imaxVerdict == Verdict::WithinLimit;
     return Substitute(Translate("CableSchedule", "%1: I(max) = %2 (%3); %4"),
-                      {text, AmpsText(*s.imax, kExactDecimals, sep),
-                       CurrentLimitWords(within, sep), HeadroomText(s.headroom, sep)});
+                      {text, AmpsText(*s.imax, kExactDecimals, sep), CurrentLimitWords(within, sep),
+                       HeadroomText(s.headroom, sep)});
 }
 
 std::string ScheduleTabSeparated(const CableSchedule& s, std::string_view sep) {

@@ -49,38 +49,6 @@ std::string Mark(bool differs) {
     return differs ? Yes() : std::string();
 }
 
-// The headers of the tables, translated where they are shown.
-constexpr const char* kSlotHeader[] = {
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Slot"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Speaker"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Gain (dB)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Power (W)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) eight passes (V)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) exact (V)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Margin to %1 (V)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict eight passes"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict exact"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Differs"),
-};
-constexpr const char* kCableRunHeader[] = {
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Row"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Column"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Kind"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Length (m)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Cross section (mm²)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Resistance (Ω)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Exact current (A)"),
-    QT_TRANSLATE_NOOP("z9k::CheckDetails", "Voltage drop (V)"),
-};
-
-template <std::size_t N> std::vector<std::string> Header(const char* const (&texts)[N]) {
-    std::vector<std::string> header;
-    for (const char* text : texts) {
-        header.push_back(Translate("z9k::CheckDetails", text));
-    }
-    return header;
-}
-
 // A share of the load in per cent: whole, or with one decimal where the whole number
 // would read 0 although the share is not.
 std::string Percent(double share, std::string_view sep) {
@@ -250,7 +218,17 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
 
 TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    t.header = Header(kSlotHeader);
+    t.header = TranslateEach("z9k::CheckDetails",
+                             {QT_TRANSLATE_NOOP("z9k::CheckDetails", "Slot"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Speaker"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Gain (dB)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Power (W)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) eight passes (V)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "U(in,min) exact (V)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Margin to %1 (V)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict eight passes"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Verdict exact"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Differs")});
     t.header[6] = Substitute(t.header[6], {MinVoltageText(sep)}); // "Margin to 32.0 V (V)"
     for (const SlotDetail& s : d.slots) {
         t.rows.push_back({std::to_string(s.index + 1), s.model, // slots counted from 1
@@ -266,7 +244,15 @@ TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
 
 TextTable CableRunTable(const CheckDetails& d, std::string_view sep) {
     TextTable t;
-    t.header = Header(kCableRunHeader);
+    t.header = TranslateEach("z9k::CheckDetails",
+                             {QT_TRANSLATE_NOOP("z9k::CheckDetails", "Row"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Column"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Kind"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Length (m)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Cross section (mm²)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Resistance (Ω)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Exact current (A)"),
+                              QT_TRANSLATE_NOOP("z9k::CheckDetails", "Voltage drop (V)")});
     // Rows and columns counted from 1, as every text for people counts them.
     for (const CableRunDetail& c : d.cableRuns) {
         t.rows.push_back({std::to_string(c.row + 1), std::to_string(c.column + 1),

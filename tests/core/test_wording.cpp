@@ -42,6 +42,8 @@ TEST(Translate, AsksTheTranslatorWhileOneIsSetAndIsEnglishOtherwise) {
     SetTextTranslator(&Shouting);
     EXPECT_EQ(Translate("Test", "yes"), "JA");
     EXPECT_EQ(Translate("Other", "yes"), "yes");
+    EXPECT_EQ(TranslateEach("Test", {"no", "yes", "yes"}),
+              (std::vector<std::string>{"no", "JA", "JA"}));
     SetTextTranslator(nullptr);
     EXPECT_EQ(Translate("Test", "yes"), "yes");
 }
