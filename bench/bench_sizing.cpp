@@ -1,8 +1,8 @@
 // Sizing every cable of the dense network (six loudspeakers, every row routed to the
 // trunk, 29 runs) with IEC 60228 class 2 cables, and the longest length of every run.
-#include "files/CableSchedule.h"
-#include "model/CableSizing.h"
 #include "model/Examples.h"
+#include "plan/CableSchedule.h"
+#include "plan/CableSizing.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
 """Checks that every #include "..." of our sources points down through the layers.
 
-The core: base < model < files < update. The GUI above it: drawing (QtGui only) < gui <
-{dialogs, the update dialog's files in update/, the screenshot export in files/} < app.
-A file may include files of its own layer and of the layers below; the three groups in
-the middle of the GUI do not include each other. The report (QtGui only) sits beside gui:
-it includes the core and drawing, and app includes it. The command-line tools z9k-check
-and z9k-publish and what the tools share (tools/common) sit on the core and include
-nothing of the GUI; z9k-report sits on the report; z9k-drawings sits on drawing, beside
-gui and the report.
+A folder is a layer: the layer of a file is the folder it lies in, nothing else. The core:
+base < model < plan < files < update. The GUI above it: drawing (QtGui only) and language
+(Qt Core only) < gui and report < dialogs and updategui < app. A file may include files
+of its own folder and of the layers below; folders of the same rank do not include each
+other. The command-line tools z9k-check and z9k-publish and what the tools share
+(tools/common) sit on the core and include nothing of the GUI; z9k-drawings sits on
+drawing, beside gui and the report; z9k-report on the report.
 
     scripts/check_includes.py [ROOT] [--list]
 
@@ -23,29 +22,33 @@ import pathlib
 import re
 import sys
 
-# The GUI files of the core folders, by name without extension.
-GUI_FILES = {
-    "src/update": {"Dlg_Update", "HttpGet", "U_CheckInternet", "StartInstaller"},
-    "src/files": {"Screenshot"},
-}
-
-# Layer of each group: a group may include groups of a lower rank and itself. Groups of
-# the same rank (the middle of the GUI) may not include each other.
+# The layer of each folder below src/ and of the tools: a layer may include layers of a
+# lower rank and itself. Layers of the same rank may not include each other.
 RANKS = {
     "base": 0,
     "model": 1,
-    "files": 2,
-    "update": 3,
-    "core tools": 4,
+    "plan": 2,
+    "files": 3,
+    "update": 4,
+    "core tools": 5,
     "drawing": 9,
+    "language": 9,
     "gui": 10,
     "report": 10,
     "drawings tool": 10,
-    "report tool": 11,
     "dialogs": 11,
-    "update dialog": 11,
-    "screenshot": 11,
+    "updategui": 11,
+    "report tool": 11,
     "app": 12,
+}
+
+# The tools' folders and their layers.
+TOOL_LAYERS = {
+    "z9k-check": "core tools",
+    "z9k-publish": "core tools",
+    "common": "core tools",
+    "z9k-drawings": "drawings tool",
+    "z9k-report": "report tool",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -53,21 +56,12 @@ SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
 def group_of(relative: pathlib.PurePosixPath):
-    """The layer group of a file (path relative to the root), None outside the layers."""
+    """The layer of a file (path relative to the root): its folder; None outside the layers."""
     parts = relative.parts
     if len(parts) >= 3 and parts[0] == "src":
-        folder = parts[1]
-        if folder == "update" and relative.stem in GUI_FILES["src/update"]:
-            return "update dialog"
-        if folder == "files" and relative.stem in GUI_FILES["src/files"]:
-            return "screenshot"
-        return folder if folder in RANKS else None
-    if len(parts) >= 3 and parts[0] == "tools" and parts[1] in ("z9k-check", "z9k-publish", "common"):
-        return "core tools"
-    if len(parts) >= 3 and parts[0] == "tools" and parts[1] == "z9k-report":
-        return "report tool"
-    if len(parts) >= 3 and parts[0] == "tools" and parts[1] == "z9k-drawings":
-        return "drawings tool"
+        return parts[1] if parts[1] in RANKS else None
+    if len(parts) >= 3 and parts[0] == "tools":
+        return TOOL_LAYERS.get(parts[1])
     return None
 
 

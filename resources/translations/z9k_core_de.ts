@@ -718,14 +718,42 @@
     </message>
 </context>
 <context>
-    <name>z9k::Screenshot</name>
+    <name>z9k::WorstCase</name>
     <message>
-        <source>Cannot encode the picture for &quot;%1&quot;: %2</source>
-        <translation>Das Bild für „%1“ kann nicht kodiert werden: %2</translation>
+        <source>no operating point, the load is more than the line can carry</source>
+        <translation>kein Arbeitspunkt, die Last ist größer, als die Leitung tragen kann</translation>
     </message>
     <message>
-        <source>Cannot write the picture &quot;%1&quot;: %2</source>
-        <translation>Das Bild „%1“ kann nicht geschrieben werden: %2</translation>
+        <source>I(max) %1</source>
+        <translation>I(max) %1</translation>
+    </message>
+    <message>
+        <source>U(in,min) %1 at slot %2</source>
+        <translation>U(in,min) %1 an Platz %2</translation>
+    </message>
+    <message>
+        <source>slot %1 has no path to the CCU</source>
+        <translation>Platz %1 hat keine Verbindung zur Zentrale</translation>
+    </message>
+    <message>
+        <source>Worst case (%1, %2): </source>
+        <translation>Ungünstigster Fall (%1, %2): </translation>
+    </message>
+    <message>
+        <source>no figures: %1</source>
+        <translation>keine Werte: %1</translation>
+    </message>
+    <message>
+        <source>out of limits: %1</source>
+        <translation>Grenzwerte verletzt: %1</translation>
+    </message>
+    <message>
+        <source>within limits, no load breaks a limit</source>
+        <translation>Grenzwerte eingehalten, keine Last verletzt einen Grenzwert</translation>
+    </message>
+    <message>
+        <source>within limits, reserve %1 %</source>
+        <translation>Grenzwerte eingehalten, Reserve %1 %</translation>
     </message>
 </context>
 <context>

@@ -288,6 +288,17 @@
     </message>
 </context>
 <context>
+    <name>z9k::Screenshot</name>
+    <message>
+        <source>Cannot encode the picture for &quot;%1&quot;: %2</source>
+        <translation>Das Bild für „%1“ kann nicht kodiert werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture &quot;%1&quot;: %2</source>
+        <translation>Das Bild „%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
     <name>z9k::gui::CableScheduleWindow</name>
     <message>
         <source>Keep</source>

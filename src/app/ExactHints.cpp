@@ -61,19 +61,19 @@ void GridView::hideExact() {
     }
 }
 
-void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
+void GridView::showExact(const CheckOutcome& outcome) {
     hideExact();
+    const ExactResult& exact = outcome.exact;
+    const CheckDetails& details = outcome.details;
     const std::string separator = DecimalSeparator();
 
     // The cells of every path that reaches the CCU.
     if (exact.solvable) {
-        for (int k = 0; k < kSlotCount; ++k) {
-            const SlotPath path = WalkSlotPath(m_model, k);
+        for (const SlotPath& path : outcome.paths) {
             if (path.broken) {
                 continue;
             }
-            for (int n = 0; n < path.length; ++n) {
-                const int i = path.cells[std::size_t(n)];
+            for (const int i : path.visited()) {
                 const ExactCell& cell = exact.cells[std::size_t(i)];
                 m_cells[std::size_t(i)].ICON->setToolTip(
                     tr("Exact current: %1\nVoltage drop: %2")
@@ -82,7 +82,7 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
         }
     }
 
-    if (!exact.solvable || exact.imaxOk != shown.imaxOk) {
+    if (details.imaxDiffers) {
         m_imaxMarker->setToolTip(
             !exact.solvable
                 ? NoOperatingPoint()
@@ -93,11 +93,11 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
         m_imaxMarker->raise();
     }
 
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotResult& eight = shown.slots[std::size_t(k)];
-        if (!eight.shown) {
+    for (const SlotDetail& slot : details.slots) {
+        if (!slot.shown) {
             continue;
         }
+        const int k = slot.index;
         const ExactSlot& s = exact.slots[std::size_t(k)];
         QString hint;
         if (!exact.solvable) {
@@ -111,7 +111,7 @@ void GridView::showExact(const CheckResult& shown, const ExactResult& exact) {
         }
         QLabel* label = m_slots[std::size_t(k)].label_Uin;
         label->setToolTip(hint);
-        if (exact.solvable && s.ok == eight.ok) {
+        if (!slot.differs) {
             continue;
         }
         // Right of the label, in the margin of the window.

@@ -33,6 +33,16 @@ TForm1::TForm1(Prompter& prompter, Options options)
       m_undo(
           this, [this] { return windowState(); },
           [this](const WindowState& state) { applyWindowState(state); }),
+      m_plan(*this, prompter, m_model, m_undo.stack(),
+             {[this](const QString& text, const std::vector<std::pair<int, TLeitung>>& runs) {
+                  changeRuns(text, runs);
+              },
+              [this](const QString& text, const Conditions& conditions) {
+                  step(text, [&] {
+                      HideResults();
+                      m_model.WorstCase = conditions;
+                  });
+              }}),
       m_fadeIn(*this) {
     if (!m_options.beep) {
         m_options.beep = [] { QApplication::beep(); };
@@ -53,7 +63,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
             [this] { command([this] { Timer1Timer(); }); });
 
     FormCreate();
-    CreateMainMenus(*this, m_undo.stack(),
+    CreateMainMenus(*this, *this, m_plan, m_undo.stack(),
                     [this](const std::function<void()>& body) { command(body); });
     FitLabelsText(m_client);
     // The menu bar lies above the client area: the window is as high as both.
@@ -142,7 +152,7 @@ void TForm1::connectGrid() {
 
 void TForm1::HideResults() {
     m_grid->HideResults();
-    setCheckResult(std::nullopt);
+    m_results.show(std::nullopt);
 }
 
 void TForm1::ShowContentTypeButton() {

@@ -1,27 +1,27 @@
 // Z9K System Check - the main window.
 #pragma once
 
+#include "app/CheckResults.h"
 #include "app/FadeIn.h"
 #include "app/GridView.h"
+#include "app/MainMenus.h"
 #include "app/MainWindowOptions.h"
 #include "app/PendingUpdate.h"
+#include "app/PlanWindows.h"
 #include "app/ProjectLoading.h"
 #include "app/UndoSteps.h"
 #include "gui/ErrorReport.h"
-#include "gui/Language.h"
 #include "gui/Prompter.h"
 #include "model/Network.h"
 #include "report/Report.h"
 
 #include <QMainWindow>
-#include <QUrl>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
-#include <set>
+#include <utility>
+#include <vector>
 
 class QRadioButton;
 class QUndoStack;
@@ -32,11 +32,6 @@ class GridCursor;
 class TForm2;
 class TForm3;
 class TAboutBox;
-class SystemDetailsWindow;
-class CableScheduleWindow;
-class CableTypesWindow;
-class SizeCablesWindow;
-class ConditionsDialog;
 class TDlg_Update_Fenster;
 
 // The client area below the menu bar, where every control has its fixed place.
@@ -45,9 +40,6 @@ inline constexpr int kClientHeight = 661;
 
 // The grid's cells in the client area; the details window never covers them.
 inline const QRect kGridPlace{108, 111, 9 * 50, 6 * 80};
-// The details window gets at least this width (in pixels, its frame included) beside the
-// main window.
-inline constexpr int kDetailsMinimumWidth = 320;
 
 // The dialogs the main window opens; created after it, in this order, and reused.
 struct Dialogs {
@@ -58,8 +50,9 @@ struct Dialogs {
 };
 
 // The main window: a menu bar above the client area, which holds every control of the
-// window at its fixed place.
-class TForm1 : public QMainWindow {
+// window at its fixed place. Its menus and the loading of a project file reach it through
+// the commands and the view they need of it.
+class TForm1 : public QMainWindow, public MainMenuCommands, public ProjectWindow {
     Q_OBJECT
 public:
     // What the window takes from outside (tests replace these).
@@ -70,7 +63,7 @@ public:
 
     void setDialogs(const Dialogs& dialogs);
 
-    Z9KModel& model() { return m_model; }
+    Z9KModel& model() override { return m_model; }
     const Z9KModel& model() const { return m_model; }
     const CellView& cellView(int i) const { return m_grid->cellView(i); }
     const SlotView& slotView(int k) const { return m_grid->slotView(k); }
@@ -79,78 +72,67 @@ public:
     QUndoStack& undoStack() { return m_undo.stack(); }
     // Opens a file of File -> Open Recent as "Load" does; a file that no longer exists
     // leaves the list with a message.
-    void openRecentFile(const QString& path);
+    void openRecentFile(const QString& path) override;
     // Whether the network has changes since it was last saved or loaded.
     bool hasUnsavedChanges() const { return m_undo.hasUnsavedChanges(); }
 
     // View operations used by the commands and the project file reader.
-    void HideResults();
-    void ShowCell(int i) { m_grid->ShowCell(i); }
-    void ShowSpeaker(int k) { m_grid->ShowSpeaker(k); }
-    void ClearScreen();
+    void HideResults() override;
+    void ShowCell(int i) override { m_grid->ShowCell(i); }
+    void ShowSpeaker(int k) override { m_grid->ShowSpeaker(k); }
+    void ClearScreen() override;
     // Brings the content type buttons in line with the model without running the selection.
     void ShowContentTypeButton();
-    // The caption after a complete save or load: the project file's name without its folder.
-    void setProjectCaption(const QString& path);
+    void ShowContentTypeButton(int) override { ShowContentTypeButton(); }
+    // The caption after a complete save or load: the project file's name without its
+    // folder; the program's own title for none.
+    void setProjectCaption(const QString& path) override;
+    void anotherProject() override { m_plan.anotherProject(); }
 
     // Commands (the handlers of the controls).
     void Button1Click() { startCheck(); }
     // "Start Z9K System Check": the eight passes and the exact point; their results on
     // view, or the warning of a network that does not settle.
-    void startCheck();
-    void Button2Click() { save(); }
+    void startCheck() override;
+    void Button2Click() override { save(); }
     // "Save": true when the file was written (false: the dialog was cancelled).
     bool save();
-    void Button3Click() { open(); } // Load
+    void Button3Click() override { open(); } // Load
     void open();
-    void Button4Click(); // Screenshot to File
+    void Button4Click() override; // Screenshot to File
     // Opens a project file as "Load" does, without its question and file dialog (the file
     // named on the command line). A file that cannot be read goes to the error report and
     // leaves the start network.
     void openProjectFile(const QString& path);
-    void Button5Click(); // Delete all Settings
-    void Image9Click();  // the logo: the maker's website
-    void Button7Click(); // Online Help!
+    void Button5Click();          // Delete all Settings
+    void Image9Click();           // the logo: the maker's website
+    void Button7Click() override; // Online Help!
     // Help -> User Manual: the manual's first page in the program's language, in the
     // default browser; an error when the manual is not there.
-    void showUserManual();
+    void showUserManual() override;
     // Help -> Language: stores the choice for the next start and says so once when it
     // changes the stored language.
-    void chooseLanguage(Language language);
+    void chooseLanguage(Language language) override;
     // File -> Export Report as PDF… and Print Report…: the report of the network and of
     // the results the window shows.
-    void exportReport();
-    void printReport();
+    void exportReport() override;
+    void printReport() override;
     void RadioGroup1Click(int tag);
 
     // Commands of the menu bar that no button has: Quit (the close with its question),
     // the system details window and the about window (without the splash's fading).
-    void quit() { close(); }
-    void showSystemDetails();
-    void showAbout();
+    void quit() override { close(); }
+    void showSystemDetails() override;
+    void showAbout() override;
     // The system details window, once it has been opened (null before).
-    SystemDetailsWindow* detailsWindow() const { return m_detailsWindow; }
-    // The Plan menu: the cable schedule beside the window, the worst-case conditions (OK
-    // changes them as one undo step) and the user's own cable types.
-    void showCableSchedule();
-    void editWorstCaseConditions();
-    void showCableTypes();
-    // Plan -> Size Cables: the sizing window beside this one; "Apply" is one undo step.
-    void showSizeCables();
-    // The windows of the Plan menu, once they have been opened (null before).
-    CableScheduleWindow* scheduleWindow() const { return m_scheduleWindow; }
-    ConditionsDialog* conditionsDialog() const { return m_conditionsDialog; }
-    CableTypesWindow* cableTypesWindow() const { return m_cableTypesWindow; }
-    SizeCablesWindow* sizeCablesWindow() const { return m_sizeCablesWindow; }
-    // The runs the sizing keeps (cell indexes), ticked in the cable schedule; for the
-    // session, not saved with the project.
-    const std::set<int>& sizingLocks() const { return m_sizingLocks; }
-    // Another project's network: the runs kept for the sizing belonged to the one before.
-    void clearSizingLocks();
-    // The whole outcome of the check whose results the window shows (the eight passes, the
-    // exact point and every figure of both); empty while none are shown. The labels, the
-    // markers, the details window and the report show this one value.
-    const std::optional<report::ReportResults>& checkResult() const { return m_checkResult; }
+    SystemDetailsWindow* detailsWindow() const { return m_results.detailsWindow(); }
+    // The Plan menu's windows, the runs they keep and the catalogue they read.
+    PlanWindows& plan() { return m_plan; }
+    // Runs of the network replaced as one undo step named `text`: an edit in the cable
+    // schedule, or the sizing's "Apply".
+    void changeRuns(const QString& text, const std::vector<std::pair<int, TLeitung>>& runs);
+    // The outcome of the check whose results the window shows; empty while none are shown.
+    const std::optional<CheckOutcome>& checkResult() const { return m_results.outcome(); }
 
     // Grid editing.
     static bool Image1DragOver(int cell, std::int32_t kind);
@@ -176,7 +158,7 @@ public:
 
     // Update: "Update?", and the hand-off of a verified installer, which is started when
     // the window closes.
-    void Button6Click();
+    void Button6Click() override;
     void Start_Update(const QString& FileName, std::shared_ptr<VerifiedFile> Verified);
     PendingUpdate& pendingUpdate() { return m_update; }
 
@@ -191,7 +173,7 @@ private:
     void orderFocus();
     // Tab reaches the selected content type only (the arrow keys move between them).
     void keepContentTypeTabStop();
-    report::ReportInput reportInput() const;
+    report::ReportInput reportInput();
     // Runs a change of the network and records it as one undo step named `text`.
     template <class F> void step(const QString& text, F&& change) {
         m_undo.step(text, std::forward<F>(change));
@@ -202,8 +184,6 @@ private:
     // unsaved; otherwise the box with the unsaved line and "Save", which saves and goes
     // on. True to go on.
     bool askDiscard(const QString& title, const QString& text);
-    // What the window shows of a check (the labels, the details window), or none.
-    void setCheckResult(std::optional<report::ReportResults> result);
     // The question of "Load"; true to go on.
     bool askLoad();
     void openStartFile();
@@ -221,13 +201,8 @@ private:
     GridView* m_grid = nullptr;
     UndoSteps m_undo;
     ProjectLoading m_loading{*this, m_undo};
-    std::optional<report::ReportResults> m_checkResult;
-    SystemDetailsWindow* m_detailsWindow = nullptr;
-    CableScheduleWindow* m_scheduleWindow = nullptr;
-    ConditionsDialog* m_conditionsDialog = nullptr;
-    CableTypesWindow* m_cableTypesWindow = nullptr;
-    SizeCablesWindow* m_sizeCablesWindow = nullptr;
-    std::set<int> m_sizingLocks;
+    PlanWindows m_plan;
+    CheckResults m_results{*this};
     PendingUpdate m_update;
     bool m_firstPaint = false;
     FadeIn m_fadeIn;

@@ -27,41 +27,27 @@ void TForm1::RadioGroup1Click(int tag) {
 // The system details window shows the figures of a network that does not settle as well:
 // the exact point may exist where the eight passes only warn.
 void TForm1::startCheck() {
-    const CheckResult result = RunSystemCheck(m_model);
-    const ExactResult exact = RunExactCheck(m_model);
-    setCheckResult(report::ReportResults{result, exact, DescribeCheck(m_model, result, exact)});
-    if (!result.settled) {
+    m_results.show(RunCheck(m_model));
+    if (!m_results.outcome()->check.settled) {
         m_prompter.warning(this, tr("Warning!"), QString::fromStdString(UnstableWarningText()));
         return;
     }
-    m_grid->showResults(result, exact);
+    m_grid->showResults(*m_results.outcome());
 }
 
 void TForm1::showSystemDetails() {
-    if (!m_detailsWindow) {
-        m_detailsWindow = new SystemDetailsWindow(this);
-        setCheckResult(m_checkResult);
-        // Beside this window, never over the grid; the first time only, so that where
-        // the user moves it stays for the run.
-        PlaceBeside(*m_detailsWindow, *this,
-                    QRect(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()),
-                    kDetailsMinimumWidth);
-    }
-    m_detailsWindow->show();
-    m_detailsWindow->raise();
-    m_detailsWindow->activateWindow();
+    m_results.showDetailsWindow(
+        QRect(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()));
 }
 
-void TForm1::setCheckResult(std::optional<report::ReportResults> result) {
-    m_checkResult = std::move(result);
-    if (!m_detailsWindow) {
-        return;
-    }
-    if (m_checkResult) {
-        m_detailsWindow->showDetails(m_checkResult->details);
-    } else {
-        m_detailsWindow->showNoResults();
-    }
+void TForm1::changeRuns(const QString& text, const std::vector<std::pair<int, TLeitung>>& runs) {
+    step(text, [&] {
+        HideResults();
+        for (const auto& [cell, run] : runs) {
+            m_model.cell(cell) = run;
+            ShowCell(cell);
+        }
+    });
 }
 
 void TForm1::showAbout() {

@@ -4,15 +4,16 @@
 #include "app/FileRequests.h"
 #include "app/RecentFiles.h"
 #include "files/ProjectFile.h"
-#include "files/Screenshot.h"
+#include "gui/Screenshot.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace z9k::gui {
 void TForm1::setProjectCaption(const QString& path) {
-    setWindowTitle(kApplicationTitle + QStringLiteral("   [ ") + QFileInfo(path).fileName() +
-                   QStringLiteral(" ]"));
+    setWindowTitle(path.isEmpty() ? kApplicationTitle
+                                  : kApplicationTitle + QStringLiteral("   [ ") +
+                                        QFileInfo(path).fileName() + QStringLiteral(" ]"));
 }
 
 bool TForm1::save() {

@@ -2,7 +2,7 @@
 #include "app/FileRequests.h"
 
 #include "files/ProjectFile.h"
-#include "files/Screenshot.h"
+#include "gui/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "app/GridView.h"
 
 #include "gui/GridCursor.h"
-#include "gui/Language.h"
 #include "gui/Locale.h"
+#include "language/Language.h"
 #include "model/NumberFormat.h"
 
 #include <QCoreApplication>

@@ -120,9 +120,9 @@ void GridView::ShowSpeaker(int slot) {
     nameSlot(slot);
 }
 
-void GridView::showResults(const CheckResult& shown, const ExactResult& exact) {
-    showEightPasses(shown);
-    showExact(shown, exact);
+void GridView::showResults(const CheckOutcome& outcome) {
+    showEightPasses(outcome.check);
+    showExact(outcome);
 }
 
 void GridView::showEightPasses(const CheckResult& result) {

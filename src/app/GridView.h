@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gui/GridControls.h"
+#include "model/CheckOutcome.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
@@ -57,7 +58,7 @@ public:
     void ShowSpeaker(int slot);
     // The results of a check that settled: I(max) and each slot's U(in,min) from the eight
     // passes, with the hints and markers of the exact operating point.
-    void showResults(const CheckResult& shown, const ExactResult& exact);
+    void showResults(const CheckOutcome& outcome);
 
 Q_SIGNALS:
     void cellClicked(int cell);
@@ -76,7 +77,7 @@ private:
     void createExactMarkers();
     void createCursor();
     void showEightPasses(const CheckResult& result);
-    void showExact(const CheckResult& shown, const ExactResult& exact);
+    void showExact(const CheckOutcome& outcome);
     void hideExact();
     // The names screen readers give a cell and a slot, and the cursor over them.
     void nameCell(int index);

@@ -1,7 +1,7 @@
 // The main window's menu bar.
 #include "app/MainMenus.h"
 
-#include "app/F_Main.h"
+#include "app/PlanWindows.h"
 #include "app/RecentFiles.h"
 #include "gui/Settings.h"
 
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QUndoStack>
 
@@ -19,7 +20,8 @@ namespace {
 
 // Built each time the menu opens, so that it shows what other windows of the program
 // stored as well: the file names, each with its whole path as its hint.
-void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
+void FillRecentMenu(QMenu* menu, QWidget& window, MainMenuCommands& commands,
+                    const RunCommand& run) {
     menu->clear();
     menu->setToolTipsVisible(true);
     const QStringList files = RecentFiles();
@@ -29,8 +31,8 @@ void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
             menu->addAction(QStringLiteral("&%1 %2").arg(n + 1).arg(QFileInfo(file).fileName()));
         action->setToolTip(QDir::toNativeSeparators(file));
         action->setStatusTip(action->toolTip());
-        QObject::connect(action, &QAction::triggered, &window, [&window, run, file] {
-            run([&window, file] { window.openRecentFile(file); });
+        QObject::connect(action, &QAction::triggered, &window, [&commands, run, file] {
+            run([&commands, file] { commands.openRecentFile(file); });
         });
     }
     if (files.isEmpty()) {
@@ -46,7 +48,8 @@ void FillRecentMenu(QMenu* menu, TForm1& window, const RunCommand& run) {
 
 // Help -> Language: the languages, each named in itself, the stored one checked, and a
 // line that says when a choice takes effect.
-void CreateLanguageMenu(QMenu* help, TForm1& window, const RunCommand& run) {
+void CreateLanguageMenu(QMenu* help, QWidget& window, MainMenuCommands& commands,
+                        const RunCommand& run) {
     QMenu* menu = help->addMenu(QCoreApplication::translate("MainMenus", "&Language"));
     menu->setObjectName(QStringLiteral("menuLanguage"));
     auto* group = new QActionGroup(menu);
@@ -65,8 +68,8 @@ void CreateLanguageMenu(QMenu* help, TForm1& window, const RunCommand& run) {
         action->setChecked(entry.language == stored);
         group->addAction(action);
         const Language language = entry.language;
-        QObject::connect(action, &QAction::triggered, &window, [&window, run, language] {
-            run([&window, language] { window.chooseLanguage(language); });
+        QObject::connect(action, &QAction::triggered, &window, [&commands, run, language] {
+            run([&commands, language] { commands.chooseLanguage(language); });
         });
     }
     menu->addSeparator();
@@ -76,46 +79,50 @@ void CreateLanguageMenu(QMenu* help, TForm1& window, const RunCommand& run) {
 
 } // namespace
 
-void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& run) {
+void CreateMainMenus(QMainWindow& window, MainMenuCommands& commands, PlanWindows& planWindows,
+                     QUndoStack& undoStack, const RunCommand& run) {
     // A menu command runs the handler of its button under the same error report.
     const auto addCommand = [&window, &run](QMenu* menu, const char* name, const QString& text,
-                                            const QKeySequence& keys, void (TForm1::*handler)()) {
+                                            const QKeySequence& keys,
+                                            const std::function<void()>& handler) {
         auto* action = menu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
-        QObject::connect(action, &QAction::triggered, &window, [&window, run, handler] {
-            run([&window, handler] { (window.*handler)(); });
-        });
+        QObject::connect(action, &QAction::triggered, &window, [run, handler] { run(handler); });
         return action;
+    };
+    const auto of = [&commands](void (MainMenuCommands::*handler)()) {
+        return [&commands, handler] { (commands.*handler)(); };
     };
 
     QMenu* file = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     addCommand(file, "actionOpen", QCoreApplication::translate("MainMenus", "&Open\u2026"),
-               QKeySequence::Open, &TForm1::Button3Click);
+               QKeySequence::Open, of(&MainMenuCommands::Button3Click));
     QMenu* recent = file->addMenu(QCoreApplication::translate("MainMenus", "Open &Recent"));
     recent->setObjectName(QStringLiteral("menuOpenRecent"));
-    QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &window, run] {
-        run([recent, &window, run] { FillRecentMenu(recent, window, run); });
+    QObject::connect(recent, &QMenu::aboutToShow, &window, [recent, &window, &commands, run] {
+        run([recent, &window, &commands, run] { FillRecentMenu(recent, window, commands, run); });
     });
-    FillRecentMenu(recent, window, run);
+    FillRecentMenu(recent, window, commands, run);
     addCommand(file, "actionSave", QCoreApplication::translate("MainMenus", "&Save"),
-               QKeySequence::Save, &TForm1::Button2Click);
+               QKeySequence::Save, of(&MainMenuCommands::Button2Click));
     file->addSeparator();
     addCommand(file, "actionExportReport",
                QCoreApplication::translate("MainMenus", "&Export Report as PDF\u2026"),
-               QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::exportReport);
+               QKeySequence(Qt::CTRL | Qt::Key_E), of(&MainMenuCommands::exportReport));
     addCommand(file, "actionPrintReport",
                QCoreApplication::translate("MainMenus", "&Print Report\u2026"), QKeySequence::Print,
-               &TForm1::printReport);
+               of(&MainMenuCommands::printReport));
     addCommand(file, "actionScreenshot",
                QCoreApplication::translate("MainMenus", "Screenshot to &File\u2026"),
-               QKeySequence(), &TForm1::Button4Click);
+               QKeySequence(), of(&MainMenuCommands::Button4Click));
     file->addSeparator();
     // Ctrl+Q also where the platform has no standard key to quit.
     const QKeySequence quitKeys(QKeySequence::Quit);
     addCommand(file, "actionQuit", QCoreApplication::translate("MainMenus", "&Quit"),
-               quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys, &TForm1::quit);
+               quitKeys.isEmpty() ? QKeySequence(Qt::CTRL | Qt::Key_Q) : quitKeys,
+               of(&MainMenuCommands::quit));
 
     QMenu* edit = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
@@ -151,40 +158,41 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     check->setObjectName(QStringLiteral("menuCheck"));
     addCommand(check, "actionStartCheck",
                QCoreApplication::translate("MainMenus", "&Start Z9K System Check"),
-               QKeySequence(Qt::Key_F5), &TForm1::startCheck);
+               QKeySequence(Qt::Key_F5), of(&MainMenuCommands::startCheck));
     addCommand(check, "actionSystemDetails",
                QCoreApplication::translate("MainMenus", "System &Details\u2026"),
-               QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
+               QKeySequence(Qt::CTRL | Qt::Key_D), of(&MainMenuCommands::showSystemDetails));
 
     QMenu* plan = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Plan"));
     plan->setObjectName(QStringLiteral("menuPlan"));
     addCommand(plan, "actionCableSchedule",
                QCoreApplication::translate("MainMenus", "Cable &Schedule\u2026"),
-               QKeySequence(Qt::CTRL | Qt::Key_L), &TForm1::showCableSchedule);
+               QKeySequence(Qt::CTRL | Qt::Key_L),
+               [&planWindows] { planWindows.showCableSchedule(); });
     addCommand(plan, "actionWorstCaseConditions",
                QCoreApplication::translate("MainMenus", "&Worst-Case Conditions\u2026"),
-               QKeySequence(), &TForm1::editWorstCaseConditions);
+               QKeySequence(), [&planWindows] { planWindows.editWorstCaseConditions(); });
     addCommand(plan, "actionCableTypes",
                QCoreApplication::translate("MainMenus", "Cable &Types\u2026"), QKeySequence(),
-               &TForm1::showCableTypes);
+               [&planWindows] { planWindows.showCableTypes(); });
     addCommand(plan, "actionSizeCables",
-               QCoreApplication::translate("MainMenus", "Si&ze Cables\u2026"),
-               QKeySequence(), &TForm1::showSizeCables);
+               QCoreApplication::translate("MainMenus", "Si&ze Cables\u2026"), QKeySequence(),
+               [&planWindows] { planWindows.showSizeCables(); });
 
     QMenu* help = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Help"));
     help->setObjectName(QStringLiteral("menuHelp"));
     addCommand(help, "actionOnlineHelp", QCoreApplication::translate("MainMenus", "Online &Help"),
-               QKeySequence::HelpContents, &TForm1::Button7Click);
+               QKeySequence::HelpContents, of(&MainMenuCommands::Button7Click));
     addCommand(help, "actionUserManual", QCoreApplication::translate("MainMenus", "User &Manual"),
-               QKeySequence(), &TForm1::showUserManual);
-    CreateLanguageMenu(help, window, run);
+               QKeySequence(), of(&MainMenuCommands::showUserManual));
+    CreateLanguageMenu(help, window, commands, run);
     addCommand(help, "actionCheckForUpdate",
                QCoreApplication::translate("MainMenus", "Check for &Update\u2026"), QKeySequence(),
-               &TForm1::Button6Click);
+               of(&MainMenuCommands::Button6Click));
     help->addSeparator();
     addCommand(help, "actionAbout",
                QCoreApplication::translate("MainMenus", "&About Z9K System Check"), QKeySequence(),
-               &TForm1::showAbout);
+               of(&MainMenuCommands::showAbout));
 }
 
 } // namespace z9k::gui

@@ -1,39 +1,19 @@
 // Reading a project file into the main window.
 #include "app/ProjectLoading.h"
 
-#include "app/F_Main.h"
 #include "app/RecentFiles.h"
 #include "app/UndoSteps.h"
-#include "files/ProjectFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace z9k::gui {
-namespace {
-
-// What the reader shows while it reads: the window's own display operations.
-class WindowView : public ProjectFileView {
-public:
-    explicit WindowView(TForm1& form) : m_form(form) {}
-    void ShowCell(int index) override { m_form.ShowCell(index); }
-    void ShowSpeaker(int slot) override { m_form.ShowSpeaker(slot); }
-    void HideResults() override { m_form.HideResults(); }
-    void ShowContentTypeButton(int) override { m_form.ShowContentTypeButton(); }
-
-private:
-    TForm1& m_form;
-};
-
-} // namespace
-
 bool ProjectLoading::load(const QString& path) {
     m_window.ClearScreen();
-    m_window.clearSizingLocks();
+    m_window.anotherProject();
     Z9KModel& model = m_window.model();
     model.ProjektDatei = path.toStdString();
-    WindowView view(m_window);
-    if (!LoadProjectFile(model, PathFromUtf8(model.ProjektDatei), &view)) {
+    if (!LoadProjectFile(model, PathFromUtf8(model.ProjektDatei), &m_window)) {
         return false;
     }
     m_window.setProjectCaption(path);
@@ -60,8 +40,8 @@ void ProjectLoading::openNamed(const QString& path) {
         } catch (...) {
             m_window.model() = Z9KModel();
             m_window.ClearScreen();
-            m_window.ShowContentTypeButton();
-            m_window.setWindowTitle(kApplicationTitle);
+            m_window.ShowContentTypeButton(m_window.model().ContentTypeButton);
+            m_window.setProjectCaption(QString());
             throw;
         }
     });

@@ -2,7 +2,7 @@
 // build tree the program was built in.
 #pragma once
 
-#include "gui/Language.h"
+#include "language/Language.h"
 
 #include <QString>
 #include <QStringList>

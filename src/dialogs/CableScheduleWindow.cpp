@@ -4,6 +4,7 @@
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
+#include "gui/TableFill.h"
 #include "model/CableData.h"
 
 #include <QAction>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -117,37 +117,13 @@ void UpdateLineResistance(TLeitung& run) {
     }
 }
 
-bool IsNumber(const std::string& text) {
-    return z9k::ParseDecimal(text, DecimalSeparator()).has_value();
-}
-
 } // namespace
 
-QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
-                       QPoint* mainMovedTo) {
-    QRect main = mainFrame;
-    const int height = std::min(wanted.height(), available.height());
-    const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
-    const int roomRight = available.right() - main.right();
-    const int roomLeft = main.left() - available.left();
-    if (roomRight >= wanted.width()) {
-        return QRect(main.right() + 1, top, wanted.width(), height);
-    }
-    if (roomLeft >= wanted.width()) {
-        return QRect(main.left() - wanted.width(), top, wanted.width(), height);
-    }
-    // Neither side has room: the main window goes to the left edge, the window beside it
-    // takes what is left, up to the size it wants.
-    main.moveLeft(available.left());
-    if (mainMovedTo) {
-        *mainMovedTo = main.topLeft();
-    }
-    const int width = std::max(0, std::min(wanted.width(), available.right() - main.right()));
-    return QRect(main.right() + 1, top, width, height);
-}
-
-CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model) {
+CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& model,
+                                         const CableCatalog& catalog, const std::set<int>& keptRuns,
+                                         QWidget* parent)
+    : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model), m_catalog(catalog),
+      m_keptRuns(keptRuns) {
     setObjectName(QStringLiteral("CableScheduleWindow"));
     setWindowTitle(tr("Cable Schedule"));
     resize(kWantedSize);
@@ -237,8 +213,7 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     refresh();
 }
 
-void CableScheduleWindow::setCatalog(CableCatalog catalog, const QString& error) {
-    m_catalog = std::move(catalog);
+void CableScheduleWindow::catalogChanged(const QString& error) {
     m_catalogError->setText(error);
     m_catalogError->setVisible(!error.isEmpty());
     refresh();
@@ -280,33 +255,21 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
     // Keep the place in a long schedule across the refresh an edit causes.
     const int current = t->currentRow();
     const int currentColumn = t->currentColumn();
-    t->clear();
-    t->setColumnCount(int(text.header.size()));
-    t->setRowCount(int(text.rows.size()));
-    QStringList header;
-    for (const std::string& h : text.header) {
-        header << ToQString(h);
-    }
-    t->setHorizontalHeaderLabels(header);
+    FillTable(*t, text);
     const QString noLoudspeakerHint =
         tr("This run lies on no path to a loudspeaker: it carries no current.");
-    for (int r = 0; r < int(text.rows.size()); ++r) {
-        const auto& row = text.rows[std::size_t(r)];
-        const bool quiet = which == Runs && std::size_t(r) < m_schedule.rows.size() &&
+    for (int r = 0; which == Runs && r < t->rowCount(); ++r) {
+        const bool quiet = std::size_t(r) < m_schedule.rows.size() &&
                            !m_schedule.rows[std::size_t(r)].feedsLoudspeaker;
-        for (int c = 0; c < int(row.size()); ++c) {
-            const std::string& cell = row[std::size_t(c)];
-            auto* item = new QTableWidgetItem(ToQString(cell));
-            item->setTextAlignment(Qt::AlignVCenter |
-                                   (IsNumber(cell) ? Qt::AlignRight : Qt::AlignLeft));
-            const bool editable = which == Runs && (c == kLengthColumn || c == kCableTypeColumn);
-            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
-                                    : item->flags() & ~Qt::ItemIsEditable);
+        for (int c = 0; c < t->columnCount(); ++c) {
+            QTableWidgetItem* item = t->item(r, c);
+            if (c == kLengthColumn || c == kCableTypeColumn) {
+                item->setFlags(item->flags() | Qt::ItemIsEditable);
+            }
             if (quiet) {
                 item->setForeground(kNoLoudspeakerText);
                 item->setToolTip(noLoudspeakerHint);
             }
-            t->setItem(r, c, item);
         }
     }
     if (which == Runs) {
@@ -335,34 +298,32 @@ void CableScheduleWindow::addKeepColumn() {
         const int cell = m_schedule.rows[std::size_t(r)].index;
         auto* item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(m_locks.count(cell) ? Qt::Checked : Qt::Unchecked);
+        item->setCheckState(m_keptRuns.count(cell) ? Qt::Checked : Qt::Unchecked);
         item->setToolTip(header->toolTip());
         t->setItem(r, kKeepColumn, item);
     }
 }
 
-void CableScheduleWindow::setLocks(const std::set<int>& locks) {
-    m_locks = locks;
-    fill(Runs, ScheduleTable(m_schedule, DecimalSeparator()));
+void CableScheduleWindow::keptRunsChanged() {
+    // Only the ticks change: the table, and an item whose tick is being handled, stay.
+    QTableWidget* t = table(Runs);
+    const QSignalBlocker quiet(t);
+    for (int r = 0; r < t->rowCount() && std::size_t(r) < m_schedule.rows.size(); ++r) {
+        if (QTableWidgetItem* item = t->item(r, kKeepColumn)) {
+            const int cell = m_schedule.rows[std::size_t(r)].index;
+            item->setCheckState(m_keptRuns.count(cell) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
 }
 
 void CableScheduleWindow::setKeep(int tableRow, bool keep) {
     int cell = 0;
     runOfRow(tableRow, &cell);
-    if (keep == (m_locks.count(cell) > 0)) {
+    if (keep == (m_keptRuns.count(cell) > 0)) {
         return;
     }
-    if (keep) {
-        m_locks.insert(cell);
-    } else {
-        m_locks.erase(cell);
-    }
-    if (QTableWidgetItem* item = table(Runs)->item(tableRow, kKeepColumn)) {
-        const QSignalBlocker quiet(table(Runs));
-        item->setCheckState(keep ? Qt::Checked : Qt::Unchecked);
-    }
-    if (m_keepChanged) {
-        m_keepChanged(cell, keep);
+    if (m_keepRun) {
+        m_keepRun(cell, keep);
     }
 }
 
@@ -447,31 +408,6 @@ bool CableScheduleWindow::exportCsv() {
     }
     WriteFileReplacing(PathFromUtf8(path.toStdString()), ScheduleCsv(m_schedule));
     return true;
-}
-
-void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted) {
-    QScreen* screen = main.screen();
-    if (!screen) {
-        return;
-    }
-    const QRect mainFrame = main.frameGeometry();
-    // Our frame is the main window's: the same decorations.
-    const QMargins frame(
-        main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
-        mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
-    QPoint mainMovedTo(-1, -1);
-    const QRect place = BesideMainWindow(mainFrame, wanted.grownBy(frame),
-                                         screen->availableGeometry(), &mainMovedTo);
-    if (mainMovedTo != QPoint(-1, -1)) {
-        main.move(mainMovedTo);
-    }
-    const QRect inner = place.marginsRemoved(frame);
-    window.resize(inner.size());
-    window.move(place.topLeft());
-}
-
-void CableScheduleWindow::placeBeside(QWidget& main) {
-    PlaceBesideMainWindow(*this, main, kWantedSize);
 }
 
 void CableScheduleWindow::showEvent(QShowEvent* event) {

@@ -4,12 +4,12 @@
 // of the network at once; length and cable type can be edited in the table.
 #pragma once
 
-#include "files/CableSchedule.h"
+#include "files/ScheduleCsv.h"
 #include "gui/Prompter.h"
 #include "model/CableCatalog.h"
 #include "model/Network.h"
+#include "plan/CableSchedule.h"
 
-#include <QRect>
 #include <QWidget>
 
 #include <array>
@@ -21,20 +21,6 @@ class QTableWidget;
 
 namespace z9k::gui {
 
-// Where a window of `wanted` size goes beside a main window whose frame is `mainFrame`,
-// on a screen whose free area is `available`: right of the main window where it fits,
-// else left of it. Where neither side has room, the main window moves to the left edge
-// of the free area (`mainMovedTo` is set to its new top-left corner) and the window goes
-// right of it. The window is never larger than the room beside the main window, and the
-// two never overlap. Frames include the title bar; the result is a frame as well.
-QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
-                       QPoint* mainMovedTo);
-
-// Puts `window`, of `wanted` inner size, beside the main window `main` (BesideMainWindow on
-// the main window's screen, in a frame like the main window's), moving the main window
-// where neither side has room.
-void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted);
-
 // Not modal; belongs to the main window, which tells it of every change (refresh) and
 // carries out its edits as undo steps (setEditRun).
 class CableScheduleWindow : public QWidget {
@@ -44,7 +30,10 @@ public:
     // named `text`.
     using EditRun = std::function<void(const QString& text, int cell, const TLeitung& run)>;
 
-    CableScheduleWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent = nullptr);
+    // The window reads the network, the catalogue and the kept runs where their owner keeps
+    // them, and is told when they change.
+    CableScheduleWindow(Prompter& prompter, const Z9KModel& model, const CableCatalog& catalog,
+                        const std::set<int>& keptRuns, QWidget* parent = nullptr);
 
     void setEditRun(EditRun edit) { m_editRun = std::move(edit); }
     // Where "Export CSV…" proposes to write (its folder and name); the window sets the
@@ -52,18 +41,16 @@ public:
     void setExportRequest(std::function<FileRequest()> request) {
         m_exportRequest = std::move(request);
     }
-    // The catalogue the cable types are named from and chosen in; `error` (empty when
-    // none) says why the user's own types could not be read.
-    void setCatalog(CableCatalog catalog, const QString& error = {});
+    // The catalogue the cable types are named from and chosen in has changed; `error`
+    // (empty when none) says why the user's own types could not be read.
+    void catalogChanged(const QString& error = {});
     const CableCatalog& catalog() const { return m_catalog; }
 
-    // The runs the sizing keeps as they are (cell indexes): the "Keep" column. The main
-    // window holds them for the session; `changed` hears of every tick and untick.
-    void setLocks(const std::set<int>& locks);
-    const std::set<int>& locks() const { return m_locks; }
-    void setKeepChanged(std::function<void(int cell, bool keep)> changed) {
-        m_keepChanged = std::move(changed);
-    }
+    // The runs the sizing keeps as they are (cell indexes): the "Keep" column. Their owner
+    // holds them for the session; `keep` hears of every tick and untick and tells the
+    // window back through keptRunsChanged.
+    void setKeepRun(std::function<void(int cell, bool keep)> keep) { m_keepRun = std::move(keep); }
+    void keptRunsChanged();
     // Ticks or unticks "Keep" of a row of the runs' table.
     void setKeep(int tableRow, bool keep);
 
@@ -94,8 +81,6 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* headingLabel() const { return m_heading; }
 
-    // Puts the window beside the main window `main` (BesideMainWindow on its screen).
-    void placeBeside(QWidget& main);
     // The size the window asks for: beside a main window of 714 px it fits a screen of
     // 1366 x 768 with its taskbar.
     static constexpr QSize kWantedSize{620, 680};
@@ -119,11 +104,11 @@ private:
 
     Prompter& m_prompter;
     const Z9KModel& m_model;
-    CableCatalog m_catalog;
+    const CableCatalog& m_catalog;
+    const std::set<int>& m_keptRuns;
     CableSchedule m_schedule;
     EditRun m_editRun;
-    std::set<int> m_locks;
-    std::function<void(int cell, bool keep)> m_keepChanged;
+    std::function<void(int cell, bool keep)> m_keepRun;
     std::function<FileRequest()> m_exportRequest;
     QLabel* m_heading = nullptr;
     QLabel* m_catalogError = nullptr;

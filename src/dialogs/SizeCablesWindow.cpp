@@ -1,13 +1,10 @@
 #include "dialogs/SizeCablesWindow.h"
 
-#include "files/CableSchedule.h"
-#include "files/CableTypesFile.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
-#include "model/CableData.h"
-#include "model/Conditions.h"
-#include "model/ExactCheck.h"
+#include "gui/TableFill.h"
 #include "model/NumberFormat.h"
+#include "plan/CableSchedule.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,25 +24,6 @@ namespace z9k::gui {
 namespace {
 
 constexpr int kTickMs = 100;
-constexpr int kLengthDecimals = 2;
-constexpr int kMassDecimals = 3;
-
-// The exact voltage drop on each run of `runs` in `model`; none without an operating point.
-std::vector<std::optional<double>> Drops(const Z9KModel& model, const Conditions& conditions,
-                                         const std::vector<SizedRun>& runs) {
-    std::vector<std::optional<double>> drops(runs.size());
-    const ExactResult exact = ExactOperatingPoint(model, conditions);
-    if (exact.solvable) {
-        for (std::size_t n = 0; n < runs.size(); ++n) {
-            drops[n] = exact.cells[std::size_t(runs[n].cell)].drop;
-        }
-    }
-    return drops;
-}
-
-QString Figure(const std::optional<double>& value, int decimals) {
-    return value ? ToQString(FormatFixed(*value, decimals, DecimalSeparator())) : QString();
-}
 
 QString Percent(double fraction) {
     return ToQString(FormatFixed(fraction * 100.0, 1, DecimalSeparator()));
@@ -71,24 +49,6 @@ QString LimitText(const SizingResult& r) {
     return {};
 }
 
-// What a sizing reads of a network: everything but the figures a check writes into it and
-// the file it was last saved to.
-Z9KModel SizingInputs(const Z9KModel& model) {
-    Z9KModel m = model;
-    for (TLeitung& cell : m.LeitungsNetz) {
-        cell.strom = 0.0;
-        cell.widerstand = 0.0;
-        cell.spannung = 0.0;
-    }
-    for (TKR_XX& slot : m.LautsprecherListe) {
-        slot.Spannung = 0.0;
-        slot.Strom = 0.0;
-        slot.Leistung = 0.0;
-    }
-    m.ProjektDatei.clear();
-    return m;
-}
-
 QString CellText(int cell) {
     return SizeCablesWindow::tr("row %1, column %2")
         .arg(CellRow(cell) + 1)
@@ -96,53 +56,6 @@ QString CellText(int cell) {
 }
 
 } // namespace
-
-SizingPreview PreviewSizing(const Z9KModel& model, const CableFamily& family,
-                            const CableCatalog& catalog, double reserve,
-                            const std::set<int>& locked, const std::atomic<bool>* cancel,
-                            const std::function<void()>& beforeSolve) {
-    SizingPreview p;
-    p.request = SizingRequest{model, family.id, reserve, locked};
-    const Conditions conditions = model.WorstCase;
-    SizingOptions options;
-    options.reserve = reserve;
-    options.locked = locked;
-    options.cancel = cancel;
-    options.headroom = [conditions, beforeSolve](const Z9KModel& m) {
-        if (beforeSolve) {
-            beforeSolve();
-        }
-        return ExactHeadroom(m, conditions);
-    };
-    options.operatingPoint = [conditions](const Z9KModel& m) {
-        return ExactOperatingPoint(m, conditions);
-    };
-    options.cableName = [&catalog](const TLeitung& run) {
-        return CableTypeNameOfRun(catalog, run);
-    };
-    p.result = SizeCables(model, family, options);
-    if (p.result.cancelled) {
-        return p;
-    }
-    const Z9KModel after = ApplySizing(model, p.result);
-    p.dropBefore = Drops(model, conditions, p.result.runs);
-    p.dropAfter = Drops(after, conditions, p.result.runs);
-    if (p.result.feasible) {
-        for (const SizedRun& run : p.result.runs) {
-            if (!run.changed) {
-                continue;
-            }
-            TLeitung cell = after.cell(run.cell);
-            // The loop resistance the cable data dialog shows for the new cable.
-            if (const auto loop = LoopResistance(cell.laenge, cell.spezifisch, cell.querschnitt,
-                                                 Precision::Extended)) {
-                cell.widerstand = *loop;
-            }
-            p.changes.emplace_back(run.cell, cell);
-        }
-    }
-    return p;
-}
 
 struct SizeCablesWindow::Job {
     SizingRequest request;
@@ -156,8 +69,11 @@ struct SizeCablesWindow::Outcome {
     std::string error; // empty when the sizing ran to its end
 };
 
-SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model) {
+SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
+                                   const CableCatalog& catalog, const std::set<int>& keptRuns,
+                                   QWidget* parent)
+    : QWidget(parent, Qt::Window), m_prompter(prompter), m_model(model), m_catalog(catalog),
+      m_keptRuns(keptRuns) {
     setObjectName(QStringLiteral("SizeCablesWindow"));
     setWindowTitle(tr("Size Cables"));
     resize(kWantedSize);
@@ -185,10 +101,10 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QW
     m_reserve->setToolTip(tr("The load may grow by this much before a limit is reached: the "
                              "exact limit factor is at least 1 + the reserve."));
     form->addRow(tr("&Reserve:"), m_reserve);
-    m_locksLabel = new QLabel(this);
-    m_locksLabel->setObjectName(QStringLiteral("SizeCablesLocks"));
-    m_locksLabel->setWordWrap(true);
-    form->addRow(tr("Runs kept:"), m_locksLabel);
+    m_keptRunsLabel = new QLabel(this);
+    m_keptRunsLabel->setObjectName(QStringLiteral("SizeCablesLocks"));
+    m_keptRunsLabel->setWordWrap(true);
+    form->addRow(tr("Runs kept:"), m_keptRunsLabel);
     layout->addLayout(form);
 
     m_table = new QTableWidget(0, ColumnCount, this);
@@ -264,17 +180,16 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QW
         });
     });
 
-    setCatalog(CableCatalog());
-    showLocks();
+    catalogChanged();
+    showKeptRuns();
 }
 
 SizeCablesWindow::~SizeCablesWindow() {
     stopSizing();
 }
 
-void SizeCablesWindow::setCatalog(CableCatalog catalog) {
+void SizeCablesWindow::catalogChanged() {
     const QString chosen = m_family->currentData().toString();
-    m_catalog = std::move(catalog);
     {
         const QSignalBlocker block(m_family);
         m_family->clear();
@@ -289,30 +204,26 @@ void SizeCablesWindow::setCatalog(CableCatalog catalog) {
     }
 }
 
-void SizeCablesWindow::setLocks(const std::set<int>& locks) {
-    if (locks == m_locks) {
-        return;
-    }
-    m_locks = locks;
-    showLocks();
+void SizeCablesWindow::keptRunsChanged() {
+    showKeptRuns();
     if (isVisible()) {
         startSizing();
     }
 }
 
-void SizeCablesWindow::showLocks() {
+void SizeCablesWindow::showKeptRuns() {
     QStringList cells;
-    for (const int cell : m_locks) {
+    for (const int cell : m_keptRuns) {
         // A kept run that has been deleted since keeps nothing.
         const TLeitung& run = m_model.cell(cell);
         if (run.typ == Leitung_Horizontal && run.laenge > 0.0) {
             cells << CellText(cell);
         }
     }
-    m_locksLabel->setText(cells.isEmpty()
-                              ? tr("none (tick a run's \"Keep\" in the cable schedule to keep "
-                                   "its cable)")
-                              : cells.join(QStringLiteral("; ")));
+    m_keptRunsLabel->setText(cells.isEmpty()
+                                 ? tr("none (tick a run's \"Keep\" in the cable schedule to keep "
+                                      "its cable)")
+                                 : cells.join(QStringLiteral("; ")));
 }
 
 const CableFamily* SizeCablesWindow::chosenFamily() const {
@@ -325,12 +236,11 @@ double SizeCablesWindow::chosenReserve() const {
 
 bool SizeCablesWindow::isCurrent(const SizingRequest& request) const {
     const CableFamily* family = chosenFamily();
-    return family && request.familyId == family->id && request.reserve == chosenReserve() &&
-           request.locked == m_locks && SizingInputs(request.from) == SizingInputs(m_model);
+    return family && request == MakeSizingRequest(m_model, *family, chosenReserve(), m_keptRuns);
 }
 
 void SizeCablesWindow::refresh() {
-    showLocks();
+    showKeptRuns();
     if (!isVisible()) {
         return;
     }
@@ -350,43 +260,40 @@ void SizeCablesWindow::startSizing() {
         return;
     }
     auto job = std::make_unique<Job>();
-    job->request = SizingRequest{m_model, chosen->id, chosenReserve(), m_locks};
+    job->request = MakeSizingRequest(m_model, *chosen, chosenReserve(), m_keptRuns);
     const std::uint64_t generation = ++m_generation;
     Job* j = job.get();
     // The thread works on copies only; it hands its outcome back through the event loop.
-    j->thread = std::thread(
-        [this, j, generation, family = *chosen, catalog = m_catalog, hook = m_beforeSolve] {
-            // Nothing may leave the thread: what the sizing throws becomes the outcome's text.
+    j->thread = std::thread([this, j, generation, catalog = m_catalog, hook = m_beforeSolve] {
+        // Nothing may leave the thread: what the sizing throws becomes the outcome's text.
+        try {
+            auto outcome = std::make_shared<Outcome>();
             try {
-                auto outcome = std::make_shared<Outcome>();
-                try {
-                    outcome->preview =
-                        PreviewSizing(j->request.from, family, catalog, j->request.reserve,
-                                      j->request.locked, &j->cancel, [j, &hook] {
-                                          j->solves.fetch_add(1);
-                                          if (hook) {
-                                              hook();
-                                          }
-                                      });
-                } catch (const std::exception& e) {
-                    outcome->error = e.what();
-                } catch (...) {
-                    outcome->error = "an unknown error";
-                }
-                if (outcome->error.empty() && !outcome->preview) {
-                    outcome->error = "an unknown error";
-                }
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, generation, outcome] {
-                        Guarded(m_prompter, this, [&] { finished(generation, outcome); });
-                    },
-                    Qt::QueuedConnection);
+                outcome->preview = PreviewSizing(j->request, catalog, &j->cancel, [j, &hook] {
+                    j->solves.fetch_add(1);
+                    if (hook) {
+                        hook();
+                    }
+                });
+            } catch (const std::exception& e) {
+                outcome->error = e.what();
             } catch (...) {
-                // Out of memory for the outcome: the window stays at its progress, and
-                // closing it ends the thread as ever.
+                outcome->error = "an unknown error";
             }
-        });
+            if (outcome->error.empty() && !outcome->preview) {
+                outcome->error = "an unknown error";
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, outcome] {
+                    Guarded(m_prompter, this, [&] { finished(generation, outcome); });
+                },
+                Qt::QueuedConnection);
+        } catch (...) {
+            // Out of memory for the outcome: the window stays at its progress, and
+            // closing it ends the thread as ever.
+        }
+    });
     m_job = std::move(job);
     m_jobDone = false;
     m_started.start();
@@ -452,28 +359,26 @@ void SizeCablesWindow::showPreview() {
     const SizingPreview& p = *m_preview;
     const SizingResult& r = p.result;
     const std::string sep = DecimalSeparator();
-    m_table->setRowCount(int(r.runs.size()));
+    TextTable preview;
+    for (int c = 0; c < ColumnCount; ++c) {
+        preview.header.push_back(m_table->horizontalHeaderItem(c)->text().toStdString());
+    }
+    for (std::size_t n = 0; n < r.runs.size(); ++n) {
+        const SizedRun& run = r.runs[n];
+        preview.rows.push_back({TextCell::Number(std::to_string(CellRow(run.cell) + 1)),
+                                TextCell::Number(std::to_string(CellColumn(run.cell) + 1)),
+                                TextCell::Figure(run.length, kLengthDecimals, sep),
+                                CableTypeShownName(run.from), CableTypeShownName(run.to.name),
+                                TextCell::Figure(p.dropBefore[n], kExactDecimals, sep),
+                                TextCell::Figure(p.dropAfter[n], kExactDecimals, sep)});
+    }
+    FillTable(*m_table, preview);
     for (int n = 0; n < int(r.runs.size()); ++n) {
-        const SizedRun& run = r.runs[std::size_t(n)];
-        const QString cells[ColumnCount] = {
-            QString::number(CellRow(run.cell) + 1),
-            QString::number(CellColumn(run.cell) + 1),
-            ToQString(FormatFixed(run.length, kLengthDecimals, sep)),
-            ToQString(CableTypeShownName(run.from)),
-            ToQString(CableTypeShownName(run.to.name)),
-            Figure(p.dropBefore[std::size_t(n)], kExactDecimals),
-            Figure(p.dropAfter[std::size_t(n)], kExactDecimals),
-        };
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            const bool number = c != CableNowColumn && c != SuggestedColumn;
-            item->setTextAlignment(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
-            if (c == SuggestedColumn && run.changed) {
-                QFont bold = item->font();
-                bold.setBold(true);
-                item->setFont(bold);
-            }
-            m_table->setItem(n, c, item);
+        if (r.runs[std::size_t(n)].changed) {
+            QTableWidgetItem* item = m_table->item(n, SuggestedColumn);
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
         }
     }
     m_table->resizeColumnsToContents();
@@ -494,11 +399,13 @@ void SizeCablesWindow::showPreview() {
     const QString after = ToQString(FormatFixed(r.copperAfterKg, kMassDecimals, sep));
     const QString reached =
         r.limitFactorAfter ? Percent(*r.limitFactorAfter - 1.0) : QStringLiteral("-");
-    QString summary = tr("Copper: %1 kg now, %2 kg after. Reserve reached: %3 % (exact limit "
-                         "factor %4).")
-                          .arg(before, after, reached,
-                               r.limitFactorAfter ? Figure(*r.limitFactorAfter, kExactDecimals)
-                                                  : QStringLiteral("-"));
+    QString summary =
+        tr("Copper: %1 kg now, %2 kg after. Reserve reached: %3 % (exact limit "
+           "factor %4).")
+            .arg(before, after, reached,
+                 r.limitFactorAfter
+                     ? ToQString(FormatFixed(*r.limitFactorAfter, kExactDecimals, sep))
+                     : QStringLiteral("-"));
     summary += QLatin1Char(' ');
     summary +=
         p.changes.empty()

@@ -7,8 +7,9 @@
 
 #include "gui/Prompter.h"
 #include "model/CableCatalog.h"
-#include "model/CableSizing.h"
 #include "model/Network.h"
+#include "plan/CableSizing.h"
+#include "plan/SizingPreview.h"
 
 #include <QElapsedTimer>
 #include <QWidget>
@@ -33,36 +34,6 @@ class QTimer;
 
 namespace z9k::gui {
 
-// What a sizing sizes: the network as it was, the family, the reserve, the kept runs.
-struct SizingRequest {
-    Z9KModel from;
-    std::string familyId;
-    double reserve = 0.0;
-    std::set<int> locked;
-};
-
-// A sizing and what the window shows of it, worked out on the sizing's thread.
-struct SizingPreview {
-    SizingRequest request;
-    SizingResult result;
-    // The exact voltage drop on each of result.runs (same order), V, under the worst-case
-    // conditions, now and with the suggested cables (the largest ones when infeasible);
-    // absent without an operating point.
-    std::vector<std::optional<double>> dropBefore;
-    std::vector<std::optional<double>> dropAfter;
-    // The runs whose cable changes, as the network gets them (their displayed loop
-    // resistance worked out as the cable data dialog does). Empty when infeasible.
-    std::vector<std::pair<int, TLeitung>> changes;
-};
-
-// Works out the preview of a sizing: SizeCables with the model's worst-case conditions
-// and the catalogue's names, then the drops before and after. Throws what SizeCables
-// throws.
-SizingPreview PreviewSizing(const Z9KModel& model, const CableFamily& family,
-                            const CableCatalog& catalog, double reserve,
-                            const std::set<int>& locked, const std::atomic<bool>* cancel = nullptr,
-                            const std::function<void()>& beforeSolve = {});
-
 class SizeCablesWindow : public QWidget {
     Q_OBJECT
 public:
@@ -71,18 +42,21 @@ public:
     using ApplyRuns =
         std::function<void(const QString& text, const std::vector<std::pair<int, TLeitung>>& runs)>;
 
-    SizeCablesWindow(Prompter& prompter, const Z9KModel& model, QWidget* parent = nullptr);
+    // The window reads the network, the catalogue and the kept runs where their owner keeps
+    // them, and is told when they change.
+    SizeCablesWindow(Prompter& prompter, const Z9KModel& model, const CableCatalog& catalog,
+                     const std::set<int>& keptRuns, QWidget* parent = nullptr);
     // Stops a running sizing and waits for its thread.
     ~SizeCablesWindow() override;
 
     void setApplyRuns(ApplyRuns apply) { m_apply = std::move(apply); }
-    // The families offered: the catalogue's (the user's own types among them when there are
-    // any). Sizes again.
-    void setCatalog(CableCatalog catalog);
-    // The runs that keep their cable (cell indexes, chosen in the cable schedule). Sizes
-    // again when they differ.
-    void setLocks(const std::set<int>& locks);
-    const std::set<int>& locks() const { return m_locks; }
+    // The catalogue has changed: the families offered are the catalogue's (the user's own
+    // types among them when there are any). Sizes again.
+    void catalogChanged();
+    // The runs that keep their cable (cell indexes, chosen in the cable schedule) have
+    // changed: sizes again.
+    void keptRunsChanged();
+    const std::set<int>& keptRuns() const { return m_keptRuns; }
 
     // The network has changed: a preview of the old one is out of date; sizes again.
     void refresh();
@@ -106,7 +80,7 @@ public:
     QTableWidget* table() const { return m_table; }
     QComboBox* familyBox() const { return m_family; }
     QDoubleSpinBox* reserveBox() const { return m_reserve; }
-    QLabel* locksLabel() const { return m_locksLabel; }
+    QLabel* keptRunsLabel() const { return m_keptRunsLabel; }
 
     // Called on the sizing's thread before every exact solve (tests slow it down here).
     void setBeforeSolve(std::function<void()> hook) { m_beforeSolve = std::move(hook); }
@@ -138,7 +112,7 @@ private:
     void finished(std::uint64_t generation, const std::shared_ptr<Outcome>& outcome);
     void tick();
     void showPreview();
-    void showLocks();
+    void showKeptRuns();
     const CableFamily* chosenFamily() const;
     double chosenReserve() const;
     // Whether a sizing of `request` is one of the network as it is now with the window's
@@ -148,8 +122,8 @@ private:
 
     Prompter& m_prompter;
     const Z9KModel& m_model;
-    CableCatalog m_catalog;
-    std::set<int> m_locks;
+    const CableCatalog& m_catalog;
+    const std::set<int>& m_keptRuns;
     ApplyRuns m_apply;
     std::function<void()> m_beforeSolve;
 
@@ -162,7 +136,7 @@ private:
 
     QComboBox* m_family = nullptr;
     QDoubleSpinBox* m_reserve = nullptr;
-    QLabel* m_locksLabel = nullptr;
+    QLabel* m_keptRunsLabel = nullptr;
     QTableWidget* m_table = nullptr;
     QLabel* m_summary = nullptr;
     QLabel* m_status = nullptr;

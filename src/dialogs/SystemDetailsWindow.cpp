@@ -1,6 +1,7 @@
 #include "dialogs/SystemDetailsWindow.h"
 
 #include "gui/Locale.h"
+#include "gui/TableFill.h"
 #include "model/NumberFormat.h"
 
 #include <QAction>
@@ -21,15 +22,6 @@ namespace {
 const QColor kDiffersBackground(255, 214, 153);
 QString DiffersHint() {
     return SystemDetailsWindow::tr("The exact verdict is not the one of the eight passes.");
-}
-
-bool IsNumber(const std::string& text) {
-    return z9k::ParseDecimal(text, DecimalSeparator()).has_value();
-}
-
-bool IsBadVerdict(const std::string& text) {
-    return text == VerdictText(Verdict::OutOfLimit) || text == VerdictText(Verdict::NoPath) ||
-           text == NoOperatingPointText();
 }
 
 } // namespace
@@ -107,7 +99,8 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     if (details.settled) {
         m_status->setText(tr("The results the main window shows, and the exact operating point."));
     } else {
-        m_status->setText(tr("The eight passes do not settle: ") + ToQString(UnstableWarningText()));
+        m_status->setText(tr("The eight passes do not settle: ") +
+                          ToQString(UnstableWarningText()));
     }
     QString headroom = tr("Headroom: ") + ToQString(HeadroomText(details.headroom, sep));
     if (!details.solvable) {
@@ -118,24 +111,10 @@ void SystemDetailsWindow::showDetails(const CheckDetails& details) {
     m_headroom->setText(headroom);
     m_headroom->show();
 
-    fill(Summary, SummaryTable(details, sep), {});
-    std::vector<bool> differs;
-    for (const SlotDetail& s : details.slots) {
-        differs.push_back(s.differs);
-    }
-    fill(Slots, SlotTable(details, sep), differs);
-    fill(CableRuns, CableRunTable(details, sep), {});
-    // The overview marks I(max) as the slot table marks a slot.
-    QTableWidget* summary = table(Summary);
-    for (int r = 0; r < summary->rowCount(); ++r) {
-        const QTableWidgetItem* last = summary->item(r, summary->columnCount() - 1);
-        if (last && !last->text().isEmpty()) {
-            for (int c = 0; c < summary->columnCount(); ++c) {
-                summary->item(r, c)->setBackground(kDiffersBackground);
-                summary->item(r, c)->setToolTip(DiffersHint());
-            }
-        }
-    }
+    // The overview marks I(max) and settling as the slot table marks a slot.
+    fill(Summary, SummaryTable(details, sep));
+    fill(Slots, SlotTable(details, sep));
+    fill(CableRuns, CableRunTable(details, sep));
 }
 
 void SystemDetailsWindow::showNoResults() {
@@ -149,40 +128,14 @@ void SystemDetailsWindow::showNoResults() {
     m_headroom->clear();
     m_headroom->hide();
     for (int t = 0; t < 3; ++t) {
-        fill(Table(t), TextTable{}, {});
+        fill(Table(t), TextTable{});
     }
 }
 
-void SystemDetailsWindow::fill(Table which, const TextTable& text,
-                               const std::vector<bool>& marked) {
+void SystemDetailsWindow::fill(Table which, const TextTable& text) {
     m_text[std::size_t(which)] = text;
     QTableWidget* t = table(which);
-    t->clear();
-    t->setColumnCount(int(text.header.size()));
-    t->setRowCount(int(text.rows.size()));
-    QStringList header;
-    for (const std::string& h : text.header) {
-        header << ToQString(h);
-    }
-    t->setHorizontalHeaderLabels(header);
-    for (int r = 0; r < int(text.rows.size()); ++r) {
-        const bool mark = std::size_t(r) < marked.size() && marked[std::size_t(r)];
-        const auto& row = text.rows[std::size_t(r)];
-        for (int c = 0; c < int(row.size()); ++c) {
-            const std::string& cell = row[std::size_t(c)];
-            auto* item = new QTableWidgetItem(ToQString(cell));
-            item->setTextAlignment(Qt::AlignVCenter |
-                                   (c > 0 && IsNumber(cell) ? Qt::AlignRight : Qt::AlignLeft));
-            if (IsBadVerdict(cell)) {
-                item->setForeground(Qt::red);
-            }
-            if (mark) {
-                item->setBackground(kDiffersBackground);
-                item->setToolTip(DiffersHint());
-            }
-            t->setItem(r, c, item);
-        }
-    }
+    FillTable(*t, text, DiffersMark{kDiffersBackground, DiffersHint()});
     t->resizeColumnsToContents();
     if (which != CableRuns) {
         // The overview and the six slots at most: all of them without a scroll bar; the

@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fill(Table which, const TextTable& text, const std::vector<bool>& marked);
+    void fill(Table which, const TextTable& text);
     void copy(Table which) const;
     void showTables(bool on);
 

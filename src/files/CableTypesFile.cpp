@@ -236,24 +236,4 @@ LoadedCableCatalog LoadCableCatalog(const std::filesystem::path& path) {
     }
 }
 
-const CableType* MatchingCableType(const CableCatalog& catalog, const TLeitung& run) {
-    using projectfile::kQuerschnitt;
-    using projectfile::kSpezifisch;
-    using projectfile::ScaledInteger;
-    const double querschnitt = ScaledInteger(kQuerschnitt, run.querschnitt);
-    const double spezifisch = ScaledInteger(kSpezifisch, run.spezifisch);
-    for (const CableType* type : catalog.AllTypes()) {
-        if (ScaledInteger(kQuerschnitt, type->crossSection) == querschnitt &&
-            ScaledInteger(kSpezifisch, SpecificResistance(*type)) == spezifisch) {
-            return type;
-        }
-    }
-    return nullptr;
-}
-
-std::string CableTypeNameOfRun(const CableCatalog& catalog, const TLeitung& run) {
-    const CableType* type = MatchingCableType(catalog, run);
-    return type != nullptr ? type->name : std::string(kCustomCableName);
-}
-
 } // namespace z9k

@@ -1,5 +1,4 @@
-// Z9K System Check - the user's catalogue file of own cable types (JSON), and the name a
-// run is shown with: the catalogue entry whose values a project file stores alike.
+// Z9K System Check - the user's catalogue file of own cable types (JSON).
 #pragma once
 
 #include "model/CableCatalog.h"
@@ -67,13 +66,5 @@ struct LoadedCableCatalog {
     std::string error; // empty when the file was read or is missing
 };
 LoadedCableCatalog LoadCableCatalog(const std::filesystem::path& path);
-
-// The first catalogue entry (in catalogue order) whose cross section and specific
-// resistance a project file stores as the same integers as the run's, or nullptr. A run
-// keeps its entry through saving and loading: the loaded values are stored integers.
-const CableType* MatchingCableType(const CableCatalog& catalog, const TLeitung& run);
-
-// The name of MatchingCableType, or kCustomCableName ("custom") when none matches.
-std::string CableTypeNameOfRun(const CableCatalog& catalog, const TLeitung& run);
 
 } // namespace z9k

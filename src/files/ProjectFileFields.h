@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "model/CableData.h"
 #include "model/Conditions.h"
 #include "model/Definitionen.h"
 
@@ -31,11 +32,12 @@ struct ScaledField {
 
 inline constexpr ScaledField kLaenge{"laenge", QT_TRANSLATE_NOOP("z9k::ProjectFile", "length"), "m",
                                      1000.0};
-inline constexpr ScaledField kQuerschnitt{
-    "querschnitt", QT_TRANSLATE_NOOP("z9k::ProjectFile", "cross section"), "mm\u00b2", 1000.0};
+inline constexpr ScaledField kQuerschnitt{"querschnitt",
+                                          QT_TRANSLATE_NOOP("z9k::ProjectFile", "cross section"),
+                                          "mm\u00b2", kCrossSectionResolution};
 inline constexpr ScaledField kSpezifisch{
     "spezifisch", QT_TRANSLATE_NOOP("z9k::ProjectFile", "specific resistance"),
-    "\u03a9\u00b7mm\u00b2/m", 10000.0};
+    "\u03a9\u00b7mm\u00b2/m", kSpecificResistanceResolution};
 inline constexpr ScaledField kGain{"gain", QT_TRANSLATE_NOOP("z9k::ProjectFile", "gain"), "dB",
                                    100.0};
 inline constexpr ScaledField kLeistungPA{
@@ -53,20 +55,6 @@ inline constexpr ScaledField kCcuSpannungMin{
 inline constexpr ScaledField kLeitertemperatur{
     "leitertemperatur", QT_TRANSLATE_NOOP("z9k::ProjectFile", "conductor temperature"), "\u00b0C",
     10.0};
-
-// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
-// the floating point unit is set to. For finite x the subtraction below is exact.
-inline double RoundHalfEven(double x) {
-    const double lower = std::floor(x);
-    const double fraction = x - lower;
-    if (fraction > 0.5) {
-        return lower + 1.0;
-    }
-    if (fraction < 0.5) {
-        return lower;
-    }
-    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
-}
 
 // The integer the file holds for a value of the field, before its range is checked.
 inline double ScaledInteger(const ScaledField& field, double value) {

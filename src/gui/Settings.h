@@ -2,7 +2,7 @@
 // kept by QSettings under the maker's name (~/.config/Rovezarudud/ on Linux).
 #pragma once
 
-#include "gui/Language.h"
+#include "language/Language.h"
 
 #include <QSettings>
 

@@ -110,4 +110,48 @@ void CentreOnScreen(QWidget& window) {
     window.move(CentredFramePosition(screen->availableGeometry(), FinalFrameSize(window)));
 }
 
+QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
+                       QPoint* mainMovedTo) {
+    QRect main = mainFrame;
+    const int height = std::min(wanted.height(), available.height());
+    const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
+    const int roomRight = available.right() - main.right();
+    const int roomLeft = main.left() - available.left();
+    if (roomRight >= wanted.width()) {
+        return QRect(main.right() + 1, top, wanted.width(), height);
+    }
+    if (roomLeft >= wanted.width()) {
+        return QRect(main.left() - wanted.width(), top, wanted.width(), height);
+    }
+    // Neither side has room: the main window goes to the left edge, the window beside it
+    // takes what is left, up to the size it wants.
+    main.moveLeft(available.left());
+    if (mainMovedTo) {
+        *mainMovedTo = main.topLeft();
+    }
+    const int width = std::max(0, std::min(wanted.width(), available.right() - main.right()));
+    return QRect(main.right() + 1, top, width, height);
+}
+
+void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted) {
+    QScreen* screen = main.screen();
+    if (!screen) {
+        return;
+    }
+    const QRect mainFrame = main.frameGeometry();
+    // Our frame is the main window's: the same decorations.
+    const QMargins frame(
+        main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
+        mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
+    QPoint mainMovedTo(-1, -1);
+    const QRect place = BesideMainWindow(mainFrame, wanted.grownBy(frame),
+                                         screen->availableGeometry(), &mainMovedTo);
+    if (mainMovedTo != QPoint(-1, -1)) {
+        main.move(mainMovedTo);
+    }
+    const QRect inner = place.marginsRemoved(frame);
+    window.resize(inner.size());
+    window.move(place.topLeft());
+}
+
 } // namespace z9k::gui

@@ -20,6 +20,20 @@ QPoint CentredFramePosition(const QRect& available, const QSize& frame);
 QRect BesideFrame(const QRect& available, const QRect& beside, const QRect& keepFree,
                   const QSize& wanted, int minimumWidth);
 
+// Where a window of `wanted` size goes beside a main window whose frame is `mainFrame`,
+// on a screen whose free area is `available`: right of the main window where it fits,
+// else left of it. Where neither side has room, the main window moves to the left edge
+// of the free area (`mainMovedTo` is set to its new top-left corner) and the window goes
+// right of it. The window is never larger than the room beside the main window, and the
+// two never overlap. Frames include the title bar; the result is a frame as well.
+QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
+                       QPoint* mainMovedTo);
+
+// Puts `window`, of `wanted` inner size, beside the main window `main` (BesideMainWindow on
+// the main window's screen, in a frame like the main window's), moving the main window
+// where neither side has room.
+void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted);
+
 // Puts `window` beside `beside` on the screen that holds `beside` (BesideFrame above), in
 // a frame like the one the window manager gave `beside`.
 void PlaceBeside(QWidget& window, const QWidget& beside, const QRect& keepFree, int minimumWidth);

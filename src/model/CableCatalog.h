@@ -28,6 +28,8 @@ struct CableFamily {
     std::string id;   // "iec-class2", "iec-class5", "awg", "user"
     std::string name; // shown in menus
     std::vector<CableType> types;
+
+    friend bool operator==(const CableFamily&, const CableFamily&) = default;
 };
 
 inline constexpr std::string_view kIecClass2FamilyId = "iec-class2";

@@ -3,6 +3,7 @@
 // resistance by the system check as well.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 namespace z9k {
@@ -37,5 +38,25 @@ std::optional<double> DiameterFromCrossSection(double querschnitt);
 
 // Cross section in mm^2 of a conductor diameter in mm: (d / 2)^2 * pi.
 std::optional<double> CrossSectionFromDiameter(double diameter);
+
+// A run's cross section and specific resistance as a project file keeps them: whole
+// multiples of 0.001 mm² and of 0.0001 Ω·mm²/m. Runs whose values round to the same
+// multiples read back alike, which is how a run keeps its catalogue type through a file.
+inline constexpr double kCrossSectionResolution = 1000.0;        // steps per mm²
+inline constexpr double kSpecificResistanceResolution = 10000.0; // steps per Ω·mm²/m
+
+// Rounds to the nearest integer, a half to the even neighbour, whatever rounding mode
+// the floating point unit is set to. For finite x the subtraction below is exact.
+inline double RoundHalfEven(double x) {
+    const double lower = std::floor(x);
+    const double fraction = x - lower;
+    if (fraction > 0.5) {
+        return lower + 1.0;
+    }
+    if (fraction < 0.5) {
+        return lower;
+    }
+    return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
+}
 
 } // namespace z9k

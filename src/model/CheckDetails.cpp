@@ -12,7 +12,6 @@ namespace {
 // the cable data dialog show them.
 constexpr int kGainDecimals = 1;
 constexpr int kPowerDecimals = 1;
-constexpr int kLengthDecimals = 2; // length and cross section, as the cable data dialog
 constexpr int kResistanceDecimals = 3;
 
 // The verdict of a figure the check has judged (CurrentWithinLimit, VoltageWithinLimit).
@@ -25,28 +24,48 @@ Verdict VoltageVerdict(bool broken, bool within) {
     return broken ? Verdict::NoPath : VerdictOf(within);
 }
 
-bool VerdictsDiffer(const std::optional<Verdict>& a, const std::optional<Verdict>& b) {
-    if (a.has_value() != b.has_value()) {
-        return true;
+// The two verdicts of one figure: the eight passes' where they settle, the exact one where
+// there is an operating point.
+struct VerdictPair {
+    std::optional<Verdict> eight;
+    std::optional<Verdict> exact;
+};
+
+VerdictPair ImaxVerdicts(const CheckResult& check, const ExactResult& exact) {
+    VerdictPair v;
+    if (check.settled) {
+        v.eight = VerdictOf(check.imaxOk);
     }
-    // No path and a red 0 V both break the limit; only within against out differs.
-    return a && ((*a == Verdict::WithinLimit) != (*b == Verdict::WithinLimit));
+    if (exact.solvable) {
+        v.exact = VerdictOf(exact.imaxOk);
+    }
+    return v;
 }
 
-std::string Number(const std::optional<double>& value, int decimals, std::string_view sep) {
-    return value ? FormatFixed(*value, decimals, sep) : std::string();
+// Of a slot with a speaker: the label's own verdict (a broken path shows a red 0.0 V, out
+// of limit), and the exact one, which names a broken path.
+VerdictPair SlotVerdicts(const CheckResult& check, const ExactResult& exact, int slot) {
+    VerdictPair v;
+    if (check.settled) {
+        v.eight = VerdictOf(check.slots[std::size_t(slot)].ok);
+    }
+    if (exact.solvable) {
+        const ExactSlot& x = exact.slots[std::size_t(slot)];
+        v.exact = VoltageVerdict(!x.connected, x.ok);
+    }
+    return v;
 }
 
-std::string VerdictCell(const std::optional<Verdict>& verdict) {
-    return verdict ? VerdictText(*verdict) : std::string();
+TextCell VerdictCell(const std::optional<Verdict>& verdict) {
+    return TextCell::Judged(verdict, verdict ? VerdictText(*verdict) : std::string());
 }
 
 std::string Yes() {
     return Translate("z9k::CheckDetails", "yes");
 }
 
-std::string Mark(bool differs) {
-    return differs ? Yes() : std::string();
+TextCell Mark(bool differs) {
+    return TextCell::Mark(differs ? Yes() : std::string());
 }
 
 // A share of the load in per cent: whole, or with one decimal where the whole number
@@ -57,8 +76,37 @@ std::string Percent(double share, std::string_view sep) {
 
 } // namespace
 
+bool VerdictsDiffer(const std::optional<Verdict>& a, const std::optional<Verdict>& b) {
+    if (a.has_value() != b.has_value()) {
+        return true;
+    }
+    // No path and a red 0 V both break the limit; only within against out differs.
+    return a && ((*a == Verdict::WithinLimit) != (*b == Verdict::WithinLimit));
+}
+
+bool ExactDiffers(const CheckResult& check, const ExactResult& exact) {
+    const VerdictPair imax = ImaxVerdicts(check, exact);
+    if (VerdictsDiffer(imax.eight, imax.exact)) {
+        return true;
+    }
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (check.slots[std::size_t(k)].shown) {
+            const VerdictPair v = SlotVerdicts(check, exact, k);
+            if (VerdictsDiffer(v.eight, v.exact)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
                            const ExactResult& exact) {
+    return DescribeCheck(model, check, exact, WalkSlotPaths(model));
+}
+
+CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
+                           const ExactResult& exact, const SlotPaths& paths) {
     CheckDetails d;
     d.contentType = model.SoundProfil;
     d.levelDb = model.ProfilPegel;
@@ -67,20 +115,21 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
     d.solvable = exact.solvable;
     if (check.settled) {
         d.imaxEight = check.imax;
-        d.imaxVerdictEight = VerdictOf(check.imaxOk);
     }
     if (exact.solvable) {
         d.imaxExact = exact.imax;
-        d.imaxVerdictExact = VerdictOf(exact.imaxOk);
     }
-    d.imaxDiffers = VerdictsDiffer(d.imaxVerdictEight, d.imaxVerdictExact);
-    d.anyDiffers = ExactDiffers(check, exact);
+    const VerdictPair imax = ImaxVerdicts(check, exact);
+    d.imaxVerdictEight = imax.eight;
+    d.imaxVerdictExact = imax.exact;
+    d.imaxDiffers = VerdictsDiffer(imax.eight, imax.exact);
+    d.anyDiffers = d.imaxDiffers;
     d.headroom = exact.headroom;
 
     std::array<bool, kCellCount> routed{};
     for (int k = 0; k < kSlotCount; ++k) {
         const TKR_XX& slot = model.slot(k);
-        const SlotPath path = WalkSlotPath(model, k);
+        const SlotPath& path = paths[std::size_t(k)];
         if (!path.broken) {
             for (const int cell : path.visited()) {
                 routed[std::size_t(cell)] = true;
@@ -95,21 +144,21 @@ CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
         s.shown = slot.typ > 0;
         s.gainDb = slot.gain;
         s.powerW = slot.Leistung;
+        if (s.shown) {
+            const VerdictPair v = SlotVerdicts(check, exact, k);
+            s.verdictEight = v.eight;
+            s.verdictExact = v.exact;
+            s.differs = VerdictsDiffer(v.eight, v.exact);
+            d.anyDiffers = d.anyDiffers || s.differs;
+        }
         if (s.shown && check.settled) {
-            // The label's own verdict: a broken path shows a red 0.0 V, out of limit.
-            const SlotResult& eight = check.slots[std::size_t(k)];
-            s.uinEight = eight.voltage;
-            s.verdictEight = eight.ok ? Verdict::WithinLimit : Verdict::OutOfLimit;
+            s.uinEight = check.slots[std::size_t(k)].voltage;
         }
         const ExactSlot& x = exact.slots[std::size_t(k)];
-        if (s.shown && exact.solvable) {
-            if (x.connected) {
-                s.uinExact = x.voltage;
-                s.marginExact = VoltageMargin(x.voltage);
-            }
-            s.verdictExact = VoltageVerdict(!x.connected, x.ok);
+        if (s.shown && exact.solvable && x.connected) {
+            s.uinExact = x.voltage;
+            s.marginExact = VoltageMargin(x.voltage);
         }
-        s.differs = s.shown && VerdictsDiffer(s.verdictEight, s.verdictExact);
         d.slots.push_back(std::move(s));
     }
 
@@ -195,20 +244,22 @@ TextTable SummaryTable(const CheckDetails& d, std::string_view sep) {
     t.header = {Translate("z9k::CheckDetails", "Figure"),
                 Translate("z9k::CheckDetails", "Eight passes"),
                 Translate("z9k::CheckDetails", "Exact"), Translate("z9k::CheckDetails", "Differs")};
-    t.rows.push_back(
-        {Translate("z9k::CheckDetails", "Content type"), ContentTypeName(d.contentType), "", ""});
-    t.rows.push_back(
-        {Translate("z9k::CheckDetails", "Level (dB)"), FormatFixed(d.levelDb, 1, sep), "", ""});
+    t.rows.push_back({Translate("z9k::CheckDetails", "Content type"),
+                      ContentTypeName(d.contentType), "", Mark(false)});
+    t.rows.push_back({Translate("z9k::CheckDetails", "Level (dB)"),
+                      TextCell::Figure(d.levelDb, 1, sep), "", Mark(false)});
     t.rows.push_back({Translate("z9k::CheckDetails", "CCU voltage (V)"),
-                      FormatFixed(d.ccuVoltage, kVoltageLabelDecimals, sep), "", ""});
-    t.rows.push_back({Translate("z9k::CheckDetails", "Settles"),
-                      d.settled ? Yes() : Translate("z9k::CheckDetails", "no"),
-                      d.solvable ? Yes() : NoOperatingPointText(), Mark(d.settled != d.solvable)});
+                      TextCell::Figure(d.ccuVoltage, kVoltageLabelDecimals, sep), "", Mark(false)});
+    t.rows.push_back(
+        {Translate("z9k::CheckDetails", "Settles"),
+         d.settled ? Yes() : Translate("z9k::CheckDetails", "no"),
+         d.solvable ? TextCell(Yes()) : TextCell::Judged(std::nullopt, NoOperatingPointText()),
+         Mark(d.settled != d.solvable)});
     t.rows.push_back({Translate("z9k::CheckDetails", "Largest change in the last pass (V)"),
-                      FormatFixed(d.measure, kExactDecimals, sep), "", ""});
+                      TextCell::Figure(d.measure, kExactDecimals, sep), "", Mark(false)});
     t.rows.push_back({Translate("z9k::CheckDetails", "I(max) (A)"),
-                      Number(d.imaxEight, kImaxDecimals, sep),
-                      Number(d.imaxExact, kExactDecimals, sep), ""});
+                      TextCell::Figure(d.imaxEight, kImaxDecimals, sep),
+                      TextCell::Figure(d.imaxExact, kExactDecimals, sep), Mark(false)});
     t.rows.push_back({Substitute(Translate("z9k::CheckDetails", "I(max) verdict (%1)"),
                                  {CurrentLimitWords(true, sep)}),
                       VerdictCell(d.imaxVerdictEight), VerdictCell(d.imaxVerdictExact),
@@ -231,13 +282,15 @@ TextTable SlotTable(const CheckDetails& d, std::string_view sep) {
                               QT_TRANSLATE_NOOP("z9k::CheckDetails", "Differs")});
     t.header[6] = Substitute(t.header[6], {MinVoltageText(sep)}); // "Margin to 32.0 V (V)"
     for (const SlotDetail& s : d.slots) {
-        t.rows.push_back({std::to_string(s.index + 1), s.model, // slots counted from 1
-                          s.shown ? FormatFixed(s.gainDb, kGainDecimals, sep) : std::string(),
-                          FormatFixed(s.powerW, kPowerDecimals, sep),
-                          Number(s.uinEight, kVoltageLabelDecimals, sep),
-                          Number(s.uinExact, kExactDecimals, sep),
-                          Number(s.marginExact, kExactDecimals, sep), VerdictCell(s.verdictEight),
-                          VerdictCell(s.verdictExact), Mark(s.differs)});
+        t.rows.push_back(
+            {TextCell::Number(std::to_string(s.index + 1)), // counted from 1
+             s.model,
+             s.shown ? TextCell::Figure(s.gainDb, kGainDecimals, sep) : TextCell::Number({}),
+             TextCell::Figure(s.powerW, kPowerDecimals, sep),
+             TextCell::Figure(s.uinEight, kVoltageLabelDecimals, sep),
+             TextCell::Figure(s.uinExact, kExactDecimals, sep),
+             TextCell::Figure(s.marginExact, kExactDecimals, sep), VerdictCell(s.verdictEight),
+             VerdictCell(s.verdictExact), Mark(s.differs)});
     }
     return t;
 }
@@ -255,34 +308,15 @@ TextTable CableRunTable(const CheckDetails& d, std::string_view sep) {
                               QT_TRANSLATE_NOOP("z9k::CheckDetails", "Voltage drop (V)")});
     // Rows and columns counted from 1, as every text for people counts them.
     for (const CableRunDetail& c : d.cableRuns) {
-        t.rows.push_back({std::to_string(c.row + 1), std::to_string(c.column + 1),
-                          ElementName(c.kind), Number(c.lengthM, kLengthDecimals, sep),
-                          Number(c.crossSectionMm2, kLengthDecimals, sep),
-                          Number(c.resistanceOhm, kResistanceDecimals, sep),
-                          Number(c.currentExact, kExactDecimals, sep),
-                          Number(c.dropExact, kExactDecimals, sep)});
+        t.rows.push_back({TextCell::Number(std::to_string(c.row + 1)),
+                          TextCell::Number(std::to_string(c.column + 1)), ElementName(c.kind),
+                          TextCell::Figure(c.lengthM, kLengthDecimals, sep),
+                          TextCell::Figure(c.crossSectionMm2, kLengthDecimals, sep),
+                          TextCell::Figure(c.resistanceOhm, kResistanceDecimals, sep),
+                          TextCell::Figure(c.currentExact, kExactDecimals, sep),
+                          TextCell::Figure(c.dropExact, kExactDecimals, sep)});
     }
     return t;
-}
-
-std::string TabSeparated(const TextTable& table) {
-    std::string out;
-    const auto line = [&out](const std::vector<std::string>& cells) {
-        for (std::size_t n = 0; n < cells.size(); ++n) {
-            if (n > 0) {
-                out += '\t';
-            }
-            for (const char c : cells[n]) {
-                out += (c == '\t' || c == '\n' || c == '\r') ? ' ' : c;
-            }
-        }
-        out += '\n';
-    };
-    line(table.header);
-    for (const auto& row : table.rows) {
-        line(row);
-    }
-    return out;
 }
 
 } // namespace z9k

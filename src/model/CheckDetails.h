@@ -11,6 +11,7 @@
 #include "model/ExactCheck.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
+#include "model/TextTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -65,16 +66,28 @@ struct CheckDetails {
     std::optional<Verdict> imaxVerdictEight;
     std::optional<Verdict> imaxVerdictExact;
     bool imaxDiffers = false;
-    bool anyDiffers = false;               // ExactDiffers: a verdict or settling is not the same
+    bool anyDiffers = false;               // imaxDiffers or any slot differs
     std::vector<SlotDetail> slots;         // slots with a speaker or drawing power
     std::vector<CableRunDetail> cableRuns; // every cell on a routed path
     Headroom headroom;                     // empty when the exact check left it empty
 };
 
 // Every figure of a check. `model` is the model as RunSystemCheck left it; `exact` comes
-// from RunExactCheck on the same network (ExactOperatingPoint leaves the headroom empty).
+// from RunExactCheck on the same network (ExactOperatingPoint leaves the headroom empty);
+// `paths` are the model's slot paths (WalkSlotPaths), walked here where not given.
 CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
                            const ExactResult& exact);
+CheckDetails DescribeCheck(const Z9KModel& model, const CheckResult& check,
+                           const ExactResult& exact, const SlotPaths& paths);
+
+// Whether two verdicts of the same figure differ, the one rule of every "differs": one of
+// them is absent and the other not, or one is within the limit and the other is not (no
+// path and a red 0 V both break the limit).
+bool VerdictsDiffer(const std::optional<Verdict>& a, const std::optional<Verdict>& b);
+
+// Whether a verdict of the exact point (I(max) or a shown slot) is not the verdict of the
+// eight passes, or one of them settles and the other does not (VerdictsDiffer of each).
+bool ExactDiffers(const CheckResult& check, const ExactResult& exact);
 
 // "Speech", "Music", "Sinus (Alarm Signals)", as the content type buttons name them;
 // "Unknown (7)" for a value outside 0..2.
@@ -86,14 +99,6 @@ std::string ContentTypeName(std::int32_t contentType);
 // whole per cent, or have one decimal where the whole number would read 0.
 std::string HeadroomText(const Headroom& headroom, std::string_view decimalSeparator = ".");
 
-// A table as text cells: numbers in fixed notation with the window's decimals and the
-// given separator, without units (the header names them), so that they paste into a
-// spreadsheet as numbers; an absent figure is an empty cell.
-struct TextTable {
-    std::vector<std::string> header;
-    std::vector<std::vector<std::string>> rows;
-};
-
 // The overview: content type, level, CCU voltage, settling, I(max) with its verdicts;
 // columns "Figure", "Eight passes", "Exact", "Differs". The headroom is a sentence of its
 // own (HeadroomText).
@@ -102,9 +107,5 @@ TextTable SummaryTable(const CheckDetails& details, std::string_view decimalSepa
 TextTable SlotTable(const CheckDetails& details, std::string_view decimalSeparator);
 // One row per cell of `details.cableRuns`.
 TextTable CableRunTable(const CheckDetails& details, std::string_view decimalSeparator);
-
-// The header row and the rows, cells separated by tabs, each row ended by a newline. A
-// tab or line break inside a cell (a speaker name from a file) becomes a blank.
-std::string TabSeparated(const TextTable& table);
 
 } // namespace z9k

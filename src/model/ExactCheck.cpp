@@ -713,23 +713,4 @@ bool ExactWithinLimits(const ExactResult& exact) {
                        [](const ExactSlot& s) { return !s.shown || s.ok; });
 }
 
-bool ExactDiffers(const CheckResult& check, const ExactResult& exact) {
-    if (check.settled != exact.solvable) {
-        return true;
-    }
-    if (!check.settled) {
-        return false;
-    }
-    if (check.imaxOk != exact.imaxOk) {
-        return true;
-    }
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotResult& eight = check.slots[std::size_t(k)];
-        if (eight.shown && eight.ok != exact.slots[std::size_t(k)].ok) {
-            return true;
-        }
-    }
-    return false;
-}
-
 } // namespace z9k

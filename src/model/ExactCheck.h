@@ -75,8 +75,4 @@ ExactResult RunExactCheck(const Z9KModel& model, const Conditions& conditions);
 // shown slot. False when there is no operating point.
 bool ExactWithinLimits(const ExactResult& exact);
 
-// Whether a verdict of the exact point (I(max) or a shown slot) is not the verdict of the
-// eight passes, or one of them settles and the other does not.
-bool ExactDiffers(const CheckResult& check, const ExactResult& exact);
-
 } // namespace z9k

@@ -257,6 +257,11 @@ std::string LengthLabelText(double laenge) {
     return FormatFixed(laenge, 0) + " m";
 }
 
+std::string FormatFixed(const std::optional<double>& value, int decimals,
+                        std::string_view decimalSeparator) {
+    return value ? FormatFixed(*value, decimals, decimalSeparator) : std::string();
+}
+
 std::string ShortestText(double value) {
     char buf[64];
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);

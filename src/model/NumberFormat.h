@@ -29,11 +29,19 @@ std::optional<double> ParseDecimal(std::string_view text, std::string_view decim
 // as given: "1.5", "70", "1e+300", "nan", "inf".
 std::string ShortestText(double value);
 
+// FormatFixed of a figure that may be absent: an absent one is empty text.
+std::string FormatFixed(const std::optional<double>& value, int decimals,
+                        std::string_view decimalSeparator = ".");
+
 // Decimals of the check's figures.
 inline constexpr int kImaxDecimals = 3;         // the I(max) label
 inline constexpr int kVoltageLabelDecimals = 1; // a U(in,min) label
 inline constexpr int kExactDecimals = 3;        // every exact figure and margin, the hints
 inline constexpr int kLimitDecimals = 1;        // "4.0 A", "32.0 V"
+// Decimals of the planning's figures: lengths as the cable data dialog shows them, copper
+// in kg to the gram.
+inline constexpr int kLengthDecimals = 2;
+inline constexpr int kMassDecimals = 3;
 
 // A figure with its unit: "0.534 A", "37.5 V".
 std::string AmpsText(double amps, int decimals, std::string_view decimalSeparator = ".");

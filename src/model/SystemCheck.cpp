@@ -35,6 +35,14 @@ SlotPath WalkSlotPath(const Z9KModel& model, int slot) {
     }
 }
 
+SlotPaths WalkSlotPaths(const Z9KModel& model) {
+    SlotPaths paths;
+    for (int k = 0; k < kSlotCount; ++k) {
+        paths[std::size_t(k)] = WalkSlotPath(model, k);
+    }
+    return paths;
+}
+
 CheckResult RunSystemCheck(Z9KModel& model) {
     // 1. Resistances of every cell, whatever its kind.
     for (int i = 0; i < kCellCount; ++i) {
@@ -48,10 +56,7 @@ CheckResult RunSystemCheck(Z9KModel& model) {
         slot.Spannung = kCcuVoltage;
     }
 
-    std::array<SlotPath, kSlotCount> paths;
-    for (int k = 0; k < kSlotCount; ++k) {
-        paths[k] = WalkSlotPath(model, k);
-    }
+    const SlotPaths paths = WalkSlotPaths(model);
 
     // The power of a slot does not change between passes; it is worked out in the first.
     std::array<double, kSlotCount> power{};

@@ -41,6 +41,9 @@ struct SlotPath {
     std::span<const int> visited() const { return std::span(cells).first(std::size_t(length)); }
 };
 SlotPath WalkSlotPath(const Z9KModel& model, int slot);
+// The path of every slot, by slot index.
+using SlotPaths = std::array<SlotPath, kSlotCount>;
+SlotPaths WalkSlotPaths(const Z9KModel& model);
 
 // The warning of a network that does not settle: the English text, and the text in the
 // user's language.

@@ -2,9 +2,9 @@
 
 #include "base/ProgramInfo.h"
 #include "drawing/TileDrawing.h"
-#include "files/CableSchedule.h"
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
+#include "plan/CableSchedule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -58,22 +59,23 @@ struct Column {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
-// The pages of one report. With a painter it paints; without one it only lays out, which
-// is how the page count for the footer is found before the first page is painted.
+// The pages of one report. Laying the report out records what each page paints; once the
+// page count is known, paint() paints every page with its footer. So the report's content
+// is worked out once, and painted once.
 class Pager {
 public:
-    Pager(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount)
-        : m_device(device), m_painter(painter), m_input(input), m_pageCount(pageCount),
-          m_dpi(device.logicalDpiY()), m_width(device.width()),
-          m_bodyHeight(device.height() - pt(28)) {}
+    using Paint = std::function<void(QPainter&)>;
+
+    Pager(QPagedPaintDevice& device, const ReportInput& input)
+        : m_device(device), m_input(input), m_dpi(device.logicalDpiY()), m_width(device.width()),
+          m_bodyHeight(device.height() - pt(28)), m_pages(1) {}
 
     double pt(double points) const { return points * m_dpi / 72.0; }
     double width() const { return m_width; }
     double y() const { return m_y; }
     void advance(double height) { m_y += height; }
-    int page() const { return m_page; }
+    int page() const { return int(m_pages.size()); }
     QPagedPaintDevice* device() const { return &m_device; }
-    QPainter* painter() const { return m_painter; }
 
     QFont font(double points, bool bold = false) const {
         QFont f(kFontFamily);
@@ -90,25 +92,20 @@ public:
         }
     }
     void newPage() {
-        footer();
-        if (m_painter != nullptr && !m_device.newPage()) {
-            throw ReportError(QCoreApplication::translate(
-                                  "z9k::report", "The report's next page cannot be started.")
-                                  .toStdString());
-        }
-        ++m_page;
+        m_pages.emplace_back();
         m_y = 0.0;
     }
-    void finish() { footer(); }
+
+    // What the current page paints, in the order given.
+    void draw(Paint paint) { m_pages.back().push_back(std::move(paint)); }
 
     void text(const QRectF& box, int flags, const QString& text, const QFont& f,
-              const QColor& colour = Qt::black) const {
-        if (m_painter == nullptr) {
-            return;
-        }
-        m_painter->setFont(f);
-        m_painter->setPen(colour);
-        m_painter->drawText(box, flags, text);
+              const QColor& colour = Qt::black) {
+        draw([box, flags, text, f, colour](QPainter& p) {
+            p.setFont(f);
+            p.setPen(colour);
+            p.drawText(box, flags, text);
+        });
     }
 
     // A paragraph across the page; returns nothing, moves below it.
@@ -122,39 +119,52 @@ public:
         m_y += bound.height();
     }
 
+    // Paints every page laid out, each with its footer, on `painter`, which paints on the
+    // device. Throws ReportError when a page cannot be started.
+    void paint(QPainter& painter) const {
+        for (std::size_t n = 0; n < m_pages.size(); ++n) {
+            if (n > 0 && !m_device.newPage()) {
+                throw ReportError(QCoreApplication::translate(
+                                      "z9k::report", "The report's next page cannot be started.")
+                                      .toStdString());
+            }
+            for (const Paint& paint : m_pages[n]) {
+                paint(painter);
+            }
+            footer(painter, int(n) + 1);
+        }
+    }
+
 private:
     // The project file's name, the date and the version, and the page number.
-    void footer() const {
-        if (m_painter == nullptr) {
-            return;
-        }
+    void footer(QPainter& painter, int page) const {
         const double top = m_device.height() - pt(14);
-        m_painter->setPen(QPen(kGreyText, pt(0.5)));
-        m_painter->drawLine(QPointF(0, top - pt(4)), QPointF(m_width, top - pt(4)));
+        painter.setPen(QPen(kGreyText, pt(0.5)));
+        painter.drawLine(QPointF(0, top - pt(4)), QPointF(m_width, top - pt(4)));
         const QFont f = font(8);
         const QRectF box(0, top, m_width, pt(12));
-        text(box, Qt::AlignLeft | Qt::AlignVCenter, ReportNetworkName(m_input.projectFile), f,
-             kGreyText);
-        text(box, Qt::AlignHCenter | Qt::AlignVCenter,
-             QCoreApplication::translate("z9k::report", "Report of %1 – Z9K System Check %2")
-                 .arg(m_input.date.toString(Qt::ISODate), Q(kVersionText)),
-             f, kGreyText);
-        text(box, Qt::AlignRight | Qt::AlignVCenter,
-             QCoreApplication::translate("z9k::report", "Page %1 of %2")
-                 .arg(m_page)
-                 .arg(m_pageCount),
-             f, kGreyText);
+        const auto put = [&painter, &f, &box](int flags, const QString& text) {
+            painter.setFont(f);
+            painter.setPen(kGreyText);
+            painter.drawText(box, flags, text);
+        };
+        put(Qt::AlignLeft | Qt::AlignVCenter, ReportNetworkName(m_input.projectFile));
+        put(Qt::AlignHCenter | Qt::AlignVCenter,
+            QCoreApplication::translate("z9k::report", "Report of %1 – Z9K System Check %2")
+                .arg(m_input.date.toString(Qt::ISODate), Q(kVersionText)));
+        put(Qt::AlignRight | Qt::AlignVCenter,
+            QCoreApplication::translate("z9k::report", "Page %1 of %2")
+                .arg(page)
+                .arg(m_pages.size()));
     }
 
     QPagedPaintDevice& m_device;
-    QPainter* m_painter;
     const ReportInput& m_input;
-    int m_pageCount;
     double m_dpi;
     double m_width;
     double m_bodyHeight;
     double m_y = 0.0;
-    int m_page = 1;
+    std::vector<std::vector<Paint>> m_pages; // what each page paints
 };
 
 // A number as the tables write it, with either decimal separator.
@@ -257,9 +267,9 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     const auto drawHead = [&] {
         const double y = pager.y();
         double x = 0.0;
-        if (QPainter* p = pager.painter()) {
-            p->fillRect(QRectF(0, y, pager.width(), headHeight), QColor(225, 230, 240));
-        }
+        pager.draw([box = QRectF(0, y, pager.width(), headHeight)](QPainter& p) {
+            p.fillRect(box, QColor(225, 230, 240));
+        });
         for (std::size_t c = 0; c < n; ++c) {
             pager.text(QRectF(x + pad, y, widths[c] - 2 * pad, headHeight),
                        int(columns[c].align | Qt::AlignVCenter), titles[c], headFont);
@@ -282,8 +292,10 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
             drawHead();
         }
         const double y = pager.y();
-        if (QPainter* p = pager.painter(); p != nullptr && r % 2 == 1) {
-            p->fillRect(QRectF(0, y, pager.width(), rowHeight), QColor(244, 244, 244));
+        if (r % 2 == 1) {
+            pager.draw([box = QRectF(0, y, pager.width(), rowHeight)](QPainter& p) {
+                p.fillRect(box, QColor(244, 244, 244));
+            });
         }
         double x = 0.0;
         for (std::size_t c = 0; c < n && c < rows[r].size(); ++c) {
@@ -301,44 +313,27 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     pager.advance(pager.pt(10));
 }
 
-// One of the check's tables: numbers right-aligned, verdicts in their colours and the
-// cells of the `marked` column (one that marks a row, as "Differs" does) in the marker's
-// colour. A column is one of verdicts when each of its cells is a verdict or empty.
-constexpr std::size_t kNoColumn = std::size_t(-1);
-void DrawTextTable(Pager& pager, const QString& title, const TextTable& table,
-                   std::size_t marked = kNoColumn) {
-    const QString within = Q(VerdictText(Verdict::WithinLimit));
-    const QStringList verdicts{within, Q(VerdictText(Verdict::OutOfLimit)),
-                               Q(VerdictText(Verdict::NoPath))};
+// One of the check's tables: a column of numbers right-aligned, verdicts in their colours
+// and the cells that mark a row (as "Differs" does) in the marker's colour.
+void DrawTextTable(Pager& pager, const QString& title, const TextTable& table) {
     std::vector<Column> columns;
-    std::vector<bool> verdictColumn;
     for (std::size_t c = 0; c < table.header.size(); ++c) {
-        bool numbers = true;
-        bool anyVerdict = false;
-        bool onlyVerdicts = true;
-        for (const auto& row : table.rows) {
-            if (c >= row.size() || row[c].empty()) {
-                continue;
-            }
-            if (!ParseDecimal(row[c])) {
-                numbers = false;
-            }
-            const bool verdict = verdicts.contains(Q(row[c]));
-            anyVerdict = anyVerdict || verdict;
-            onlyVerdicts = onlyVerdicts && verdict;
-        }
+        const bool numbers =
+            std::all_of(table.rows.begin(), table.rows.end(), [c](const auto& row) {
+                return c >= row.size() || row[c].text.empty() ||
+                       row[c].kind == TextCell::Kind::Number;
+            });
         columns.push_back(Column{Q(table.header[c]), numbers ? Qt::AlignRight : Qt::AlignLeft});
-        verdictColumn.push_back(anyVerdict && onlyVerdicts);
     }
     std::vector<std::vector<Cell>> rows;
     for (const auto& row : table.rows) {
         std::vector<Cell> cells;
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            Cell cell{Q(row[c])};
-            if (c < verdictColumn.size() && verdictColumn[c] && !cell.text.isEmpty()) {
-                cell.colour = cell.text == within ? kVerdictOk : kFigureBad;
+        for (const TextCell& text : row) {
+            Cell cell{Q(text.text)};
+            if (text.kind == TextCell::Kind::Verdict && !text.text.empty()) {
+                cell.colour = text.breaksLimit() ? kFigureBad : kVerdictOk;
                 cell.bold = true;
-            } else if (c == marked && !cell.text.isEmpty()) {
+            } else if (text.kind == TextCell::Kind::Differs && !text.text.empty()) {
                 cell.colour = kNote;
                 cell.bold = true;
             }
@@ -356,15 +351,13 @@ void DrawSlotTable(Pager& pager, const CheckDetails& details, std::string_view s
     TextTable table = SlotTable(details, sep);
     const bool anyDiffers = std::any_of(details.slots.begin(), details.slots.end(),
                                         [](const SlotDetail& s) { return s.differs; });
-    std::size_t marked = table.header.size() - 1;
     if (!anyDiffers) {
         table.header.pop_back();
         for (auto& row : table.rows) {
             row.pop_back();
         }
-        marked = kNoColumn;
     }
-    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Loudspeakers"), table, marked);
+    DrawTextTable(pager, QCoreApplication::translate("z9k::report", "Loudspeakers"), table);
 }
 
 // The network as the window shows it, drawn in units of the window's pixels: the CCU in
@@ -387,12 +380,10 @@ public:
 
     void draw(double top) {
         m_top = top;
-        QPainter* p = m_pager.painter();
-        if (p == nullptr) {
-            return;
-        }
-        p->save();
-        p->setRenderHint(QPainter::Antialiasing);
+        m_pager.draw([](QPainter& p) {
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+        });
         for (int i = 0; i < kCellCount; ++i) {
             tile(i);
         }
@@ -401,7 +392,7 @@ public:
         for (int k = 0; k < kSlotCount; ++k) {
             speaker(k);
         }
-        p->restore();
+        m_pager.draw([](QPainter& p) { p.restore(); });
     }
 
 private:
@@ -412,13 +403,14 @@ private:
     double unitsInPoints(double units) const { return units * m_scale * 72.0 / m_pager.pt(72); }
 
     // Paints with the window's pictures' drawing, in their pixels, at (x, y) in units.
-    template <class Paint> void inPixels(double x, double y, Paint&& paint) const {
-        QPainter* p = m_pager.painter();
-        p->save();
-        p->translate(pt(x, y));
-        p->scale(m_scale, m_scale);
-        paint(*p);
-        p->restore();
+    void inPixels(double x, double y, std::function<void(QPainter&)> paint) const {
+        m_pager.draw([at = pt(x, y), scale = m_scale, paint = std::move(paint)](QPainter& p) {
+            p.save();
+            p.translate(at);
+            p.scale(scale, scale);
+            paint(p);
+            p.restore();
+        });
     }
 
     // A tile as the window's picture of its kind, with the length of a cable run.
@@ -426,7 +418,7 @@ private:
         const double x = kGridLeft + CellColumn(i) * kTileW;
         const double y = kGridTop + CellRow(i) * kTileH;
         const TLeitung& cell = m_input.model.cell(i);
-        inPixels(x, y, [&cell](QPainter& p) { drawing::PaintTile(p, cell.typ); });
+        inPixels(x, y, [kind = cell.typ](QPainter& p) { drawing::PaintTile(p, kind); });
         if (cell.typ == Leitung_Horizontal) {
             m_pager.text(r(x, y + 3, kTileW, 15), Qt::AlignHCenter | Qt::AlignVCenter,
                          Q(LengthLabelText(cell.laenge)), m_pager.font(unitsInPoints(11)));
@@ -606,7 +598,7 @@ void DrawResults(Pager& pager, const ReportInput& input) {
                 "z9k::report",
                 "Exact: there is no operating point; the load is more than the line can carry."),
             body, kFigureBad);
-    } else if (ExactDiffers(check, exact)) {
+    } else if (input.results->details.anyDiffers) {
         pager.paragraph(QCoreApplication::translate("z9k::report",
                                                     "The exact operating point gives another "
                                                     "verdict than the eight passes of the check."),
@@ -620,8 +612,8 @@ void DrawResults(Pager& pager, const ReportInput& input) {
 void DrawPlan(Pager& pager, const ReportInput& input) {
     const std::string_view sep = input.decimalSeparator;
     const QFont body = pager.font(10);
-    const CableSchedule schedule =
-        BuildCableSchedule(input.model, input.model.WorstCase, input.catalog);
+    const CableSchedule schedule = BuildCableSchedule(input.model, input.model.WorstCase,
+                                                      input.catalog, input.scheduleHeadroom);
     pager.advance(pager.pt(8));
     pager.ensure(pager.pt(60));
     pager.paragraph(QCoreApplication::translate("z9k::report", "Worst-case conditions"),
@@ -652,9 +644,8 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
                   BillOfMaterialsTable(schedule, sep));
 }
 
-void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
-           int* pagesUsed) {
-    Pager pager(device, painter, input, pageCount);
+// Lays the whole report out on the pages of `pager`.
+void LayOut(Pager& pager, const ReportInput& input) {
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
                QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
@@ -677,15 +668,6 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
     DrawPlan(pager, input);
-    pager.finish();
-    *pagesUsed = pager.page();
-}
-
-// The number of pages the report takes, for the footers.
-int ReportPageCount(QPagedPaintDevice& device, const ReportInput& input) {
-    int pages = 0;
-    Paint(device, nullptr, input, 0, &pages);
-    return pages;
 }
 
 } // namespace
@@ -701,9 +683,7 @@ ReportInput CheckedReport(const Z9KModel& model, const QString& projectFile, QDa
     ReportInput input{model, projectFile, date, std::nullopt, QString()};
     try {
         Z9KModel checked = model;
-        const CheckResult check = RunSystemCheck(checked);
-        const ExactResult exact = RunExactCheck(model);
-        input.results = ReportResults{check, exact, DescribeCheck(checked, check, exact)};
+        input.results = RunCheck(checked);
     } catch (const ArithmeticError& e) {
         input.checkError = QString::fromUtf8(e.what());
     }
@@ -717,15 +697,15 @@ void SetReportPageLayout(QPagedPaintDevice& device) {
 }
 
 void PaintReport(QPagedPaintDevice& device, const ReportInput& input) {
-    const int pages = ReportPageCount(device, input);
+    Pager pager(device, input);
+    LayOut(pager, input);
     QPainter painter;
     if (!painter.begin(&device)) {
         throw ReportError(QCoreApplication::translate(
                               "z9k::report", "The report cannot be painted on its page device.")
                               .toStdString());
     }
-    int used = 0;
-    Paint(device, &painter, input, pages, &used);
+    pager.paint(painter);
     painter.end();
 }
 

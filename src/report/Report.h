@@ -5,9 +5,11 @@
 
 #include "model/CableCatalog.h"
 #include "model/CheckDetails.h"
+#include "model/CheckOutcome.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
 #include "model/SystemCheck.h"
+#include "plan/CableSizing.h"
 
 #include <QDate>
 #include <QString>
@@ -26,26 +28,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The figures of one run of the check: the eight passes, the exact operating point with
-// its headroom, and every figure of both for the tables.
-struct ReportResults {
-    CheckResult check;
-    ExactResult exact;
-    CheckDetails details;
-};
-
 struct ReportInput {
     Z9KModel model;      // the network as the window shows it
     QString projectFile; // the project file's path; empty when the network has none
     QDate date;          // the date in the footer
     // Empty when the check has not been run (or stopped with checkError).
-    std::optional<ReportResults> results;
+    std::optional<CheckOutcome> results;
     QString checkError; // the check stopped with this error
     // The decimal separator of the figures: the window's, or "." where there is none.
     std::string decimalSeparator = ".";
     // The catalogue the bill of materials names the cable types from: the built-in
     // families, and the user's own types where the program has them.
     CableCatalog catalog = CableCatalog();
+    // Judges the schedule's longest lengths; empty: the exact headroom under the project's
+    // worst-case conditions. (Tests count the solves with it.)
+    HeadroomEvaluator scheduleHeadroom = {};
 };
 
 // The report of a network with the check run on a copy of it (the eight passes and the

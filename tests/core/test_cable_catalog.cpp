@@ -4,6 +4,7 @@
 #include "model/CableCatalog.h"
 #include "model/CableData.h"
 #include "model/Network.h"
+#include "plan/CableTypeNames.h"
 
 #include "FileBytes.h"
 #include "TempDir.h"

@@ -1,9 +1,10 @@
 // The cable schedule: its rows, loudspeakers and bill of materials for the branch example,
 // worked by hand under two sets of conditions; its texts for copying and CSV; what it
 // says when the exact check cannot run.
-#include "files/CableSchedule.h"
+#include "files/ScheduleCsv.h"
 #include "model/CableCatalog.h"
 #include "model/Examples.h"
+#include "plan/CableSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "model/CableSizing.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
+#include "plan/CableSizing.h"
 
 #include <gtest/gtest.h>
 

@@ -195,7 +195,7 @@ TEST(CheckDetails, UnsettledPassesOrNoOperatingPointLeaveTheirFiguresAbsent) {
                 }
             }
             ADD_FAILURE() << "no row " << name;
-            return std::vector<std::string>(4);
+            return std::vector<TextCell>(4);
         };
         EXPECT_EQ(row("Settles")[1], "no");
         EXPECT_EQ(row("Settles")[2], k.solvable ? "yes" : "no operating point");

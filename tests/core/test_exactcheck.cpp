@@ -1,4 +1,5 @@
 #include "LimitNetworks.h"
+#include "model/CheckDetails.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/SystemCheck.h"

@@ -1,6 +1,6 @@
 // Runs GUI tests on Qt's offscreen platform unless the caller chose a platform.
-#include "gui/Language.h"
 #include "gui/Locale.h"
+#include "language/Language.h"
 
 #include <QApplication>
 #include <QFont>

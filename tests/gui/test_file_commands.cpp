@@ -2,7 +2,7 @@
 #include "MainWindowFixture.h"
 
 #include "files/ProjectFile.h"
-#include "files/Screenshot.h"
+#include "gui/Screenshot.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"

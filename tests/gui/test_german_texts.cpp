@@ -206,8 +206,8 @@ std::vector<SeenText> ProgramTexts() {
 
     // The cable schedule, its export's file dialog, a length that is no number, and the
     // undo steps of a length and of the conditions.
-    form->showCableSchedule();
-    CableScheduleWindow* schedule = form->scheduleWindow();
+    form->plan().showCableSchedule();
+    CableScheduleWindow* schedule = form->plan().scheduleWindow();
     seen.window("cable schedule", schedule);
     EXPECT_GT(schedule->table(CableScheduleWindow::Runs)->rowCount(), 0);
     prompter.shown.clear();
@@ -218,17 +218,17 @@ std::vector<SeenText> ProgramTexts() {
     schedule->commitLength(0, QStringLiteral("12"));
     seen.undoStep("cable schedule length", *form);
     QTimer::singleShot(0, [&form] {
-        form->conditionsDialog()->supplyField()->setText(QStringLiteral("38"));
-        form->conditionsDialog()->takeFields();
+        form->plan().conditionsDialog()->supplyField()->setText(QStringLiteral("38"));
+        form->plan().conditionsDialog()->takeFields();
     });
-    form->editWorstCaseConditions();
+    form->plan().editWorstCaseConditions();
     seen.undoStep("conditions", *form);
 
     // Size Cables with a preview that changes runs, and its step applied.
     form->model() = ExampleBranchNetwork();
     form->model().WorstCase = Conditions{38.0, 30.0};
-    form->showSizeCables();
-    SizeCablesWindow* sizing = form->sizeCablesWindow();
+    form->plan().showSizeCables();
+    SizeCablesWindow* sizing = form->plan().sizeCablesWindow();
     EXPECT_TRUE(QTest::qWaitFor([sizing] { return !sizing->sizing(); }, 30000));
     seen.window("size cables", sizing);
     EXPECT_TRUE(sizing->apply());

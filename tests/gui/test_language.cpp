@@ -1,7 +1,7 @@
 // The language of the texts: German installs the program's and Qt's translations and
 // points the core at them; English removes them again.
 #include "base/Wording.h"
-#include "gui/Language.h"
+#include "language/Language.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

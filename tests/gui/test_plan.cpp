@@ -5,11 +5,12 @@
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
-#include "files/CableSchedule.h"
 #include "files/CableTypesFile.h"
-#include "gui/Language.h"
+#include "gui/WindowPlacement.h"
+#include "language/Language.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
+#include "plan/CableSchedule.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,7 +39,7 @@ protected:
         form->model() = model;
         form->undoStack().clear();
         control<QAction>("actionCableSchedule")->trigger();
-        CableScheduleWindow* window = form->scheduleWindow();
+        CableScheduleWindow* window = form->plan().scheduleWindow();
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -254,7 +255,7 @@ TEST_F(PlanTest, FiguresFollowTheConditionsLoadAndClearWithoutStart) {
     const double imaxAt40 = *w.schedule().imax;
     ConditionsDialog* dialog = nullptr;
     QTimer::singleShot(0, [&] {
-        dialog = form->conditionsDialog();
+        dialog = form->plan().conditionsDialog();
         ASSERT_NE(dialog, nullptr);
         dialog->supplyField()->setText(QStringLiteral("38"));
         dialog->temperatureField()->setText(QStringLiteral("30"));
@@ -339,7 +340,7 @@ TEST(SchedulePlacement, BesideTheMainWindowNeverOverIt) {
 TEST_F(PlanTest, CableTypesWindowSavesTheUsersTypesForTheSchedule) {
     CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
     control<QAction>("actionCableTypes")->trigger();
-    CableTypesWindow* types = form->cableTypesWindow();
+    CableTypesWindow* types = form->plan().cableTypesWindow();
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(types->file(), CableTypesFilePath());
     EXPECT_EQ(types->file().parent_path().parent_path(), config.path());
@@ -385,7 +386,7 @@ TEST_F(PlanTest, ABrokenCableTypesFileIsReportedAndTheBuiltInTypesStillWork) {
     EXPECT_TRUE(prompter.shown[0].text.endsWith("Only the built-in cable types are available."));
 
     // Saving over the broken file asks first; No keeps it.
-    CableTypesWindow& types = *form->cableTypesWindow();
+    CableTypesWindow& types = *form->plan().cableTypesWindow();
     prompter.answers.push_back(false);
     EXPECT_FALSE(types.save());
     EXPECT_EQ(prompter.shown.back().kind, Shown::Question);
@@ -440,8 +441,8 @@ TEST_F(PlanTest, ConditionsDialogKeepsItsBounds) {
 
 TEST_F(PlanTest, CancelledConditionsChangeNothing) {
     QTimer::singleShot(0, [&] {
-        form->conditionsDialog()->supplyField()->setText(QStringLiteral("30"));
-        form->conditionsDialog()->reject();
+        form->plan().conditionsDialog()->supplyField()->setText(QStringLiteral("30"));
+        form->plan().conditionsDialog()->reject();
     });
     control<QAction>("actionWorstCaseConditions")->trigger();
     EXPECT_EQ(form->model().WorstCase, Conditions{});

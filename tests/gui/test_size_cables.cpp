@@ -7,10 +7,12 @@
 #include "dialogs/SizeCablesWindow.h"
 #include "files/CableTypesFile.h"
 #include "files/ProjectFile.h"
-#include "model/CableSizing.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
+#include "plan/CableSizing.h"
+#include "plan/CableTypeNames.h"
+#include "plan/SizingPreview.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -43,15 +45,7 @@ const CableFamily& Family(std::string_view id) {
 // with the program's names.
 SizingResult CoreSizing(const Z9KModel& model, std::string_view family, double reserve,
                         const std::set<int>& locked = {}) {
-    const Conditions c = model.WorstCase;
-    const CableCatalog catalog;
-    SizingOptions options;
-    options.reserve = reserve;
-    options.locked = locked;
-    options.headroom = [c](const Z9KModel& m) { return ExactHeadroom(m, c); };
-    options.operatingPoint = [c](const Z9KModel& m) { return ExactOperatingPoint(m, c); };
-    options.cableName = [&catalog](const TLeitung& r) { return CableTypeNameOfRun(catalog, r); };
-    return SizeCables(model, Family(family), options);
+    return SizeCables(MakeSizingRequest(model, Family(family), reserve, locked), CableCatalog());
 }
 
 // The branch example under harder conditions: slot 2 is out of limit with its 0.75 mm²,
@@ -69,7 +63,7 @@ protected:
         form->model() = model;
         form->undoStack().clear();
         control<QAction>("actionSizeCables")->trigger();
-        SizeCablesWindow* window = form->sizeCablesWindow();
+        SizeCablesWindow* window = form->plan().sizeCablesWindow();
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -198,9 +192,9 @@ TEST_F(SizeCablesTest, ApplyIsOneUndoStepAndUndoRestoresTheNetworkExactly) {
 TEST_F(SizeCablesTest, OneChangedRunIsNamedInTheSingular) {
     form->model() = ExampleBranchNetwork();
     control<QAction>("actionCableSchedule")->trigger();
-    form->scheduleWindow()->setKeep(0, true); // the trunk stays: one run left to size
+    form->plan().scheduleWindow()->setKeep(0, true); // the trunk stays: one run left to size
     control<QAction>("actionSizeCables")->trigger();
-    SizeCablesWindow& w = *form->sizeCablesWindow();
+    SizeCablesWindow& w = *form->plan().sizeCablesWindow();
     ASSERT_TRUE(waitForSizing(w));
     ASSERT_TRUE(w.preview().has_value());
     ASSERT_EQ(w.preview()->changes.size(), 1u);
@@ -251,7 +245,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     const Z9KModel model = Branch();
     form->model() = model;
     control<QAction>("actionCableSchedule")->trigger();
-    CableScheduleWindow& schedule = *form->scheduleWindow();
+    CableScheduleWindow& schedule = *form->plan().scheduleWindow();
     QTableWidget& runs = *schedule.table(CableScheduleWindow::Runs);
     ASSERT_EQ(runs.rowCount(), 2);
     QTableWidgetItem* keep = runs.item(0, CableScheduleWindow::kKeepColumn);
@@ -259,14 +253,14 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     EXPECT_EQ(runs.horizontalHeaderItem(CableScheduleWindow::kKeepColumn)->text(), "Keep");
     EXPECT_EQ(keep->checkState(), Qt::Unchecked);
     keep->setCheckState(Qt::Checked); // as a click does
-    EXPECT_EQ(form->sizingLocks(), std::set<int>{0});
+    EXPECT_EQ(form->plan().keptRuns(), std::set<int>{0});
     EXPECT_EQ(form->model(), model) << "a lock is no change of the network";
     EXPECT_EQ(form->undoStack().count(), 0);
 
     control<QAction>("actionSizeCables")->trigger();
-    SizeCablesWindow& w = *form->sizeCablesWindow();
-    EXPECT_EQ(w.locks(), std::set<int>{0});
-    EXPECT_TRUE(w.locksLabel()->text().contains("row 1, column 1"));
+    SizeCablesWindow& w = *form->plan().sizeCablesWindow();
+    EXPECT_EQ(w.keptRuns(), std::set<int>{0});
+    EXPECT_TRUE(w.keptRunsLabel()->text().contains("row 1, column 1"));
     ASSERT_TRUE(waitForSizing(w));
     ASSERT_TRUE(w.preview().has_value());
     const SizingResult core = CoreSizing(model, kIecClass2FamilyId, 0.2, {0});
@@ -278,7 +272,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
 
     // Unticked in the schedule while the window is open: sized again without the lock.
     schedule.setKeep(0, false);
-    EXPECT_TRUE(form->sizingLocks().empty());
+    EXPECT_TRUE(form->plan().keptRuns().empty());
     ASSERT_TRUE(waitForSizing(w));
     ASSERT_TRUE(w.preview().has_value());
     EXPECT_EQ(w.preview()->result.runs.size(), 2u);
@@ -286,15 +280,15 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     schedule.setKeep(1, true);
     schedule.refresh();
     EXPECT_EQ(runs.item(1, CableScheduleWindow::kKeepColumn)->checkState(), Qt::Checked);
-    EXPECT_EQ(form->sizingLocks(), std::set<int>{CellIndex(2, 5)});
+    EXPECT_EQ(form->plan().keptRuns(), std::set<int>{CellIndex(2, 5)});
 
     // Another project: its runs are not the ones kept.
     TempDir dir;
     const std::filesystem::path file = dir / "other.z9k";
     SaveProjectFile(model, file);
     form->openProjectFile(QString::fromStdString(file.string()));
-    EXPECT_TRUE(form->sizingLocks().empty());
-    EXPECT_TRUE(w.locks().empty());
+    EXPECT_TRUE(form->plan().keptRuns().empty());
+    EXPECT_TRUE(w.keptRuns().empty());
     EXPECT_EQ(runs.item(1, CableScheduleWindow::kKeepColumn)->checkState(), Qt::Unchecked);
 }
 
@@ -329,7 +323,7 @@ TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
     form->model() = model;
     std::atomic<int> solves = 0;
     control<QAction>("actionSizeCables")->trigger();
-    SizeCablesWindow& w = *form->sizeCablesWindow();
+    SizeCablesWindow& w = *form->plan().sizeCablesWindow();
     w.stopSizing();
     w.setBeforeSolve([&solves] {
         ++solves;

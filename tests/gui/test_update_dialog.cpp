@@ -4,8 +4,8 @@
 #include "UpdateTestServer.h"
 #include "UpdateWindowFixture.h"
 
-#include "gui/Language.h"
 #include "gui/Locale.h"
+#include "language/Language.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"

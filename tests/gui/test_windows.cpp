@@ -368,8 +368,8 @@ TEST_F(WindowLayoutTest, CableScheduleAndSizeCablesLabelsFit) {
     // are measured at the size they open with on a screen of 1366 x 768.
     form->model() = ExampleBranchNetwork();
     runCheck();
-    form->showCableSchedule();
-    CableScheduleWindow* schedule = form->scheduleWindow();
+    form->plan().showCableSchedule();
+    CableScheduleWindow* schedule = form->plan().scheduleWindow();
     ASSERT_NE(schedule, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(schedule));
     schedule->resize(CableScheduleWindow::kWantedSize);
@@ -378,8 +378,8 @@ TEST_F(WindowLayoutTest, CableScheduleAndSizeCablesLabelsFit) {
     ExpectButtonTextsFit(schedule, "branch example checked");
 
     form->model().WorstCase = Conditions{38.0, 30.0};
-    form->showSizeCables();
-    SizeCablesWindow* sizing = form->sizeCablesWindow();
+    form->plan().showSizeCables();
+    SizeCablesWindow* sizing = form->plan().sizeCablesWindow();
     ASSERT_NE(sizing, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sizing));
     ASSERT_TRUE(QTest::qWaitFor([sizing] { return !sizing->sizing(); }, 30000));

@@ -5,7 +5,7 @@
 #include "ReportNetworks.h"
 #include "TempDir.h"
 #include "files/ProjectFile.h"
-#include "gui/Language.h"
+#include "language/Language.h"
 #include "model/CheckDetails.h"
 #include "model/Conditions.h"
 #include "model/NumberFormat.h"

@@ -5,6 +5,7 @@
 #include "TempDir.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
+#include "plan/CableSchedule.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>
@@ -68,4 +69,28 @@ TEST(ReportPlan, OtherConditionsAddTheWorstCaseExactFigures) {
 }
 
 } // namespace
+// The report is laid out once and painted once: exporting it solves the schedule's longest
+// lengths as often as one schedule does, not once for counting the pages and again for
+// painting them.
+TEST(ReportPlan, AnExportSolvesTheLongestLengthsOnce) {
+    test::TempDir dir;
+    Z9KModel model = ExampleBranchNetwork();
+    model.WorstCase = Conditions{38.0, 30.0};
+    const Conditions worst = model.WorstCase;
+    int solves = 0;
+    const HeadroomEvaluator counted = [&solves, worst](const Z9KModel& m) {
+        ++solves;
+        return ExactHeadroom(m, worst);
+    };
+    BuildCableSchedule(model, worst, CableCatalog(), counted);
+    const int oneSchedule = solves;
+    ASSERT_GT(oneSchedule, 0);
+
+    solves = 0;
+    ReportInput input = CheckedReport(model, QString(), QDate(2026, 12, 15));
+    input.scheduleHeadroom = counted;
+    Written(input, dir);
+    EXPECT_EQ(solves, oneSchedule);
+}
+
 } // namespace z9k::report

@@ -11,22 +11,25 @@ import unittest
 SCRIPT = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "check_includes.py"
 
 # A tree in which every include points down: app over the middle of the GUI over gui over
-# drawing over the core, files beside each other by a plain name, the tools on what they
-# share and on their layer.
+# drawing and language over the core, files beside each other by a plain name, the tools on
+# what they share and on their layer. A file's layer is its folder.
 CLEAN = {
     "src/base/Errors.h": "",
     "src/model/Network.h": '#include "base/Errors.h"\n',
     "src/model/Network.cpp": '#include "Network.h"\n#include <vector>\n',
-    "src/files/ProjectFile.h": '#include "model/Network.h"\n',
-    "src/files/Screenshot.h": '#include "files/ProjectFile.h"\n#include "gui/Locale.h"\n',
+    "src/plan/CableSchedule.h": '#include "model/Network.h"\n',
+    "src/files/ProjectFile.h": '#include "model/Network.h"\n#include "plan/CableSchedule.h"\n',
+    "src/gui/Screenshot.h": '#include "files/ProjectFile.h"\n#include "gui/Locale.h"\n',
     "src/update/UpdateCheck.h": '#include "files/ProjectFile.h"\n#include "UpdateSettings.h"\n',
-    "src/update/Dlg_Update.h": '#include "update/UpdateCheck.h"\n#include "gui/Locale.h"\n',
+    "src/updategui/Dlg_Update.h": '#include "update/UpdateCheck.h"\n#include "gui/Locale.h"\n',
     "src/drawing/TileDrawing.h": '#include "model/Network.h"\n',
-    "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n#include "drawing/TileDrawing.h"\n',
+    "src/language/Language.h": '#include "base/Errors.h"\n',
+    "src/gui/Locale.h": '#include "update/UpdateCheck.h"\n#include "drawing/TileDrawing.h"\n'
+    '#include "language/Language.h"\n',
     "src/dialogs/DLG_Leitung.h": '#include "gui/Locale.h"\n',
     "src/report/Report.h": '#include "files/ProjectFile.h"\n#include "drawing/TileDrawing.h"\n',
-    "src/app/F_Main.h": '#include "dialogs/DLG_Leitung.h"\n#include "update/Dlg_Update.h"\n'
-    '#include "files/Screenshot.h"\n#include "report/Report.h"\n',
+    "src/app/F_Main.h": '#include "dialogs/DLG_Leitung.h"\n#include "updategui/Dlg_Update.h"\n'
+    '#include "gui/Screenshot.h"\n#include "report/Report.h"\n',
     "tools/common/StopRecorder.h": '#include "files/ProjectFile.h"\n',
     "tools/z9k-check/main.cpp": '#include "StopRecorder.h"\n#include "files/ProjectFile.h"\n',
     "tools/z9k-report/main.cpp": '#include "report/Report.h"\n#include "StopRecorder.h"\n',
@@ -57,18 +60,26 @@ class CheckIncludes(unittest.TestCase):
             ("src/base/Errors.h", '#include "model/Network.h"', "base (core) includes model"),
             ("src/model/Network.cpp", '#include "files/ProjectFile.h"', "model (core) includes files"),
             ("src/files/ProjectFile.h", '#include "update/UpdateCheck.h"', "files (core) includes update"),
-            ("src/update/UpdateCheck.h", '#include "update/Dlg_Update.h"',
-             "update (core) includes update dialog (GUI)"),
-            ("src/files/ProjectFile.h", '#include "files/Screenshot.h"',
-             "files (core) includes screenshot (GUI)"),
+            ("src/update/UpdateCheck.h", '#include "updategui/Dlg_Update.h"',
+             "update (core) includes updategui (GUI)"),
+            ("src/files/ProjectFile.h", '#include "gui/Screenshot.h"',
+             "files (core) includes gui (GUI)"),
+            ("src/model/Network.h", '#include "plan/CableSchedule.h"', "model (core) includes plan"),
+            ("src/plan/CableSchedule.h", '#include "files/ProjectFile.h"',
+             "plan (core) includes files"),
+            ("src/language/Language.h", '#include "gui/Locale.h"', "language (GUI) includes gui"),
+            ("src/drawing/TileDrawing.h", '#include "language/Language.h"',
+             "drawing (GUI) includes language"),
+            ("src/model/Network.h", '#include "language/Language.h"',
+             "model (core) includes language (GUI)"),
             ("src/model/Network.h", '#include "gui/Locale.h"', "model (core) includes gui (GUI)"),
             ("src/gui/Locale.h", '#include "dialogs/DLG_Leitung.h"', "gui (GUI) includes dialogs"),
-            ("src/gui/Locale.h", '#include "update/Dlg_Update.h"', "gui (GUI) includes update dialog"),
+            ("src/gui/Locale.h", '#include "updategui/Dlg_Update.h"', "gui (GUI) includes updategui"),
             ("src/gui/Locale.h", '#include "app/F_Main.h"', "gui (GUI) includes app"),
             ("src/dialogs/DLG_Leitung.h", '#include "app/F_Main.h"', "dialogs (GUI) includes app"),
-            ("src/update/Dlg_Update.h", '#include "app/F_Main.h"', "update dialog (GUI) includes app"),
-            ("src/update/Dlg_Update.h", '#include "dialogs/DLG_Leitung.h"',
-             "update dialog (GUI) includes dialogs"),
+            ("src/updategui/Dlg_Update.h", '#include "app/F_Main.h"', "updategui (GUI) includes app"),
+            ("src/updategui/Dlg_Update.h", '#include "dialogs/DLG_Leitung.h"',
+             "updategui (GUI) includes dialogs"),
             ("tools/z9k-check/main.cpp", '#include "gui/Locale.h"', "core tools (core) includes gui"),
             ("tools/z9k-check/main.cpp", '#include "report/Report.h"',
              "core tools (core) includes report (GUI)"),
@@ -105,7 +116,7 @@ class CheckIncludes(unittest.TestCase):
     def test_an_include_beside_the_file_is_resolved_there(self):
         tree = dict(CLEAN)
         tree["src/model/Check.cpp"] = '#include "Screenshot.h"\n'  # a model file, no such file beside it
-        tree["src/files/Reader.cpp"] = '#include "Screenshot.h"\n'  # files (core) -> screenshot (GUI)
+        tree["src/files/Reader.cpp"] = '#include "../gui/Screenshot.h"\n'  # files (core) -> gui (GUI)
         status, output = run(tree)
         self.assertEqual(status, 1, output)
         self.assertIn("src/files/Reader.cpp:1:", output)

@@ -23,13 +23,15 @@
 #include "files/CableTypesFile.h"
 #include "files/ProjectFile.h"
 #include "model/CableCatalog.h"
-#include "model/CableSizing.h"
 #include "model/CheckDetails.h"
+#include "model/CheckOutcome.h"
 #include "model/Conditions.h"
 #include "model/ExactCheck.h"
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
+#include "plan/CableSizing.h"
+#include "plan/SizingPreview.h"
 
 #include <nlohmann/json.hpp>
 
@@ -71,8 +73,8 @@ struct Outcome {
     std::string error; // the file could not be read or checked
     bool complete = true;
     std::string stopReason;
-    z9k::CheckResult result;
-    z9k::ExactResult exact;
+    // The eight passes, and the exact point with its headroom under the conditions below.
+    z9k::CheckOutcome checked;
     z9k::Z9KModel model;
     // The worst-case conditions the exact point was worked out under, when shown: given
     // on the command line or stored in the file.
@@ -91,11 +93,11 @@ struct ConditionOptions {
 ConditionOptions g_options;
 
 // --size: the family and the reserve, taken from the command line.
-struct SizingRequest {
+struct SizingChoice {
     z9k::CableFamily family;
     double reserve = z9k::kDefaultSizingReserve;
 };
-std::optional<SizingRequest> g_sizing;
+std::optional<SizingChoice> g_sizing;
 
 // The cables of the family with the least copper that keep every limit with the reserve,
 // under the same conditions as the exact figures.
@@ -106,18 +108,9 @@ void RunSizing(Outcome& out, const z9k::Conditions& conditions) {
     const z9k::CableCatalog catalog = g_sizing->family.id == z9k::kUserFamilyId
                                           ? z9k::CableCatalog(g_sizing->family.types)
                                           : z9k::CableCatalog();
-    z9k::SizingOptions options;
-    options.reserve = g_sizing->reserve;
-    options.headroom = [conditions](const z9k::Z9KModel& m) {
-        return z9k::ExactHeadroom(m, conditions);
-    };
-    options.operatingPoint = [conditions](const z9k::Z9KModel& m) {
-        return z9k::ExactOperatingPoint(m, conditions);
-    };
-    options.cableName = [&catalog](const z9k::TLeitung& run) {
-        return z9k::CableTypeNameOfRun(catalog, run);
-    };
-    out.sizing = z9k::SizeCables(out.model, g_sizing->family, options);
+    out.sizing = z9k::SizeCables(
+        z9k::MakeSizingRequest(out.model, g_sizing->family, g_sizing->reserve, {}, conditions),
+        catalog);
 }
 
 // The eight passes and the exact operating point with its headroom; `what` names the
@@ -134,8 +127,7 @@ void RunChecks(Outcome& out, const std::string& what) {
         out.conditions = conditions;
     }
     try {
-        out.result = z9k::RunSystemCheck(out.model);
-        out.exact = z9k::RunExactCheck(out.model, conditions);
+        out.checked = z9k::RunCheck(out.model, conditions);
         RunSizing(out, conditions);
     } catch (const std::exception& e) {
         out.error = "Cannot check " + what + ": " + e.what();
@@ -143,7 +135,7 @@ void RunChecks(Outcome& out, const std::string& what) {
 }
 
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
-    Outcome out{std::move(title), {}, true, {}, {}, {}, std::move(model), {}, {}};
+    Outcome out{std::move(title), {}, true, {}, {}, std::move(model), {}, {}};
     RunChecks(out, out.title);
     return out;
 }
@@ -172,12 +164,12 @@ Status StatusOf(const Outcome& o, bool exact) {
         return o.complete && o.sizing->feasible ? WithinLimits : OutOfLimits;
     }
     if (exact) {
-        return o.complete && z9k::ExactWithinLimits(o.exact) ? WithinLimits : OutOfLimits;
+        return o.complete && z9k::ExactWithinLimits(o.checked.exact) ? WithinLimits : OutOfLimits;
     }
-    if (!o.complete || !o.result.settled || !o.result.imaxOk) {
+    if (!o.complete || !o.checked.check.settled || !o.checked.check.imaxOk) {
         return OutOfLimits;
     }
-    for (const auto& s : o.result.slots) {
+    for (const auto& s : o.checked.check.slots) {
         if (s.shown && !s.ok) {
             return OutOfLimits;
         }
@@ -216,8 +208,8 @@ std::string UnsettledText(double measure) {
 // The verdict by the exact operating point, each exact figure beside the one of the
 // eighth pass.
 void PrintExactText(const Outcome& o) {
-    const z9k::CheckResult& r = o.result;
-    const z9k::ExactResult& x = o.exact;
+    const z9k::CheckResult& r = o.checked.check;
+    const z9k::ExactResult& x = o.checked.exact;
     if (!r.settled) {
         std::printf("  eight passes: %s\n", UnsettledText(r.measure).c_str());
     }
@@ -300,7 +292,7 @@ void PrintCheckText(const Outcome& o, bool exact) {
         PrintExactText(o);
         return;
     }
-    const z9k::CheckResult& r = o.result;
+    const z9k::CheckResult& r = o.checked.check;
     if (!r.settled) {
         std::printf("  WARNING: %s\n", UnsettledText(r.measure).c_str());
         return;
@@ -334,7 +326,7 @@ using Json = nlohmann::ordered_json;
 // path, a slot without a speaker for "ok"); the factors null when the network draws no
 // power or no finite factor exists.
 Json ExactJson(const Outcome& o) {
-    const z9k::ExactResult& x = o.exact;
+    const z9k::ExactResult& x = o.checked.exact;
     const auto number = [&x](double value) { return x.solvable ? Json(value) : Json(nullptr); };
     const auto factor = [](const std::optional<double>& f) {
         return f && std::isfinite(*f) ? Json(*f) : Json(nullptr);
@@ -359,7 +351,7 @@ Json ExactJson(const Outcome& o) {
     exact["cells"] = std::move(cells);
     exact["collapse_factor"] = factor(x.headroom.collapseFactor);
     exact["limit_factor"] = factor(x.headroom.limitFactor);
-    exact["differs"] = z9k::ExactDiffers(o.result, x);
+    exact["differs"] = o.checked.details.anyDiffers;
     return exact;
 }
 
@@ -404,7 +396,7 @@ void PrintJson(const Outcome& o) {
             line["sizing"] = nullptr;
         }
     } else {
-        const z9k::CheckResult& r = o.result;
+        const z9k::CheckResult& r = o.checked.check;
         line["complete"] = o.complete;
         line["settled"] = r.settled;
         line["measure"] = r.measure;
@@ -503,7 +495,7 @@ std::optional<int> TakeSizing(bool size, const std::optional<std::string>& reser
         }
         return std::nullopt;
     }
-    SizingRequest request;
+    SizingChoice request;
     if (reserve) {
         const std::optional<double> percent = z9k::ParseDecimal(*reserve);
         if (!percent || !(*percent >= 0.0 && *percent <= 1000.0)) {

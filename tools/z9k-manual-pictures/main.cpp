@@ -14,9 +14,9 @@
 #include "app/F_Main.h"
 #include "dialogs/SystemDetailsWindow.h"
 #include "files/ProjectFile.h"
-#include "files/Screenshot.h"
-#include "gui/Language.h"
 #include "gui/Locale.h"
+#include "gui/Screenshot.h"
+#include "language/Language.h"
 #include "model/Examples.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "StopRecorder.h"
 #include "ToolCommandLine.h"
 #include "files/ProjectFile.h"
-#include "gui/Language.h"
+#include "language/Language.h"
 #include "report/Report.h"
 
 #include <QDate>

@@ -2,16 +2,16 @@
 // type and its exact figures under the worst-case conditions, the loudspeakers' exact
 // voltages, and the bill of materials. Plain data, and the texts that the schedule window
 // copies and exports. A run is named by the catalogue entry whose values the project file
-// stores alike (CableTypeNameOfRun), which is why the schedule sits beside the files.
+// stores alike (CableTypeNameOfRun).
 #pragma once
 
-#include "files/CableTypesFile.h"
 #include "model/CableCatalog.h"
-#include "model/CableSizing.h"
 #include "model/CheckDetails.h"
 #include "model/Conditions.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
+#include "plan/CableSizing.h"
+#include "plan/CableTypeNames.h"
 
 #include <optional>
 #include <string>
@@ -92,8 +92,10 @@ struct CableSchedule {
 // The schedule of the model under `conditions` (pass model.WorstCase for the project's
 // own). Never throws for what a model or a file may hold: a failing exact check leaves
 // its figures absent and says why in `problem`. The model is not changed.
+// `headroom` judges the longest lengths; empty: ExactHeadroom under `conditions`.
 CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
-                                 const CableCatalog& catalog);
+                                 const CableCatalog& catalog,
+                                 const HeadroomEvaluator& headroom = {});
 
 // The schedule as a table: "Row", "Column", "Length (m)", "Cable type", "Cross section
 // (mm²)", "Loop resistance (Ω)", "Exact current (A)", "Voltage drop (V)", "Longest length
@@ -129,14 +131,5 @@ std::string ScheduleHeading(const CableSchedule& schedule, std::string_view deci
 // materials, tab-separated (TabSeparated), each block after a blank line.
 std::string ScheduleTabSeparated(const CableSchedule& schedule,
                                  std::string_view decimalSeparator = ".");
-
-// A table as comma-separated values: a cell holding a comma, a double quote or a line
-// break is put in double quotes, each quote inside doubled; rows end with CR LF.
-std::string CsvText(const TextTable& table);
-
-// What "Export CSV…" writes: the heading as a one-cell row, the schedule, the
-// loudspeakers and the bill of materials, each block after an empty row. Numbers use
-// the decimal point, whatever the window shows.
-std::string ScheduleCsv(const CableSchedule& schedule);
 
 } // namespace z9k

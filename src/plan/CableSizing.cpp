@@ -1,4 +1,4 @@
-#include "model/CableSizing.h"
+#include "plan/CableSizing.h"
 #include "model/NumberFormat.h"
 
 #include "model/SystemCheck.h"

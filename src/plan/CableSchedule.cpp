@@ -1,4 +1,4 @@
-#include "files/CableSchedule.h"
+#include "plan/CableSchedule.h"
 
 #include "base/Wording.h"
 #include "model/NumberFormat.h"
@@ -14,13 +14,15 @@ namespace {
 
 // Decimals of the schedule's figures: lengths as the cable data dialog shows them, cross
 // sections to the catalogue's (AWG 18 is 0.823 mm²) and the file's resolution.
-constexpr int kLengthDecimals = 2;
 constexpr int kCrossSectionDecimals = 3;
 constexpr int kResistanceDecimals = 3;
-constexpr int kMassDecimals = 3;
 
-std::string Number(const std::optional<double>& value, int decimals, std::string_view sep) {
-    return value ? FormatFixed(*value, decimals, sep) : std::string();
+TextCell Figure(const std::optional<double>& value, int decimals, std::string_view sep) {
+    return TextCell::Figure(value, decimals, sep);
+}
+
+TextCell Count(int n) {
+    return TextCell::Number(std::to_string(n));
 }
 
 // The place of a bill-of-materials line: catalogue types by their catalogue position,
@@ -43,7 +45,7 @@ void AddBlock(std::string& out, const std::string& block) {
 } // namespace
 
 CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
-                                 const CableCatalog& catalog) {
+                                 const CableCatalog& catalog, const HeadroomEvaluator& headroom) {
     CableSchedule s;
     s.conditions = conditions;
     try {
@@ -120,8 +122,9 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
 
     if (s.problem.empty()) {
         try {
-            const std::vector<RunLengthLimit> limits =
-                LongestRunLengths(model, kDefaultSizingReserve, [conditions](const Z9KModel& m) {
+            const std::vector<RunLengthLimit> limits = LongestRunLengths(
+                model, kDefaultSizingReserve,
+                headroom ? headroom : [conditions](const Z9KModel& m) {
                     return ExactHeadroom(m, conditions);
                 });
             for (ScheduleRow& row : s.rows) {
@@ -193,11 +196,10 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
         t.rows.push_back(
-            {std::to_string(r.row + 1), std::to_string(r.column + 1),
-             FormatFixed(r.lengthM, kLengthDecimals, sep), CableTypeShownName(r.cableType),
-             FormatFixed(r.crossSectionMm2, kCrossSectionDecimals, sep),
-             Number(r.resistanceOhm, kResistanceDecimals, sep),
-             Number(r.currentA, kExactDecimals, sep), Number(r.dropV, kExactDecimals, sep),
+            {Count(r.row + 1), Count(r.column + 1), Figure(r.lengthM, kLengthDecimals, sep),
+             CableTypeShownName(r.cableType), Figure(r.crossSectionMm2, kCrossSectionDecimals, sep),
+             Figure(r.resistanceOhm, kResistanceDecimals, sep),
+             Figure(r.currentA, kExactDecimals, sep), Figure(r.dropV, kExactDecimals, sep),
              r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
              r.feedsLoudspeaker ? yes : no});
     }
@@ -233,10 +235,10 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
         Substitute(Translate("CableSchedule", "Margin to %1 (V)"), {MinVoltageText(sep)}));
     t.header.push_back(Translate("CableSchedule", "Verdict exact"));
     for (const ScheduleSpeaker& k : s.speakers) {
-        t.rows.push_back({std::to_string(k.slot + 1), k.name,
-                          Number(k.voltage, kExactDecimals, sep),
-                          Number(k.margin, kExactDecimals, sep),
-                          k.verdict ? std::string(VerdictText(*k.verdict)) : std::string()});
+        t.rows.push_back(
+            {Count(k.slot + 1), k.name, Figure(k.voltage, kExactDecimals, sep),
+             Figure(k.margin, kExactDecimals, sep),
+             TextCell::Judged(k.verdict, k.verdict ? VerdictText(*k.verdict) : std::string())});
     }
     return t;
 }
@@ -252,14 +254,14 @@ TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
         t.rows.push_back({CableTypeShownName(m.cableType),
-                          FormatFixed(m.crossSectionMm2, kCrossSectionDecimals, sep),
-                          std::to_string(m.runs), FormatFixed(m.lengthM, kLengthDecimals, sep),
-                          FormatFixed(m.copperKg, kMassDecimals, sep)});
+                          Figure(m.crossSectionMm2, kCrossSectionDecimals, sep), Count(m.runs),
+                          Figure(m.lengthM, kLengthDecimals, sep),
+                          Figure(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;
     }
-    t.rows.push_back({Translate("CableSchedule", "Total"), "", std::to_string(runs),
-                      FormatFixed(s.totalLengthM, kLengthDecimals, sep),
-                      FormatFixed(s.totalCopperKg, kMassDecimals, sep)});
+    t.rows.push_back({Translate("CableSchedule", "Total"), TextCell::Number({}), Count(runs),
+                      Figure(s.totalLengthM, kLengthDecimals, sep),
+                      Figure(s.totalCopperKg, kMassDecimals, sep)});
     return t;
 }
 
@@ -287,48 +289,6 @@ std::string ScheduleTabSeparated(const CableSchedule& s, std::string_view sep) {
     AddBlock(out, TabSeparated(ScheduleTable(s, sep)));
     AddBlock(out, TabSeparated(ScheduleSpeakerTable(s, sep)));
     AddBlock(out, TabSeparated(BillOfMaterialsTable(s, sep)));
-    return out;
-}
-
-std::string CsvText(const TextTable& table) {
-    std::string out;
-    const auto line = [&out](const std::vector<std::string>& cells) {
-        for (std::size_t n = 0; n < cells.size(); ++n) {
-            if (n > 0) {
-                out += ',';
-            }
-            const std::string& cell = cells[n];
-            if (cell.find_first_of(",\"\r\n") == std::string::npos) {
-                out += cell;
-                continue;
-            }
-            out += '"';
-            for (const char c : cell) {
-                if (c == '"') {
-                    out += '"';
-                }
-                out += c;
-            }
-            out += '"';
-        }
-        out += "\r\n";
-    };
-    line(table.header);
-    for (const auto& row : table.rows) {
-        line(row);
-    }
-    return out;
-}
-
-std::string ScheduleCsv(const CableSchedule& s) {
-    TextTable heading;
-    heading.header = {ScheduleHeading(s, ".")};
-    std::string out = CsvText(heading);
-    for (const TextTable& table :
-         {ScheduleTable(s, "."), ScheduleSpeakerTable(s, "."), BillOfMaterialsTable(s, ".")}) {
-        out += "\r\n";
-        out += CsvText(table);
-    }
     return out;
 }
 

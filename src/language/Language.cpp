@@ -1,4 +1,4 @@
-#include "gui/Language.h"
+#include "language/Language.h"
 
 #include "base/Wording.h"
 

@@ -1,4 +1,4 @@
-#include "files/Screenshot.h"
+#include "gui/Screenshot.h"
 
 #include "base/FileAccess.h"
 

@@ -1,0 +1,32 @@
+// The outcome of the check the main window shows, and the system details window.
+#include "app/CheckResults.h"
+
+#include "dialogs/SystemDetailsWindow.h"
+#include "gui/WindowPlacement.h"
+
+namespace z9k::gui {
+
+void CheckResults::show(std::optional<CheckOutcome> outcome) {
+    m_outcome = std::move(outcome);
+    if (!m_details) {
+        return;
+    }
+    if (m_outcome) {
+        m_details->showDetails(m_outcome->details);
+    } else {
+        m_details->showNoResults();
+    }
+}
+
+void CheckResults::showDetailsWindow(const QRect& keepFree) {
+    if (!m_details) {
+        m_details = new SystemDetailsWindow(&m_main);
+        show(m_outcome);
+        PlaceBeside(*m_details, m_main, keepFree, kDetailsMinimumWidth);
+    }
+    m_details->show();
+    m_details->raise();
+    m_details->activateWindow();
+}
+
+} // namespace z9k::gui

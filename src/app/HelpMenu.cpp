@@ -1,0 +1,41 @@
+// The Help menu's own commands.
+#include "app/HelpMenu.h"
+
+#include "app/UserManual.h"
+#include "gui/Prompter.h"
+#include "gui/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace z9k::gui {
+
+// The texts keep the context of the main window, which showed them first.
+void OpenUserManual(QWidget& parent, Prompter& prompter, const QStringList& folders,
+                    const std::function<void(const QUrl&)>& openUrl) {
+    const QStringList searched = folders.isEmpty() ? UserManualFolders() : folders;
+    const QString index = FindUserManual(searched, CurrentLanguage());
+    if (index.isEmpty()) {
+        prompter.error(&parent, QCoreApplication::translate("z9k::gui::TForm1", "Error!"),
+                       QCoreApplication::translate(
+                           "z9k::gui::TForm1",
+                           "The user manual was not found. It belongs in the folder \"%1\"; "
+                           "installing the program again puts it there.")
+                           .arg(QDir::toNativeSeparators(searched.value(0))));
+        return;
+    }
+    openUrl(QUrl::fromLocalFile(index));
+}
+
+void ChooseLanguage(QWidget& parent, Prompter& prompter, Language language) {
+    if (language == StoredLanguage()) {
+        return;
+    }
+    StoreLanguage(language);
+    prompter.information(
+        &parent, QCoreApplication::translate("z9k::gui::TForm1", "Language"),
+        QCoreApplication::translate(
+            "z9k::gui::TForm1", "The program will use the language you chose at its next start."));
+}
+
+} // namespace z9k::gui
