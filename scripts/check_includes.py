@@ -2,7 +2,8 @@
 """Checks that every #include "..." of our sources points down through the layers.
 
 The core: base < model < files < update. The GUI above it: drawing (QtGui only) < gui <
-{dialogs, the update dialog's files in update/, the screenshot export in files/} < app.
+{dialogs, the update dialog and its network pieces in updategui/, the screenshot export
+in files/} < app.
 A file may include files of its own layer and of the layers below; the three groups in
 the middle of the GUI do not include each other. The report (QtGui only) sits beside gui:
 it includes the core and drawing, and app includes it. The command-line tools z9k-check
@@ -25,7 +26,6 @@ import sys
 
 # The GUI files of the core folders, by name without extension.
 GUI_FILES = {
-    "src/update": {"Dlg_Update", "HttpGet", "U_CheckInternet", "StartInstaller"},
     "src/files": {"Screenshot"},
 }
 
@@ -43,7 +43,7 @@ RANKS = {
     "drawings tool": 10,
     "report tool": 11,
     "dialogs": 11,
-    "update dialog": 11,
+    "updategui": 11,
     "screenshot": 11,
     "app": 12,
 }
@@ -57,8 +57,6 @@ def group_of(relative: pathlib.PurePosixPath):
     parts = relative.parts
     if len(parts) >= 3 and parts[0] == "src":
         folder = parts[1]
-        if folder == "update" and relative.stem in GUI_FILES["src/update"]:
-            return "update dialog"
         if folder == "files" and relative.stem in GUI_FILES["src/files"]:
             return "screenshot"
         return folder if folder in RANKS else None

@@ -1,7 +1,7 @@
 // The main window: the update command and the hand-off of a verified installer.
 #include "app/F_Main.h"
-#include "update/Dlg_Update.h"
-#include "update/U_CheckInternet.h"
+#include "updategui/Dlg_Update.h"
+#include "updategui/U_CheckInternet.h"
 
 namespace z9k::gui {
 
