@@ -6,7 +6,7 @@
 #include "dialogs/F_Info_Pro.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
-#include "update/Dlg_Update.h"
+#include "updategui/Dlg_Update.h"
 
 #include <QCommandLineParser>
 

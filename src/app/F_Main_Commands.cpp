@@ -9,7 +9,7 @@
 #include "gui/GridCursor.h"
 #include "gui/Locale.h"
 #include "gui/WindowPlacement.h"
-#include "update/StartInstaller.h"
+#include "updategui/StartInstaller.h"
 
 #include <QCloseEvent>
 

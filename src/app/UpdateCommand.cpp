@@ -2,8 +2,8 @@
 #include "app/UpdateCommand.h"
 
 #include "gui/Prompter.h"
-#include "update/Dlg_Update.h"
-#include "update/U_CheckInternet.h"
+#include "updategui/Dlg_Update.h"
+#include "updategui/U_CheckInternet.h"
 
 #include <QCoreApplication>
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "base/Errors.h"
+#include "update/ReleaseStatement.h"
 #include "update/UpdateConfig.h"
 
 #include <cstdint>
@@ -39,13 +40,6 @@ inline constexpr std::string_view kVersionSigName = "Z9K_RovezaRudud_Version.min
 // The largest version file that is downloaded and read.
 inline constexpr std::size_t kMaxVersionFileSize = 64 * 1024;
 
-// A version read from a version file's first line: the low 8 bits of each number.
-struct ServerVersion {
-    std::uint8_t major = 0; // ServerMajor
-    std::uint8_t minor = 0; // ServerMinor
-    friend bool operator==(const ServerVersion&, const ServerVersion&) = default;
-};
-
 // Reads the version from the first line of a version file. Everything up to and
 // including the first blank is ignored (nothing when there is none); the rest is split at
 // the first "V" (upper case) into the major and the minor part; without a "V" both parts
@@ -53,33 +47,6 @@ struct ServerVersion {
 // after the minor number) with a value below 2^31; the low 8 bits are kept, so 257V256
 // gives (1, 0). Throws ConversionError quoting the part and the line.
 ServerVersion ParseVersionLine(std::string_view firstLine);
-
-// The version as the maker writes it: "<major>V<minor>", "1V2".
-std::string VersionText(ServerVersion version);
-
-// What the maker's key signs, in a signature's trusted comment (the maker's key signs
-// nothing else): for the version file "product:<ProgramName> version:<NvM>", for the
-// installer the same followed by " file:<SetupName>.exe".
-struct ReleaseStatement {
-    std::string product;
-    ServerVersion version;
-    std::string file; // empty in the version file's statement
-    friend bool operator==(const ReleaseStatement&, const ReleaseStatement&) = default;
-};
-
-std::string ReleaseStatementText(const ReleaseStatement& statement);
-
-// Reads a trusted comment as a release statement: exactly the fields product, version
-// and (optionally) file, in this order, separated by single blanks, the version as
-// digits "V" digits with numbers from 0 to 255. The file runs to the end of the comment,
-// blanks included, as a set-up name may hold them ("file:My Setup.exe"), and must be a
-// set-up name (SetupNameProblem) followed by ".exe". Anything else (minisign's own
-// "timestamp:...\tfile:..." comment, say) gives false and says why in `why`.
-bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement, std::string& why);
-
-// Whether the server's version is newer than the program's own: greater major, or the
-// same major and a greater minor.
-bool IsNewerVersion(ServerVersion server, std::uint8_t ownMajor, std::uint8_t ownMinor);
 
 // The lines of a text as a text box shows them: split at CR LF, LF or CR; a line break
 // at the very end does not start another line.
@@ -108,14 +75,6 @@ enum class VersionCheckOutcome {
     Discarded,        // the decoded file is missing or its bytes do not add up to 0 (mod 256)
     NotNewer,         // "A new program version is not available."
     Newer,            // "A new program version is available."
-};
-
-// One check of a verification and its verdict, in the order the checks ran; what
-// z9k-publish's "verify" prints.
-struct CheckStep {
-    std::string check; // "version file signature"
-    bool passed = false;
-    std::string detail; // what was found, or why it failed
 };
 
 struct VersionCheckResult {

@@ -131,28 +131,6 @@ std::string PackageSizeProblem(std::uintmax_t size) {
            std::to_string(kMaxPackageSize) + " that are downloaded";
 }
 
-std::string SetupNameProblem(std::string_view name) {
-    if (name.empty()) {
-        return "it is empty";
-    }
-    if (name.size() > kSetupNameField) {
-        return "it has " + std::to_string(name.size()) + " characters; at most 30 are allowed";
-    }
-    for (char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u > 0x7E) {
-            return "it may hold only printable ASCII characters";
-        }
-        if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
-            return "it holds \"" + std::string(1, c) + "\"; none of \\ / : * ? \" < > | is allowed";
-        }
-    }
-    if (name.front() == ' ' || name.back() == ' ' || name.back() == '.') {
-        return "it must not start with a blank or end in a blank or a dot";
-    }
-    return {};
-}
-
 UpdateHeader ParseUpdateHeader(std::span<const std::uint8_t, kUpdateHeaderSize> bytes) {
     UpdateHeader h;
     h.HeaderMark = bytes[kHeaderMarkOffset];

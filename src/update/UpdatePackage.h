@@ -23,7 +23,7 @@
 #pragma once
 
 #include "update/Minisign.h"
-#include "update/UpdateCheck.h"
+#include "update/ReleaseStatement.h"
 #include "update/UpdateConfig.h"
 #include "update/VerifiedFile.h"
 
@@ -56,7 +56,6 @@ std::string PackageSizeProblem(std::uintmax_t size);
 
 inline constexpr std::size_t kUpdateHeaderSize = 63;
 inline constexpr std::size_t kProgramNameField = 20; // characters after the length byte
-inline constexpr std::size_t kSetupNameField = 30;
 
 // The decoded header. Byte offsets: 0 HeaderMark; 1-2 not read; 3 ProgramName (length
 // byte and 20 characters); 24 SetupName (length byte and 30 characters); 55 SetupCrc32;
@@ -85,12 +84,6 @@ enum class HeaderCheck {
     ProgramName, // not length 15 and "Z9K_RovezaRudud", byte for byte
     SetupName,   // not a set-up name by SetupNameProblem
 };
-
-// Why `name` cannot be an installer's name without ".exe"; empty when it can: 1 to 30
-// printable ASCII characters, none of \ / : * ? " < > |, not starting with a blank and not
-// ending in a blank or a dot. The same rule for the program's header test and for
-// z9k-publish, so that a name the program reads is one that every platform can create.
-std::string SetupNameProblem(std::string_view name);
 
 HeaderCheck CheckUpdateHeader(const UpdateHeader& header, const UpdateConfig& config);
 

@@ -7,7 +7,7 @@
 #include "UpdateTestSupport.h"
 #include "app/Application.h"
 #include "app/F_Main.h"
-#include "update/Dlg_Update.h"
+#include "updategui/Dlg_Update.h"
 #include "update/UpdateFolder.h"
 
 #include <QApplication>

@@ -16,7 +16,7 @@
 #include "gui/Locale.h"
 #include "model/Examples.h"
 #include "model/SpeakerModels.h"
-#include "update/Dlg_Update.h"
+#include "updategui/Dlg_Update.h"
 
 #include <QAbstractButton>
 #include <QAction>

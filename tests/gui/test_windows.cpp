@@ -15,7 +15,7 @@
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
-#include "update/Dlg_Update.h"
+#include "updategui/Dlg_Update.h"
 
 #include <QFontInfo>
 #include <QImage>

@@ -7,7 +7,7 @@
 #include "UpdateWindowFixture.h"
 
 #include "update/FileIo.h"
-#include "update/HttpGet.h"
+#include "updategui/HttpGet.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"

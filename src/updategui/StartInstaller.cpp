@@ -1,4 +1,4 @@
-#include "update/StartInstaller.h"
+#include "updategui/StartInstaller.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "update/U_CheckInternet.h"
+#include "updategui/U_CheckInternet.h"
 
 #ifdef _WIN32
 #include <QLibrary>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "gui/Prompter.h"
-#include "update/HttpGet.h"
+#include "updategui/HttpGet.h"
 #include "update/Minisign.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"

@@ -1,4 +1,4 @@
-#include "update/Dlg_Update.h"
+#include "updategui/Dlg_Update.h"
 
 #include "base/Errors.h"
 #include "gui/Controls.h"

@@ -1,4 +1,4 @@
-#include "update/HttpGet.h"
+#include "updategui/HttpGet.h"
 
 #include "update/FileIo.h"
 
