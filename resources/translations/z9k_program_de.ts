@@ -279,6 +279,10 @@
         <source>The update &quot;%1&quot; is not started: it is not the file that was verified (%2)</source>
         <translation>Das Update „%1“ wird nicht gestartet: Es ist nicht die geprüfte Datei (%2)</translation>
     </message>
+    <message>
+        <source>The update &quot;%1&quot; could not be started: %2</source>
+        <translation>Das Update „%1“ konnte nicht gestartet werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>ProjectLoading</name>

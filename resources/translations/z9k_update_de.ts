@@ -26,6 +26,18 @@
         <source>Cannot create a folder for the update in &quot;%1&quot;: %2</source>
         <translation>In &quot;%1&quot; kann kein Ordner für das Update angelegt werden: %2</translation>
     </message>
+    <message>
+        <source>everyone may write in it, and without its sticky bit anyone may replace what others keep there</source>
+        <translation>alle dürfen darin schreiben, und ohne sein Sticky-Bit darf jeder ersetzen, was andere dort ablegen</translation>
+    </message>
+    <message>
+        <source>The disk is full: the update does not fit into &quot;%1&quot;.</source>
+        <translation>Der Datenträger ist voll: Das Update passt nicht in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>The update cannot be written into &quot;%1&quot;: %2</source>
+        <translation>Das Update kann nicht in &quot;%1&quot; geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdatePackage</name>

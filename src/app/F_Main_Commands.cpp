@@ -123,10 +123,11 @@ void TForm1::Image2Click(int slot) {
 // The close question; false keeps the window open.
 bool TForm1::FormClose() {
     if (m_update.F_Update) {
-        return m_update.startAtClose(m_prompter, this,
-                                     m_options.startInstaller
-                                         ? m_options.startInstaller
-                                         : std::function<void(const QString&)>(StartInstaller));
+        return m_update.startAtClose(
+            m_prompter, this,
+            m_options.startInstaller
+                ? m_options.startInstaller
+                : std::function<std::string(const VerifiedFile&)>(StartInstaller));
     }
     return askDiscard(tr("Question!"),
                       tr("Do you want to exit the program? All settings will be lost! "));

@@ -3,12 +3,15 @@
 // the installer, the beep, the print dialog), which tests replace.
 #pragma once
 
+#include "update/VerifiedFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QPrinter;
 
@@ -22,7 +25,8 @@ struct MainWindowOptions {
     // Update: the connectivity test (InternetConnected unless a test decides) and the
     // start of a downloaded installer (StartInstaller unless a test records it).
     std::function<bool(std::uint32_t&)> internetConnected;
-    std::function<void(const QString&)> startInstaller;
+    // It returns why the installer could not be started, empty when it runs.
+    std::function<std::string(const VerifiedFile&)> startInstaller;
     // The project file named on the command line, opened once the window shows (after
     // the splash); empty for none.
     QString startFile;

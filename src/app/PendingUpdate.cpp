@@ -37,8 +37,9 @@ void PendingUpdate::drop() {
     RemoveUpdateFolder(installer.parent_path());
 }
 
-bool PendingUpdate::startAtClose(Prompter& prompter, QWidget* window,
-                                 const std::function<void(const QString&)>& startInstaller) {
+bool PendingUpdate::startAtClose(
+    Prompter& prompter, QWidget* window,
+    const std::function<std::string(const VerifiedFile&)>& startInstaller) {
     if (!QFileInfo::exists(F_UpdateFile)) {
         prompter.error(
             window, QCoreApplication::translate("PendingUpdate", "Error!"),
@@ -62,9 +63,18 @@ bool PendingUpdate::startAtClose(Prompter& prompter, QWidget* window,
                                             QString::fromStdString(changed))
                                        .toStdString());
     }
-    startInstaller(F_UpdateFile);
-    // The installer's process exists now; until here nobody could replace the file on
-    // Windows.
+    const std::string failed = startInstaller(*F_UpdateVerified);
+    if (!failed.empty()) {
+        drop();
+        throw FileError(
+            installer,
+            QCoreApplication::translate("PendingUpdate", "The update \"%1\" could not be "
+                                                         "started: %2")
+                .arg(QString::fromStdString(DisplayPath(installer)), QString::fromStdString(failed))
+                .toStdString());
+    }
+    // The installer's process exists now, started from the held file; until here nobody
+    // could replace the file on Windows.
     F_UpdateVerified->release();
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -25,13 +26,15 @@ struct PendingUpdate {
     // Forgets the installer (the next close is an ordinary one) and removes its folder
     // (only when it is an update folder of ours).
     void drop();
-    // The close with the installer waiting: starts it through `startInstaller`, but only
-    // when its name still leads to the file that was verified (held open since then) with
-    // the content that was verified, and tells that the window may close. When it has gone meanwhile, says so
-    // through `prompter` and keeps the window open; when it is another file now, throws
-    // FileError. Either way the update is dropped, so that the program can still be ended.
+    // The close with the installer waiting: starts the file held open since its
+    // verification through `startInstaller` (which returns why it could not, empty when
+    // it runs), but only when its name still leads to that file with the content that was
+    // verified, and tells that the window may close. When it has gone meanwhile, says so
+    // through `prompter` and keeps the window open; when it is another file now, or it
+    // cannot be started, throws FileError. Either way the update is dropped, so that the
+    // program can still be ended.
     bool startAtClose(Prompter& prompter, QWidget* window,
-                      const std::function<void(const QString&)>& startInstaller);
+                      const std::function<std::string(const VerifiedFile&)>& startInstaller);
 };
 
 } // namespace z9k::gui

@@ -37,9 +37,28 @@ std::string VersionText(ServerVersion version) {
     return std::to_string(version.major) + "V" + std::to_string(version.minor);
 }
 
+std::string PlatformProblem(std::string_view platform) {
+    if (platform.empty() || platform.size() > 16) {
+        return "it must have 1 to 16 characters";
+    }
+    for (char c : platform) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) {
+            return "it may hold only lower-case letters a to z and digits";
+        }
+    }
+    return {};
+}
+
+std::string_view StatementPlatform(const ReleaseStatement& statement) {
+    return statement.platform.empty() ? kUnstatedPlatform : std::string_view(statement.platform);
+}
+
 std::string ReleaseStatementText(const ReleaseStatement& statement) {
     std::string text =
         "product:" + statement.product + " version:" + VersionText(statement.version);
+    if (!statement.platform.empty()) {
+        text += " platform:" + statement.platform;
+    }
     if (!statement.file.empty()) {
         text += " file:" + statement.file;
     }
@@ -65,12 +84,20 @@ bool ParseReleaseStatement(std::string_view comment, ReleaseStatement& statement
               " is not a release statement: " + reason;
         return false;
     };
+    ReleaseStatement read;
+    if (fields.size() >= 3 && StartsWith(fields[2], "platform:")) {
+        read.platform = std::string(fields[2].substr(9));
+        fields.erase(fields.begin() + 2);
+        if (const std::string problem = PlatformProblem(read.platform); !problem.empty()) {
+            return refuse("the platform is not valid: " + problem);
+        }
+    }
     if (fields.size() < 2 || fields.size() > 3 || !StartsWith(fields[0], "product:") ||
         !StartsWith(fields[1], "version:") ||
         (fields.size() == 3 && !StartsWith(fields[2], "file:"))) {
-        return refuse("it must be \"product:<name> version:<NvM>[ file:<name>.exe]\"");
+        return refuse("it must be \"product:<name> version:<NvM>[ platform:<name>][ "
+                      "file:<name>.exe]\"");
     }
-    ReleaseStatement read;
     read.product = std::string(fields[0].substr(8));
     const std::string_view version = fields[1].substr(8);
     const std::size_t v = version.find('V');

@@ -160,7 +160,10 @@ std::string EncodeKeyedHex(std::string_view key, std::string_view plain) {
 }
 
 XorResult XorFileWithKey(std::string_view key, const std::filesystem::path& source,
-                         const std::filesystem::path& destination) {
+                         const std::filesystem::path& destination, int* error) {
+    int ignored = 0;
+    int& failure = error ? *error : ignored;
+    failure = 0;
     if (key.empty()) {
         return XorResult::KeyEmpty;
     }
@@ -180,7 +183,8 @@ XorResult XorFileWithKey(std::string_view key, const std::filesystem::path& sour
         return XorResult::Failed;
     }
     RawFile out;
-    if (out.create(destination) != 0) {
+    if (const int err = out.create(destination); err != 0) {
+        failure = err;
         return XorResult::Failed;
     }
     const std::vector<unsigned char> pattern = KeyPattern(key);
@@ -189,6 +193,7 @@ XorResult XorFileWithKey(std::string_view key, const std::filesystem::path& sour
     for (;;) {
         const std::ptrdiff_t got = in.readFull(buffer.data(), buffer.size());
         if (got < 0) {
+            failure = in.error();
             return XorResult::Failed;
         }
         if (got == 0) {
@@ -196,11 +201,13 @@ XorResult XorFileWithKey(std::string_view key, const std::filesystem::path& sour
         }
         XorBlock(buffer.data(), pattern.data() + p, std::size_t(got));
         if (!out.writeAll(buffer.data(), std::size_t(got))) {
+            failure = out.error();
             return XorResult::Failed;
         }
         p = (p + std::size_t(got)) % key.size();
     }
-    if (out.close() != 0) {
+    if (const int err = out.close(); err != 0) {
+        failure = err;
         return XorResult::Failed;
     }
     in.close();

@@ -50,9 +50,10 @@ enum class XorResult : int {
 // key, a missing source and an empty destination name run in that order before anything
 // is opened. On Failed a destination that was already created stays with what had been
 // written; every file this call opened is closed again. Never throws (except
-// std::bad_alloc).
+// std::bad_alloc). On Failed, `error` (when given) receives the platform's error code of
+// the failed step (0 when there is none), so that a full disk can be told.
 XorResult XorFileWithKey(std::string_view key, const std::filesystem::path& source,
-                         const std::filesystem::path& destination);
+                         const std::filesystem::path& destination, int* error = nullptr);
 
 // Results of FileByteSum besides the sums; they share their values with sums, so
 // only a result of 0 means a file whose bytes add up to 0.

@@ -6,6 +6,7 @@
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -67,6 +68,35 @@ ServerVersion ParseVersionLine(std::string_view firstLine) {
     version.major = VersionNumber(majorPart, firstLine);
     version.minor = VersionNumber(minorPart, firstLine);
     return version;
+}
+
+std::string VersionLineProblem(std::string_view firstLine) {
+    const std::string form = "must have the form \"[<text> ]<major>V<minor>\" with numbers "
+                             "from 0 to 255, like \"Z9K_RovezaRudud 1V2\"";
+    std::string_view rest = firstLine;
+    if (const std::size_t blank = rest.find(' '); blank != std::string_view::npos) {
+        rest.remove_prefix(blank + 1);
+    }
+    const std::size_t v = rest.find('V');
+    const bool digitsOnly =
+        v != std::string_view::npos && v > 0 && v + 1 < rest.size() &&
+        std::all_of(rest.begin(), rest.end(),
+                    [](char c) { return (c >= '0' && c <= '9') || c == 'V'; }) &&
+        rest.find('V', v + 1) == std::string_view::npos;
+    if (!digitsOnly) {
+        return form;
+    }
+    const auto number = [](std::string_view digits) {
+        unsigned value = 0;
+        for (char c : digits) {
+            value = std::min(value * 10 + unsigned(c - '0'), 1000u);
+        }
+        return value;
+    };
+    if (number(rest.substr(0, v)) > 255 || number(rest.substr(v + 1)) > 255) {
+        return form;
+    }
+    return {};
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -143,6 +173,11 @@ VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
         why = "The version file is signed for the product " + QuotedText(statement.product) +
               ", not for " + std::string(kProgramName);
     }
+    if (fits && StatementPlatform(statement) != config.platform) {
+        fits = false;
+        why = "The version file is signed for the platform " +
+              QuotedText(StatementPlatform(statement)) + ", not for " + QuotedText(config.platform);
+    }
     if (fits && !statement.file.empty()) {
         fits = false;
         why = "The version file's signature names a file (" + QuotedText(statement.file) +
@@ -177,11 +212,17 @@ VersionCheckResult ProcessVersionFile(const UpdateConfig& config,
     } catch (const ConversionError& e) {
         throw VersionTextError(e.what(), result.text);
     }
-    if (!step("version line", result.server == statement.version,
+    // A line that z9k-publish would not write fits no signature, even when its numbers
+    // wrap onto the signed ones (257V2 onto 1V2).
+    const std::string lineProblem = VersionLineProblem(lines.front());
+    if (!step("version line", lineProblem.empty() && result.server == statement.version,
               QuotedText(lines.front()) + " gives " + VersionText(result.server) +
                   ", the signature " + VersionText(statement.version))) {
-        const std::string reason = "The version line gives " + VersionText(result.server) +
-                                   ", but the signature is for " + VersionText(statement.version);
+        const std::string reason =
+            lineProblem.empty()
+                ? "The version line gives " + VersionText(result.server) +
+                      ", but the signature is for " + VersionText(statement.version)
+                : "The version line " + QuotedText(lines.front()) + " " + lineProblem;
         result.text.clear();
         return refuse(VersionCheckOutcome::SignatureInvalid, reason);
     }

@@ -48,6 +48,12 @@ inline constexpr std::size_t kMaxVersionFileSize = 64 * 1024;
 // gives (1, 0). Throws ConversionError quoting the part and the line.
 ServerVersion ParseVersionLine(std::string_view firstLine);
 
+// Why a version line cannot be a release's: empty when it has the form
+// "[<text> ]<major>V<minor>", both numbers digits from 0 to 255. ParseVersionLine reads
+// more (257V2 as 1V2); z9k-publish writes no other line and the program accepts no
+// other, so that a line never wraps onto the version its signature names.
+std::string VersionLineProblem(std::string_view firstLine);
+
 // The lines of a text as a text box shows them: split at CR LF, LF or CR; a line break
 // at the very end does not start another line.
 std::vector<std::string> SplitLines(std::string_view text);

@@ -7,6 +7,8 @@
 // takes an UpdateConfig by value or reference, so tests can pass their own.
 #pragma once
 
+#include "update/ReleaseStatement.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ struct UpdateConfig {
     // The program's own version; a server version is newer only when it is greater.
     std::uint8_t programMajor = 0;
     std::uint8_t programMinor = 0;
+    // The platform the program runs on: only releases stated for it are installed.
+    std::string platform = std::string(kOwnPlatform);
 };
 
 // The values this program was built with.

@@ -5,6 +5,8 @@
 #include "update/FileIo.h"
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,6 +17,8 @@
 #include <random>
 #else
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -70,7 +74,118 @@ bool IsOwnFolder(const std::filesystem::path& p) {
 #endif
 }
 
+// A folder in use is held locked by the program that uses it, from its creation until it
+// is removed (or the program ends): another instance's cleaning leaves it alone. POSIX: an
+// exclusive flock on the folder itself; Windows: a handle on the folder that denies
+// deleting it.
+#ifdef _WIN32
+using FolderHandle = HANDLE;
+const FolderHandle kNoFolderHandle = INVALID_HANDLE_VALUE;
+
+FolderHandle OpenFolder(const std::filesystem::path& folder, DWORD access, DWORD share) {
+    return ::CreateFileW(folder.c_str(), access, share, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Holds the folder: others may read and write in it, but not delete or rename it.
+FolderHandle LockFolder(const std::filesystem::path& folder) {
+    return OpenFolder(folder, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+}
+
+// Whether someone holds the folder: opening it for deletion, sharing nothing, fails then.
+bool HeldByAnyone(const std::filesystem::path& folder) {
+    const HANDLE probe = OpenFolder(folder, DELETE, 0);
+    if (probe == INVALID_HANDLE_VALUE) {
+        return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    }
+    ::CloseHandle(probe);
+    return false;
+}
+
+void Unlock(FolderHandle h) {
+    ::CloseHandle(h);
+}
+#else
+using FolderHandle = int;
+constexpr FolderHandle kNoFolderHandle = -1;
+
+FolderHandle LockFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return kNoFolderHandle;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return kNoFolderHandle;
+    }
+    return fd;
+}
+
+bool HeldByAnyone(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd); // gives up the lock it may just have taken
+    return held;
+}
+
+void Unlock(FolderHandle fd) {
+    ::close(fd);
+}
+#endif
+
+// The folders this program holds, by path.
+std::mutex s_heldMutex;
+std::map<std::filesystem::path, FolderHandle>& HeldFolders() {
+    static std::map<std::filesystem::path, FolderHandle> held;
+    return held;
+}
+
+void Hold(const std::filesystem::path& folder) {
+    const FolderHandle h = LockFolder(folder);
+    if (h != kNoFolderHandle) {
+        const std::lock_guard<std::mutex> guard(s_heldMutex);
+        HeldFolders()[folder] = h;
+    }
+}
+
 } // namespace
+
+// The update's files are written through RawFile, whose error codes are errno values on
+// every platform.
+bool IsDiskFull(int error) {
+#ifdef EDQUOT
+    return error == ENOSPC || error == EDQUOT;
+#else
+    return error == ENOSPC;
+#endif
+}
+
+std::string UpdateWriteFailureText(const std::filesystem::path& folder, int error) {
+    const std::string reason = std::generic_category().message(error);
+    if (IsDiskFull(error)) {
+        return Substitute(
+            Translate("UpdateFolder", "The disk is full: the update does not fit into \"%1\"."),
+            {DisplayPath(folder)});
+    }
+    return Substitute(Translate("UpdateFolder", "The update cannot be written into \"%1\": %2"),
+                      {DisplayPath(folder), reason});
+}
+
+void ReleaseUpdateFolder(const std::filesystem::path& folder) {
+    const std::lock_guard<std::mutex> guard(s_heldMutex);
+    const auto it = HeldFolders().find(folder);
+    if (it != HeldFolders().end()) {
+        Unlock(it->second);
+        HeldFolders().erase(it);
+    }
+}
+
+bool UpdateFolderInUse(const std::filesystem::path& folder) {
+    return HeldByAnyone(folder);
+}
 
 #ifdef _WIN32
 
@@ -138,6 +253,15 @@ std::filesystem::path TemporaryFolder() {
 
 std::filesystem::path CreatePrivateFolder(const std::filesystem::path& base,
                                           std::string_view prefix) {
+    // In a folder that everyone may write in without the sticky bit, another user could
+    // rename our folder away and put one of their own in its place.
+    struct stat st {};
+    if (::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IWOTH) &&
+        !(st.st_mode & S_ISVTX)) {
+        throw NoUpdateFolder(base, Translate("UpdateFolder",
+                                             "everyone may write in it, and without its sticky "
+                                             "bit anyone may replace what others keep there"));
+    }
     std::string pattern = (base / (std::string(prefix) + "XXXXXX")).string();
     // mkdtemp makes a new folder with mode 0700, or fails.
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -158,15 +282,33 @@ void RemoveLeftoverUpdateFolders(const std::filesystem::path& base) {
         }
     }
     for (const std::filesystem::path& folder : leftovers) {
-        if (IsOwnFolder(folder)) {
-            std::filesystem::remove_all(folder, ec);
+        if (!IsOwnFolder(folder)) {
+            continue;
         }
+        // Held for the time of the removal, so that no other instance starts to use it
+        // meanwhile; one that is held already is in use (by this program or another).
+        const FolderHandle h = LockFolder(folder);
+        if (h == kNoFolderHandle) {
+            continue;
+        }
+#ifdef _WIN32
+        Unlock(h); // a held folder cannot be removed on Windows
+        if (HeldByAnyone(folder)) {
+            continue;
+        }
+        std::filesystem::remove_all(folder, ec);
+#else
+        std::filesystem::remove_all(folder, ec);
+        Unlock(h);
+#endif
     }
 }
 
 std::filesystem::path CreateUpdateFolder(const std::filesystem::path& base) {
     RemoveLeftoverUpdateFolders(base);
-    return CreatePrivateFolder(base, UpdateFolderPrefix());
+    std::filesystem::path folder = CreatePrivateFolder(base, UpdateFolderPrefix());
+    Hold(folder);
+    return folder;
 }
 
 std::filesystem::path CreateUpdateFolder() {
@@ -180,6 +322,7 @@ void RemoveUpdateFolder(const std::filesystem::path& folder) {
     if (!IsOwnFolder(folder)) {
         return;
     }
+    ReleaseUpdateFolder(folder);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
 }

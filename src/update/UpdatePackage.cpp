@@ -6,6 +6,7 @@
 #include "update/Minisign.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
+#include "update/UpdateFolder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,6 +67,9 @@ bool CheckPackageStatement(std::string_view comment, const std::string& installe
     if (statement.product != kProgramName) {
         why = "The installer is signed for the product " + QuotedText(statement.product) +
               ", not for " + std::string(kProgramName);
+    } else if (StatementPlatform(statement) != config.platform) {
+        why = "The installer is signed for the platform " +
+              QuotedText(StatementPlatform(statement)) + ", not for " + QuotedText(config.platform);
     } else if (statement.file.empty()) {
         why = "The installer's signature names no file: it is a version file's signature";
     } else if (statement.file != installerName) {
@@ -96,15 +100,33 @@ void CreateForWriting(RawFile& file, const std::filesystem::path& name) {
     }
 }
 
+// A write that failed: a full disk is named as such, with the folder.
+[[noreturn]] void ThrowWriteError(const std::filesystem::path& name, int error) {
+    if (IsDiskFull(error)) {
+        throw FileError(name, UpdateWriteFailureText(name.parent_path(), error));
+    }
+    ThrowFileError("write", name, error);
+}
+
 void Write(RawFile& file, const std::filesystem::path& name, const void* data, std::size_t size) {
     if (!file.writeAll(data, size)) {
-        ThrowFileError("write", name, file.error());
+        ThrowWriteError(name, file.error());
     }
 }
 
 void Close(RawFile& file, const std::filesystem::path& name) {
     if (const int err = file.close(); err != 0) {
-        ThrowFileError("write", name, err);
+        ThrowWriteError(name, err);
+    }
+}
+
+// Decodes `source` into `destination`; a decoding that is not written whole (a full
+// disk) throws FileError naming the folder, rather than leaving a shorter file behind.
+void Decode(const UpdateConfig& config, const std::filesystem::path& source,
+            const std::filesystem::path& destination) {
+    int error = 0;
+    if (XorFileWithKey(config.fileKey, source, destination, &error) != XorResult::Done) {
+        ThrowWriteError(destination, error);
     }
 }
 
@@ -242,8 +264,7 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
             Write(out, headerXxx, encoded.data(), encoded.size());
             Close(out, headerXxx);
         }
-        // The result code is not needed: a header that was not decoded cannot be read below.
-        XorFileWithKey(config.fileKey, headerXxx, headerDat);
+        Decode(config, headerXxx, headerDat);
         {
             RawFile dat;
             OpenForReading(dat, headerDat);
@@ -274,7 +295,7 @@ PackageResult ProcessUpdatePackage(const UpdateConfig& config, const std::filesy
     } else {
         const std::string installerName = result.header.SetupName + ".exe";
         const std::filesystem::path installer = folder / std::filesystem::path(installerName);
-        XorFileWithKey(config.fileKey, updateXxx, installer);
+        Decode(config, updateXxx, installer);
         // One open, one read: the CRC-32, the signature and the digest are all of the same
         // bytes, and the file stays open as it was read.
         auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));

@@ -125,30 +125,8 @@ ServerVersion CheckVersionText(std::string_view text) {
     }
     const std::vector<std::string> lines = SplitLines(text);
     const std::string& first = lines.front();
-    const std::string form = " must have the form \"[<text> ]<major>V<minor>\" with numbers "
-                             "from 0 to 255, like \"Z9K_RovezaRudud 1V2\"";
-    const std::size_t blank = first.find(' ');
-    const std::string_view rest = blank == std::string::npos
-                                      ? std::string_view(first)
-                                      : std::string_view(first).substr(blank + 1);
-    const std::size_t v = rest.find('V');
-    const bool digitsOnly =
-        v != std::string_view::npos && v > 0 && v + 1 < rest.size() &&
-        std::all_of(rest.begin(), rest.end(),
-                    [](char c) { return (c >= '0' && c <= '9') || c == 'V'; }) &&
-        rest.find('V', v + 1) == std::string_view::npos;
-    if (!digitsOnly) {
-        throw PublishError("The version line \"" + first + "\"" + form);
-    }
-    const auto number = [](std::string_view digits) {
-        unsigned value = 0;
-        for (char c : digits) {
-            value = std::min(value * 10 + unsigned(c - '0'), 1000u);
-        }
-        return value;
-    };
-    if (number(rest.substr(0, v)) > 255 || number(rest.substr(v + 1)) > 255) {
-        throw PublishError("The version line \"" + first + "\"" + form);
+    if (const std::string problem = VersionLineProblem(first); !problem.empty()) {
+        throw PublishError("The version line \"" + first + "\" " + problem);
     }
     return ParseVersionLine(first);
 }
@@ -222,13 +200,14 @@ void WriteUpdatePackage(const UpdateConfig& config, const std::filesystem::path&
     Commit(package.path, destination);
 }
 
-std::string VersionStatement(ServerVersion version) {
-    return ReleaseStatementText({std::string(kProgramName), version, {}});
+std::string VersionStatement(ServerVersion version, std::string_view platform) {
+    return ReleaseStatementText({std::string(kProgramName), version, {}, std::string(platform)});
 }
 
-std::string InstallerStatement(ServerVersion version, std::string_view setupName) {
-    return ReleaseStatementText(
-        {std::string(kProgramName), version, std::string(setupName) + ".exe"});
+std::string InstallerStatement(ServerVersion version, std::string_view setupName,
+                               std::string_view platform) {
+    return ReleaseStatementText({std::string(kProgramName), version,
+                                 std::string(setupName) + ".exe", std::string(platform)});
 }
 
 SetVerdict VerifyPublishedSet(const UpdateConfig& config, const PublishedSet& set) {

@@ -52,10 +52,11 @@ void WriteUpdatePackage(const UpdateConfig& config, const std::filesystem::path&
                         std::string_view setupName, const std::filesystem::path& destination);
 
 // The trusted comments the maker signs (ReleaseStatement): the version file's
-// "product:Z9K_RovezaRudud version:1V2" and the installer's, which adds
-// " file:<setupName>.exe".
-std::string VersionStatement(ServerVersion version);
-std::string InstallerStatement(ServerVersion version, std::string_view setupName);
+// "product:Z9K_RovezaRudud version:1V2 platform:linux" and the installer's, which adds
+// " file:<setupName>.exe". The platform is the one the installer runs on.
+std::string VersionStatement(ServerVersion version, std::string_view platform = kOwnPlatform);
+std::string InstallerStatement(ServerVersion version, std::string_view setupName,
+                               std::string_view platform = kOwnPlatform);
 
 // A published update: the version file, the package and their detached signatures.
 struct PublishedSet {

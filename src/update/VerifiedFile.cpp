@@ -21,7 +21,10 @@
 #endif
 #include <windows.h>
 #else
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace z9k {
@@ -311,6 +314,66 @@ bool VerifiedFile::makeExecutable() const {
     return ::fchmod(m_fd, (st.st_mode & 07777) | S_IXUSR) == 0;
 #endif
 }
+
+#ifndef _WIN32
+std::string VerifiedFile::startProgram() const {
+    if (m_fd < 0) {
+        return Translate("VerifiedFile", "it is no longer held open");
+    }
+    // Everything the children use is made before the fork: between fork and exec only
+    // calls that are safe in a copy of a threaded process.
+    std::string name = m_path.string();
+    char* const argv[] = {name.data(), nullptr};
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return Reason(errno);
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(report[0]);
+        ::close(report[1]);
+        return Reason(error);
+    }
+    if (child == 0) {
+        // The child only starts the grandchild, which runs the program, and ends: the
+        // program is then nobody's child of ours to wait for.
+        int error = 0;
+        const pid_t grandchild = ::fork();
+        if (grandchild != 0) {
+            error = errno;
+            if (grandchild < 0) {
+                [[maybe_unused]] const ssize_t w = ::write(report[1], &error, sizeof error);
+            }
+            ::_exit(grandchild < 0 ? 1 : 0);
+        }
+        ::setsid();
+        // A copy without close-on-exec, so that a script's interpreter can open it.
+        const int held = ::dup(m_fd);
+        if (held >= 0) {
+            ::fexecve(held, argv, environ);
+        }
+        // Only reached when the exec failed; the report pipe closes at a successful exec.
+        error = errno;
+        [[maybe_unused]] const ssize_t w = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got = 0;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got == ssize_t(sizeof error)) {
+        return Reason(error);
+    }
+    return {};
+}
+#endif
 
 void VerifiedFile::release() {
 #ifdef _WIN32

@@ -56,6 +56,18 @@ public:
     // through the name). Nothing on Windows. Returns false when it cannot.
     bool makeExecutable() const;
 
+#ifndef _WIN32
+    // Starts the held file as a program of its own and returns once its process runs (or
+    // could not be made to run); the program neither waits for it nor watches it. The
+    // held descriptor itself is executed (fexecve), never the name, and it stays open
+    // across the exec without close-on-exec, so that the interpreter of a script with a
+    // "#!" line reads the same file through /dev/fd. The process is no child of ours and
+    // leads a session of its own. Returns why it could not be started (not executable,
+    // not a program: "Exec format error"); empty when it runs. Give it its execute right
+    // first (makeExecutable).
+    std::string startProgram() const;
+#endif
+
     // Closes the file: from now on others may write, rename or delete it again.
     void release();
 

@@ -284,8 +284,10 @@ GetStatus TDlg_Update_Fenster::fetch(Address address, const fs::path& file, qint
     }
     const GetResult got = m_http.get(url, out, maxBytes, progress, limits);
     m_lastRequestFailure = got.reason;
+    m_lastWriteError = got.writeError;
     if (const int err = out.close(); err != 0 && got.status == GetStatus::Done) {
         m_lastRequestFailure = QString::fromUtf8(FileErrorText("write", file, err));
+        m_lastWriteError = err;
         return GetStatus::Failed;
     }
     partial.status = got.status;
@@ -414,6 +416,12 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
     if (gotPackage == GetStatus::Cancelled || gotSignature == GetStatus::Cancelled) {
         // Abort: the update is given up, and with it its folder.
         closeDialog();
+        return;
+    }
+    if (gotPackage == GetStatus::Failed && m_lastWriteError != 0) {
+        // Not the connection: the folder cannot take the package (a full disk, say).
+        m_boxes->error(this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Error!"),
+                       QString::fromStdString(UpdateWriteFailureText(dir, m_lastWriteError)));
         return;
     }
     if (gotPackage == GetStatus::Failed) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "gui/Prompter.h"
-#include "updategui/HttpGet.h"
 #include "update/Minisign.h"
 #include "update/UpdateConfig.h"
 #include "update/UpdatePackage.h"
+#include "updategui/HttpGet.h"
 
 #include <QDialog>
 
@@ -97,6 +97,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QLabel* m_status = nullptr; // what the version check is doing
     QString m_lastRequestFailure;
+    int m_lastWriteError = 0; // the errno value of a download that could not be written
     qint64 m_maxPackageSize = kMaxPackageSize;
     TimeLimits m_checkLimits{30000, 120000};
     TimeLimits m_downloadLimits{30000, 0};

@@ -52,11 +52,33 @@ QString Seconds(int ms) {
     return QString::number(double(ms) / 1000.0, 'g', 6) + QStringLiteral(" s");
 }
 
+// A 3xx answer that names where to go: followed by get(), never written out.
+bool IsRedirect(QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QNetworkRequest Request(const QUrl& url, const QList<QSslCertificate>& extraAuthorities) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (!extraAuthorities.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(extraAuthorities);
+        request.setSslConfiguration(tls);
+    }
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
 } // namespace
 
 HttpGet::HttpGet(QObject* parent) : QObject(parent) {
     m_manager.setCookieJar(new NoCookies(&m_manager));
-    m_manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+    m_manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 void HttpGet::trustAlso(const QList<QSslCertificate>& authorities) {
@@ -83,34 +105,18 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         return {GetStatus::Failed, QStringLiteral("only https:// addresses are fetched, not ") +
                                        url.toDisplayString()};
     }
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept", "text/html, */*");
-    request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    if (!m_extraAuthorities.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.addCaCertificates(m_extraAuthorities);
-        request.setSslConfiguration(tls);
-    }
-    // More than are followed: the redirect beyond the last is refused here (redirected,
-    // below) with a reason of its own. When Qt reaches its own limit it ends the request
-    // without an error, with the status of an unfinished answer.
-    request.setMaximumRedirectsAllowed(2 * kMaxRedirects);
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-
-    QNetworkReply* reply = m_manager.get(request);
-    m_reply = reply;
-    m_cancelled = false;
-
     QString failure;
+    int writeError = 0;
     qint64 received = 0;
+    QNetworkReply* reply = nullptr;
+    bool redirecting = false; // the answer now arriving is a redirect: its body is dropped
     const auto fail = [&](const QString& why) {
         if (failure.isEmpty()) {
             failure = why;
         }
-        reply->abort();
+        if (reply) {
+            reply->abort();
+        }
     };
     const auto announced = [&]() -> qint64 {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
@@ -123,32 +129,37 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
             if (got <= 0) {
                 break;
             }
+            if (redirecting) {
+                continue;
+            }
             received += got;
             if (received > maxBodySize) {
                 fail(QStringLiteral("the answer is larger than ") + Size(maxBodySize));
                 break;
             }
             if (!out.writeAll(buffer.data(), std::size_t(got))) {
+                writeError = out.error();
                 fail(QStringLiteral("the download cannot be written: ") +
                      QString::fromStdString(std::generic_category().message(out.error())));
                 break;
             }
         }
-        if (progress && failure.isEmpty() && !m_cancelled) {
+        if (progress && failure.isEmpty() && !m_cancelled && !redirecting) {
             progress(received, announced());
         }
     };
 
-    // The stall timer starts again whenever the server sends something.
+    // The stall timer starts again whenever the server sends something; the total time
+    // runs over every redirect.
     QTimer stall;
     stall.setSingleShot(true);
     QTimer total;
     total.setSingleShot(true);
-    connect(&stall, &QTimer::timeout, reply, [&] {
+    connect(&stall, &QTimer::timeout, this, [&] {
         fail(QStringLiteral("no byte came for ") + Seconds(limits.stallMs) +
              QStringLiteral(": the server has stopped answering"));
     });
-    connect(&total, &QTimer::timeout, reply, [&] {
+    connect(&total, &QTimer::timeout, this, [&] {
         fail(QStringLiteral("the answer was not complete within ") + Seconds(limits.totalMs));
     });
     const auto alive = [&] {
@@ -161,72 +172,88 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         total.start(limits.totalMs);
     }
 
+    // Redirects are followed here, one request after the other, rather than by Qt, whose
+    // own following stops after the second without an error.
     QEventLoop loop;
+    QUrl current = url;
     int redirects = 0;
     QSet<QUrl> visited{url};
-    connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        alive();
-        if (const qint64 length = announced(); length > maxBodySize) {
-            fail(AnnouncedMoreThan(length, maxBodySize));
-        }
-    });
-    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        alive();
-        if (++redirects > kMaxRedirects) {
-            fail(QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects));
-        } else if (visited.contains(target)) {
-            fail(QStringLiteral("too many redirects: they go round in a loop back to ") +
-                 target.toDisplayString());
-        } else if (IsHttps(target)) {
-            visited.insert(target);
-            Q_EMIT reply->redirectAllowed();
-        } else {
-            fail(QStringLiteral("a redirect to ") + target.toDisplayString() +
-                 QStringLiteral(" is not followed: only https:// addresses are fetched"));
-        }
-    });
-    connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        alive();
-        drain();
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        loop.exec();
-    }
-    if (!reply->isFinished()) {
-        // The loop was ended from outside (the application is quitting).
-        m_cancelled = true;
-        reply->abort();
-    }
-    drain();
-
     GetResult result;
-    if (m_cancelled) {
-        result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
-    } else if (!failure.isEmpty()) {
-        result = {GetStatus::Failed, failure};
-    } else if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-        result = {GetStatus::Failed,
-                  QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects)};
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result = {GetStatus::Failed, reply->errorString()};
-    } else if (const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-               status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        // Qt reports 4xx and 5xx itself; this catches a 3xx that was not followed.
-        // A redirect that Qt stopped following leaves the status of an unfinished answer.
-        result = {
-            GetStatus::Failed,
-            redirects > 0 && status.toInt() < 400
-                ? QStringLiteral("too many redirects: %1 followed, and no answer").arg(redirects)
-                : QStringLiteral("HTTP status ") + status.toString()};
-    } else {
-        result = {GetStatus::Done, {}};
+    for (;;) {
+        reply = m_manager.get(Request(current, m_extraAuthorities));
+        m_reply = reply;
+        redirecting = false;
+        connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+            alive();
+            redirecting = IsRedirect(reply);
+            if (const qint64 length = announced(); !redirecting && length > maxBodySize) {
+                fail(AnnouncedMoreThan(length, maxBodySize));
+            }
+        });
+        connect(reply, &QNetworkReply::readyRead, reply, [&] {
+            alive();
+            drain();
+        });
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished()) {
+            loop.exec();
+        }
+        if (!reply->isFinished()) {
+            // The loop was ended from outside (the application is quitting).
+            m_cancelled = true;
+            reply->abort();
+        }
+        drain();
+
+        QUrl target;
+        if (!m_cancelled && failure.isEmpty() && reply->error() == QNetworkReply::NoError &&
+            IsRedirect(reply)) {
+            target = current.resolved(
+                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
+        }
+        if (m_cancelled) {
+            result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
+        } else if (!failure.isEmpty()) {
+            result = {GetStatus::Failed, failure, writeError};
+        } else if (reply->error() != QNetworkReply::NoError) {
+            result = {GetStatus::Failed, reply->errorString()};
+        } else if (IsRedirect(reply)) {
+            if (target.isEmpty()) {
+                result = {GetStatus::Failed, QStringLiteral("a redirect without a target")};
+            } else if (++redirects > kMaxRedirects) {
+                result = {GetStatus::Failed,
+                          QStringLiteral("too many redirects: more than %1").arg(kMaxRedirects)};
+            } else if (visited.contains(target)) {
+                result = {GetStatus::Failed,
+                          QStringLiteral("too many redirects: they go round in a loop back to ") +
+                              target.toDisplayString()};
+            } else if (!IsHttps(target)) {
+                result = {GetStatus::Failed,
+                          QStringLiteral("a redirect to ") + target.toDisplayString() +
+                              QStringLiteral(" is not followed: only https:// addresses are "
+                                             "fetched")};
+            }
+        } else if (const QVariant status =
+                       reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+                   status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+            result = {GetStatus::Failed, QStringLiteral("HTTP status ") + status.toString()};
+        } else {
+            result = {GetStatus::Done, {}};
+        }
+        const bool follow = IsRedirect(reply) && result.reason.isEmpty() && !m_cancelled &&
+                            failure.isEmpty() && reply->error() == QNetworkReply::NoError;
+        reply->disconnect();
+        reply->deleteLater();
+        reply = nullptr;
+        m_reply = nullptr;
+        if (!follow) {
+            break;
+        }
+        visited.insert(target);
+        current = target;
     }
     stall.stop();
     total.stop();
-    reply->disconnect();
-    reply->deleteLater();
-    m_reply = nullptr;
     m_cancelled = false;
     return result;
 }

@@ -29,7 +29,8 @@ enum class GetStatus {
 
 struct GetResult {
     GetStatus status = GetStatus::Failed;
-    QString reason; // Failed: what went wrong, for diagnostics
+    QString reason;     // Failed: what went wrong, for diagnostics
+    int writeError = 0; // Failed because the body could not be written: its errno value
 };
 
 // How long a request may take. A limit of 0 is no limit.

@@ -4,19 +4,30 @@
 #include <windows.h>
 
 #include <shellapi.h>
-#else
-#include <QProcess>
+
+#include <system_error>
 #endif
 
 namespace z9k::gui {
 
-void StartInstaller(const QString& path) {
+std::string StartInstaller(const VerifiedFile& installer) {
 #ifdef _WIN32
-    const std::wstring file = path.toStdWString();
-    ::ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    const std::wstring file = installer.path().wstring();
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = file.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (!::ShellExecuteExW(&info)) {
+        return std::system_category().message(int(::GetLastError()));
+    }
+    if (info.hProcess != nullptr) {
+        ::CloseHandle(info.hProcess);
+    }
+    return {};
 #else
-    // The execute right was given through the verified file, never through its name.
-    QProcess::startDetached(path, {});
+    return installer.startProgram();
 #endif
 }
 

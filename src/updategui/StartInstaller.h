@@ -1,14 +1,20 @@
 // Z9K System Check - starting a downloaded installer as a program of its own.
 #pragma once
 
-#include <QString>
+#include "update/VerifiedFile.h"
+
+#include <string>
 
 namespace z9k::gui {
 
-// Starts the installer and returns at once; the program neither waits for it nor looks
-// at the result. Windows: the shell's "open" (ShellExecuteW, no owner window, shown
-// normally). Elsewhere it runs as a detached process; it must have its execute right
-// already (VerifiedFile::makeExecutable).
-void StartInstaller(const QString& path);
+// Starts the verified installer from the file that is held open, never by a name that
+// someone could have pointed elsewhere since the check, and returns once its process
+// exists; the program does not wait for it. Returns why it could not be started; empty
+// when it runs. POSIX: the held descriptor is executed (VerifiedFile::startProgram; it
+// must have its execute right already, VerifiedFile::makeExecutable). Windows: the
+// shell's "open" (ShellExecuteExW, no owner window, shown normally) on the path, while the
+// held handle still denies writing, renaming and deleting it, so that the path leads to
+// the verified file until the process exists.
+std::string StartInstaller(const VerifiedFile& installer);
 
 } // namespace z9k::gui

@@ -208,6 +208,9 @@ const BrokenFile kBrokenFiles[] = {
     {"a list, not an object", "[]", {"no JSON object"}},
     {"no version", R"({"cable_types": []})", {"\"version\" is missing"}},
     {"a newer version", R"({"version": 2, "cable_types": []})", {"version 2 is not known"}},
+    // Only version 1 exists: a check for "newer than 1" alone would read 0 and below.
+    {"version 0", R"({"version": 0, "cable_types": []})", {"version 0 is not known"}},
+    {"a negative version", R"({"version": -1, "cable_types": []})", {"version -1 is not known"}},
     {"no list", R"({"version": 1})", {"\"cable_types\" is missing or not a list"}},
     {"entry not an object", File(kGood + ", 42"), {"cable type 2 is not an object"}},
     {"no name",

@@ -16,7 +16,12 @@
 namespace z9k {
 namespace {
 
+const CableFamily& TieFamily();
+
 const CableFamily& Family(std::string_view id) {
+    if (id == kUserFamilyId) {
+        return TieFamily();
+    }
     for (const CableFamily& family : BuiltInCableFamilies()) {
         if (family.id == id) {
             return family;
@@ -99,13 +104,37 @@ Z9KModel Overloaded() {
     return m;
 }
 
+// A user's family of four types whose copper ties: on TieBranch, D A A and C B A both
+// take 800 m mm^2.
+const CableFamily& TieFamily() {
+    static const CableFamily family{std::string(kUserFamilyId),
+                                    "user",
+                                    {{"A", 1.0, 20.0}, {"B", 2.0, 10.0}, {"C", 3.0, 6.5},
+                                     {"D", 4.0, 5.0}}};
+    return family;
+}
+
+// Cells counted from 0: (0,0) 100 m, (0,5) 100 m, a junction at column 3 down to row 1,
+// (1,6) 300 m; slot 0 draws 40 W, slot 1 10 W.
+Z9KModel TieBranch() {
+    Z9KModel m;
+    RouteRow(m, 1, 3);
+    m.cell(0, 0).laenge = 100;
+    m.cell(0, 5).laenge = 100;
+    m.cell(1, 6).laenge = 300;
+    PlaceTestSpeaker(m, 0, 40);
+    PlaceTestSpeaker(m, 1, 10);
+    return m;
+}
+
 struct Network {
     const char* name;
     Z9KModel (*build)();
-    std::string_view family;
+    std::string_view family; // a built-in family, or kUserFamilyId for TieFamily()
     std::set<int> locked;
     std::vector<int> sized; // the cells SizableRuns gives
     bool feasible;
+    std::vector<std::string> names = {}; // when given: the types the sizing must choose
 };
 
 const std::vector<Network>& Networks() {
@@ -124,6 +153,9 @@ const std::vector<Network>& Networks() {
          {0, 23, 25},
          true},
         {"overloaded", Overloaded, kIecClass2FamilyId, {}, {0, 1}, false},
+        // Copper ties between D A A and C B A: the fewer types win.
+        {"a copper tie, user family", TieBranch, kUserFamilyId, {}, {0, 5, 15}, true,
+         {"D", "A", "A"}},
     };
     return table;
 }
@@ -229,6 +261,9 @@ TEST(CableSizing, BranchAndBoundEqualsExhaustiveSearch) {
                 EXPECT_EQ(sized.runs[i].to.name, family.types[optimum.types[i]].name)
                     << "run in cell " << runs[i];
             }
+            if (i < net.names.size()) {
+                EXPECT_EQ(sized.runs[i].to.name, net.names[i]) << "run in cell " << runs[i];
+            }
         }
         // Locked runs and runs on no path keep their cable.
         const Z9KModel after = ApplySizing(model, sized);
@@ -248,6 +283,36 @@ TEST(CableSizing, TiesGoToFewerTypesThenTheStrongerCableFirst) {
     for (std::size_t i = 1; i < sized.runs.size(); ++i) {
         EXPECT_GE(sized.runs[i - 1].to.crossSection, sized.runs[i].to.crossSection);
     }
+}
+
+// Of two types with the same cross section and resistance the first one is offered.
+TEST(CableSizing, OfIdenticalTypesTheFirstIsOffered) {
+    const CableFamily family{std::string(kUserFamilyId),
+                             "user",
+                             {{"first", 2.5, 7.41}, {"second", 2.5, 7.41}, {"large", 16.0, 1.15}}};
+    const SizingResult sized = SizeCables(OneRun(), family);
+    ASSERT_TRUE(sized.feasible);
+    ASSERT_EQ(sized.runs.size(), 1u);
+    EXPECT_EQ(sized.runs[0].to.name, "first");
+}
+
+// A limit factor of exactly 1 + reserve keeps the reserve. Real networks never land on it
+// bit for bit, so the evaluator does: 1.2 exactly with the 2.5 mm^2 cable on the run.
+TEST(CableSizing, ALimitFactorOfExactlyOnePlusReserveKeepsIt) {
+    SizingOptions options;
+    options.headroom = [](const Z9KModel& m) {
+        const double section = m.cell(0).querschnitt;
+        Headroom h;
+        h.collapseFactor = 10.0;
+        h.limitFactor = section < 2.5 ? 1.1 : section == 2.5 ? 1.0 + kDefaultSizingReserve : 2.0;
+        return h;
+    };
+    const SizingResult sized = SizeCables(OneRun(), Family(kIecClass2FamilyId), options);
+    ASSERT_TRUE(sized.feasible);
+    ASSERT_EQ(sized.runs.size(), 1u);
+    EXPECT_EQ(sized.runs[0].to.crossSection, 2.5);
+    ASSERT_TRUE(sized.limitFactorAfter);
+    EXPECT_EQ(*sized.limitFactorAfter, 1.2);
 }
 
 TEST(CableSizing, TheReserveHoldsAndNoSingleRunCanBeSmaller) {

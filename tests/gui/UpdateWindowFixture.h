@@ -7,8 +7,8 @@
 #include "UpdateTestSupport.h"
 #include "app/Application.h"
 #include "app/F_Main.h"
-#include "updategui/Dlg_Update.h"
 #include "update/UpdateFolder.h"
+#include "updategui/Dlg_Update.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -110,7 +110,7 @@ protected:
 
     // The windows as the program makes them, with `config` for the update. The
     // connectivity test answers `online`; the installer is started for real unless
-    // `recordStarts`, which only records the paths in `started`.
+    // `recordStarts`, which records the paths in `started` (and runs alsoAtStart).
     void makeWindows(UpdateConfig config, bool recordStarts = true) {
         TForm1::Options options;
         options.splash = false;
@@ -119,7 +119,10 @@ protected:
             return online;
         };
         if (recordStarts) {
-            options.startInstaller = [this](const QString& path) { started.push_back(path); };
+            options.startInstaller = [this](const VerifiedFile& installer) {
+                started.push_back(QString::fromStdString(installer.path().string()));
+                return alsoAtStart ? alsoAtStart(installer) : std::string();
+            };
         }
         form = CreateWindows(prompter, std::move(options), std::move(config));
         dialog = form->findChild<TDlg_Update_Fenster*>();
@@ -234,6 +237,8 @@ protected:
     bool online = true;
     std::vector<std::uint32_t> flagsSeen;
     std::vector<QString> started;
+    // With recordStarts: what the start does after it was recorded (nothing unless set).
+    std::function<std::string(const VerifiedFile&)> alsoAtStart;
     std::function<void(const Shown&)> alsoOnShow;
 
 private:

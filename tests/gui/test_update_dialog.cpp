@@ -10,6 +10,7 @@
 #include "update/UpdateCheck.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
+#include "updategui/StartInstaller.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>
@@ -390,6 +391,60 @@ TEST_F(UpdateDialogTest, InstallerChangedAfterVerificationIsNotStarted) {
         EXPECT_FALSE(form->pendingUpdate().F_Update);
         EXPECT_FALSE(z9k::test::Exists(folder));
     }
+    prompter.answers = {false};
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(prompter.log().back(),
+              "question|Question!|Do you want to exit the program? All settings will be lost! ");
+}
+
+// Between the last check and the start another file of the same user is renamed over the
+// installer's name: what runs is still the verified file, and the interpreter of a script
+// installer reads the verified file too, not whatever the name leads to by then.
+TEST_F(UpdateDialogTest, TheVerifiedFileIsStartedNotItsName) {
+    z9k::test::TempDir work;
+    const std::filesystem::path mark = work / "ran";
+    const auto script = [&](const char* word) {
+        return "#!/bin/sh\necho " + std::string(word) + " > '" + mark.string() + "'\n";
+    };
+    const std::filesystem::path folder = CreateUpdateFolder();
+    const std::filesystem::path installer = folder / "Z9K_Setup.exe";
+    WriteBytes(installer, script("verified"));
+    auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
+    WriteBytes(work / "other", script("other"));
+    std::filesystem::permissions(work / "other", std::filesystem::perms::owner_all);
+    alsoAtStart = [&](const VerifiedFile& file) {
+        std::filesystem::rename(work / "other", installer);
+        return StartInstaller(file);
+    };
+    form->Start_Update(QString::fromStdString(installer.string()), verified);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(prompter.shown.empty());
+    std::string seen;
+    [[maybe_unused]] const bool settled = QTest::qWaitFor(
+        [&] {
+            seen = z9k::test::Exists(mark) ? z9k::test::ReadBytes(mark) : std::string();
+            return seen == "verified\n" || seen == "other\n";
+        },
+        10000);
+    EXPECT_EQ(seen, "verified\n");
+}
+
+// An installer that cannot run here (a Windows program on Linux) is reported: the window
+// stays open, the update is dropped and the next close asks as ever.
+TEST_F(UpdateDialogTest, AnInstallerThatCannotStartIsReported) {
+    const std::filesystem::path folder = CreateUpdateFolder();
+    const std::filesystem::path installer = folder / "Z9K_Setup.exe";
+    WriteBytes(installer, std::string("MZ\x90\0\x03\0\0\0", 8) + std::string(120, '\0'));
+    auto verified = std::make_shared<VerifiedFile>(VerifiedFile::Read(installer));
+    alsoAtStart = [](const VerifiedFile& file) { return StartInstaller(file); };
+    form->Start_Update(QString::fromStdString(installer.string()), verified);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(count(Shown::ErrorReport), 1);
+    const QString shown = prompter.shown.back().text;
+    EXPECT_NE(shown.indexOf(QStringLiteral("could not be started")), -1) << shown.toStdString();
+    EXPECT_NE(shown.indexOf(QStringLiteral("Exec format error")), -1) << shown.toStdString();
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
+    EXPECT_FALSE(z9k::test::Exists(folder));
     prompter.answers = {false};
     EXPECT_FALSE(form->close());
     EXPECT_EQ(prompter.log().back(),

@@ -7,11 +7,12 @@
 #include "UpdateWindowFixture.h"
 
 #include "update/FileIo.h"
-#include "updategui/HttpGet.h"
 #include "update/U_Crypto.h"
 #include "update/UpdateCheck.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
+#include "updategui/HttpGet.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>
@@ -20,10 +21,12 @@
 #include <QTcpServer>
 
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +118,20 @@ protected:
     // An installer that leaves a mark when it runs.
     std::string installerScript(const std::string& mark = "started") const {
         return "#!/bin/sh\necho " + mark + " > '" + marker().string() + "'\n";
+    }
+
+    // What the mark holds once it holds `mark` and its line break, or after 10 s. The
+    // installer's shell creates the file before it writes into it, so a mark that exists
+    // may still be empty: waiting for the file alone fails now and then on a busy machine.
+    std::string waitForMark(const std::string& mark = "started") const {
+        std::string seen;
+        [[maybe_unused]] const bool settled = QTest::qWaitFor(
+            [&] {
+                seen = Exists(marker()) ? ReadBytes(marker()) : std::string();
+                return seen == mark + "\n";
+            },
+            10000);
+        return seen;
     }
 
     // The four files of an update as z9k-publish writes them, signed with the maker's key
@@ -548,6 +565,25 @@ TEST_F(UpdateServerTest, HttpClientBoundsAndHttpsOnly) {
     EXPECT_EQ(requestPaths(),
               (std::vector<std::string>{"/endless/x", "/redirect-http/redirected"}));
 
+    // Up to ten redirects are followed, each one counted; the eleventh is refused before
+    // it is requested.
+    WriteBytes(served("hopped"), "the body");
+    for (const int hops : {1, 2, 10, 11}) {
+        SCOPED_TRACE(hops);
+        const std::size_t before = requestPaths().size();
+        r = get(m_server->url("hops/" + std::to_string(hops) + "/hopped"), 1024);
+        if (hops <= HttpGet::kMaxRedirects) {
+            EXPECT_EQ(r.status, GetStatus::Done) << r.reason.toStdString();
+            EXPECT_EQ(z9k::test::ReadBytes(body), "the body");
+            EXPECT_EQ(requestPaths().size() - before, std::size_t(hops) + 1);
+        } else {
+            EXPECT_EQ(r.status, GetStatus::Failed);
+            EXPECT_NE(r.reason.indexOf(QStringLiteral("too many redirects: more than 10")), -1)
+                << r.reason.toStdString();
+            EXPECT_EQ(requestPaths().size() - before, std::size_t(hops));
+        }
+    }
+
     // The same request with the authority not trusted fails on the certificate.
     HttpGet untrusting;
     RawFile out;
@@ -646,9 +682,7 @@ TEST_F(UpdateServerTest, VerifiedInstallerIsStartedAndTheProgramCloses) {
     EXPECT_EQ(form->pendingUpdate().F_UpdateFile.toStdString(), installer.string());
     EXPECT_EQ(updateFiles(), std::vector<std::string>{kSetupName + ".exe"});
     EXPECT_EQ(ReadBytes(installer), installerScript());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
-        << "the installer did not run";
-    EXPECT_EQ(ReadBytes(marker()), "started\n");
+    EXPECT_EQ(waitForMark(), "started\n") << "the installer did not run";
 }
 
 // What another user (or anything else) planted in the temporary folder beforehand: the
@@ -681,9 +715,7 @@ TEST_F(UpdateServerTest, PlantedEntriesInTheTemporaryFolderAreNeverUsed) {
     };
     runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
     alsoOnShow = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
-        << "the installer did not run";
-    EXPECT_EQ(ReadBytes(marker()), "started\n"); // not the planted one
+    EXPECT_EQ(waitForMark(), "started\n") << "the installer did not run"; // not the planted one
     EXPECT_EQ(ReadBytes(victim), "the other user's file");
     EXPECT_EQ(ReadBytes(tmp / "unrelated" / kPackageName), "kept");
     EXPECT_TRUE(fs::is_symlink(tmp / (prefix + "aaaaaa")));
@@ -725,8 +757,7 @@ TEST_F(UpdateServerTest, RequestHeadersCookiesAndRedirects) {
     m_versionUrl = m_server->url("redirect/" + std::string(kVersionHtmName));
     openWindows();
     runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
-        << "the installer did not run";
+    EXPECT_EQ(waitForMark(), "started\n") << "the installer did not run";
     const std::vector<QJsonObject> seen = requests();
     std::vector<std::string> paths;
     for (const QJsonObject& r : seen) {
@@ -762,9 +793,7 @@ TEST_F(UpdateServerTest, SetUpNameWithABlankIsInstalled) {
     EXPECT_EQ(count(Shown::Error), 0) << dialog->lastRequestFailure().toStdString();
     ASSERT_TRUE(form->pendingUpdate().F_Update);
     EXPECT_EQ(fs::path(form->pendingUpdate().F_UpdateFile.toStdString()).filename(), "My Setup.exe");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
-        << "the installer did not run";
-    EXPECT_EQ(ReadBytes(marker()), "started\n");
+    EXPECT_EQ(waitForMark(), "started\n") << "the installer did not run";
 }
 
 // Between the hand-off and the start, a file with the very bytes that were verified, but
@@ -851,9 +880,7 @@ TEST_F(UpdateServerTest, InstallerRenamedOverDuringItsVerificationIsNeverStarted
     }
     ::close(watch);
     EXPECT_EQ(renamed, 0); // no read of the installer ended before its hand-off
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Exists(marker()); }, 10000))
-        << "the installer did not run";
-    EXPECT_EQ(ReadBytes(marker()), "started\n");
+    EXPECT_EQ(waitForMark(), "started\n") << "the installer did not run";
 }
 
 // A server that answers slowly or not at all: the dialog says what it does, and gives up
@@ -953,6 +980,35 @@ TEST_F(UpdateServerTest, StalledPackageDownloadFails) {
     EXPECT_FALSE(Exists(marker()));
 }
 
+// A download that the folder cannot take (here: larger than the files this process may
+// write, as on a full disk) says so and names the folder, not a missing connection.
+TEST_F(UpdateServerTest, ADownloadThatCannotBeWrittenNamesTheFolder) {
+    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript() + std::string(200000, '#'));
+    openWindows();
+    fs::path folder;
+    alsoOnShow = [&](const Shown& s) {
+        if (s.text == kAvailable) {
+            folder = dialog->updateFolder();
+        }
+    };
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::signal(SIGXFSZ, oldHandler);
+    alsoOnShow = nullptr;
+    EXPECT_EQ(count(Shown::Error, kNoConnection), 0);
+    ASSERT_FALSE(folder.empty());
+    const QString expected = QString::fromStdString(UpdateWriteFailureText(folder, EFBIG));
+    EXPECT_EQ(count(Shown::Error, expected), 1) << expected.toStdString();
+    EXPECT_FALSE(form->pendingUpdate().F_Update);
+    EXPECT_FALSE(Exists(marker()));
+}
+
 // The reasons of a failed request say what happened: a redirect loop is too many
 // redirects, and a size one byte over the limit is shown in bytes.
 TEST_F(UpdateServerTest, FailedRequestsSayWhy) {
@@ -964,8 +1020,8 @@ TEST_F(UpdateServerTest, FailedRequestsSayWhy) {
     };
     const Case cases[] = {
         {"loop/" + std::string(kVersionHtmName), "too many redirects: they go round in a loop"},
-        // Qt stops following a long chain early, without an error of its own.
-        {"chain/0/" + std::string(kVersionHtmName), "too many redirects"},
+        {"chain/0/" + std::string(kVersionHtmName), "too many redirects: more than 10"},
+        {"hops/11/" + std::string(kVersionHtmName), "too many redirects: more than 10"},
         {"files/exact", "announces 65537 bytes, more than 65536 bytes"},
         // 70000 / 1024 = 68.36
         {"files/larger", "announces 68.4 KiB, more than 64.0 KiB"},

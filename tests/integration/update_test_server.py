@@ -13,6 +13,7 @@ first line (with CERT and KEY: HTTPS). Paths:
   /endless/NAME        no length announced, 64 KiB at a time until the client goes
   /loop/NAME           302 to itself, for ever
   /chain/N/NAME        302 to /chain/N+1/NAME, for ever
+  /hops/N/NAME         302 to /hops/N-1/NAME, and /hops/1/NAME to /files/NAME: N redirects
   /trickle/MS/NAME     60000 bytes announced, one byte every MS milliseconds
   /silent/NAME         nothing at all (not even a status line) for 60 s
 
@@ -75,6 +76,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_response(302)
                 self.send_header("Location", "/chain/%d/%s" % (int(n) + 1, rest))
                 self.send_header("Content-Length", "0")
+                self.end_headers()
+            elif kind == "hops":
+                n, _, rest = name.partition("/")
+                self.send_response(302)
+                self.send_header(
+                    "Location", "/files/" + rest if int(n) <= 1 else "/hops/%d/%s" % (int(n) - 1, rest))
                 self.end_headers()
             elif kind == "trickle":
                 every = int(name.partition("/")[0]) / 1000.0

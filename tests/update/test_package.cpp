@@ -375,6 +375,20 @@ TEST_F(PackageTest, SignatureAndStatementProblemsDeleteTheInstaller) {
         {"signed under another name",
          [](PackageTest& t) { t.Sign(t.m_installer, "Other.exe", s_key); }, O::StatementInvalid,
          "\"Other.exe\", not for \"Setup.exe\""},
+        {"signed for another platform",
+         [](PackageTest& t) {
+             t.Sign(t.m_installer, "Setup.exe", s_key,
+                    InstallerStatement(kAnnounced, "Setup", "otheros"));
+         },
+         O::StatementInvalid, "signed for the platform \"otheros\""},
+        // Statements that name no platform were all made for Windows.
+        {"an older statement without a platform, on Linux",
+         [](PackageTest& t) {
+             t.m_config.platform = "linux";
+             t.Sign(t.m_installer, "Setup.exe", s_key,
+                    ReleaseStatementText({std::string(kProgramName), kAnnounced, "Setup.exe"}));
+         },
+         O::StatementInvalid, "platform \"windows\", not for \"linux\""},
         {"minisign's own comment",
          [](PackageTest& t) {
              WriteBytes(t.m_signing / "Setup.exe", t.m_installer);
@@ -395,6 +409,26 @@ TEST_F(PackageTest, SignatureAndStatementProblemsDeleteTheInstaller) {
         ExpectTemporaryFilesDeleted();
         m_config = saved;
     }
+}
+
+// A statement that names no platform is a Windows program's, and one that names the
+// program's own platform is accepted on it.
+TEST_F(PackageTest, TheStatementsPlatformIsTheProgramsOwn) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"windows", ReleaseStatementText({std::string(kProgramName), kAnnounced, "Setup.exe"})},
+        {"windows", InstallerStatement(kAnnounced, "Setup", "windows")},
+        {"linux", InstallerStatement(kAnnounced, "Setup", "linux")},
+    };
+    for (const auto& [platform, comment] : cases) {
+        SCOPED_TRACE(comment);
+        m_config.platform = platform;
+        Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+        Sign(m_installer, "Setup.exe", s_key, comment);
+        const PackageResult r = Process();
+        EXPECT_EQ(r.outcome, PackageOutcome::Verified) << r.reason;
+    }
+    EXPECT_EQ(InstallerStatement(kAnnounced, "Setup"),
+              InstallerStatement(kAnnounced, "Setup", kOwnPlatform));
 }
 
 // Whatever another user planted at a temporary file's name is replaced, never written

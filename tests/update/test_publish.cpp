@@ -128,6 +128,10 @@ TEST(CheckVersionText, Table) {
         } else {
             EXPECT_THROW(CheckVersionText(c.text), PublishError) << c.text;
         }
+        // The program reads a version line by the same rule.
+        if (!c.text.empty() && c.text.find('\0') == std::string::npos) {
+            EXPECT_EQ(VersionLineProblem(SplitLines(c.text).front()).empty(), c.valid) << c.text;
+        }
     }
     EXPECT_EQ(CheckVersionText("Z9K 2V7"), (ServerVersion{2, 7}));
 }
@@ -314,9 +318,10 @@ TEST_F(PublishToolTest, OutputWithOverriddenSettingsPassesTheProgramsChecks) {
 #else
     const char* const quote = "'";
 #endif
-    for (const std::string statement :
-         {"product:Z9K_RovezaRudud version:1V2 file:Z9K_Setup_1V2.exe",
-          "product:Z9K_RovezaRudud version:1V2"}) {
+    const std::string platform(kOwnPlatform);
+    for (const std::string& statement :
+         {"product:Z9K_RovezaRudud version:1V2 platform:" + platform + " file:Z9K_Setup_1V2.exe",
+          "product:Z9K_RovezaRudud version:1V2 platform:" + platform}) {
         EXPECT_NE(m_out.find("-t " + (quote + statement + quote) + "\n"), std::string::npos)
             << m_out;
     }
@@ -338,6 +343,36 @@ TEST_F(PublishToolTest, BuildSettingsAreUsedWithoutOverrides) {
     config.publicKey = s_key.publicKeyLine;
     ExpectProgramAccepts(config, m_dir / "out" / FileNameForTest(VersionUrl(config)),
                          m_dir / "out" / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
+}
+
+// --platform names the platform in both statements; the program of another platform, and
+// verify without it, refuse the set, and verify with it accepts it.
+TEST_F(PublishToolTest, ThePlatformIsStatedAndChecked) {
+    const std::string other = kOwnPlatform == "windows" ? "linux" : "windows";
+    WriteBytes(m_dir / "Z9K_Setup_1V2.exe", m_installer);
+    const std::string out = (m_dir / "out").string();
+    ASSERT_EQ(Publish({"--version-text", "Z9K_RovezaRudud 1V2\nFaster system check", "--out", out,
+                       "--platform", other, "--secret-key", s_key.secretKeyFile.string(),
+                       (m_dir / "Z9K_Setup_1V2.exe").string()}),
+              0)
+        << m_err;
+    EXPECT_NE(m_out.find("version:1V2 platform:" + other + " file:Z9K_Setup_1V2.exe"),
+              std::string::npos)
+        << m_out;
+    EXPECT_NE(m_out.find("z9k-publish verify --platform"), std::string::npos) << m_out;
+    ASSERT_EQ(RunPrintedSignCommands(), 0);
+    UpdateConfig config = BuiltInUpdateConfig();
+    config.publicKey = s_key.publicKeyLine;
+    config.platform = other;
+    ExpectProgramAccepts(config, m_dir / "out" / FileNameForTest(VersionUrl(config)),
+                         m_dir / "out" / FileNameForTest(SetupUrl(config)), "Z9K_Setup_1V2");
+
+    const std::string key = s_key.publicKeyFile.string();
+    EXPECT_EQ(Publish({"verify", "--public-key", key, out}), 1) << m_out << m_err;
+    EXPECT_NE(m_out.find("FAILED version file statement"), std::string::npos) << m_out;
+    EXPECT_NE(m_out.find("signed for the platform \"" + other + "\""), std::string::npos) << m_out;
+    EXPECT_EQ(Publish({"verify", "--public-key", key, "--platform", other, out}), 0)
+        << m_out << m_err;
 }
 
 // Names beyond ASCII reach the tool unchanged (on Windows through the wide command line).
@@ -385,6 +420,8 @@ TEST_F(PublishToolTest, BadInputsStopWithStatus2AndAClearMessage) {
         {{"--version-file", notes, "--out", out}, "exactly one installer"},
         {{"--version-file", notes, "--file-key", "xyz", installer}, "hex digits"},
         {{"--version-file", notes, "--header-mark", "256", installer}, "from 0 to 255"},
+        {{"--version-file", notes, "--platform", "Windows", installer}, "is not a platform"},
+        {{"--version-text", "Z9K 257V2", "--out", out, installer}, "must have the form"},
         {{"--version-file", notes, "--trailer-mark", "0x1FFFFFFFF", installer}, "from 0 to"},
     };
     for (const Case& c : cases) {

@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -110,6 +112,60 @@ TEST(CreateUpdateFolder, LiesUnderTheSystemsTemporaryFolder) {
     EXPECT_EQ(folder.parent_path(), base.path());
 }
 
+// A temporary folder that everyone may write in must have its sticky bit: without it
+// another user could rename the update's folder away and put their own in its place.
+TEST(CreateUpdateFolder, ABaseEveryoneMayWriteInNeedsItsStickyBit) {
+    TempDir base;
+    const struct {
+        mode_t mode;
+        bool refused;
+    } cases[] = {{0777, true}, {0773, true}, {01777, false}, {0775, false}, {0700, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(base.path().c_str(), c.mode), 0);
+        try {
+            const std::filesystem::path folder = CreateUpdateFolder(base.path());
+            EXPECT_FALSE(c.refused) << "created " << folder;
+            RemoveUpdateFolder(folder);
+        } catch (const FileError& e) {
+            EXPECT_TRUE(c.refused) << e.what();
+            const std::string start =
+                "Cannot create a folder for the update in \"" + DisplayPath(base.path()) + "\": ";
+            EXPECT_EQ(std::string(e.what()).substr(0, start.size()), start) << e.what();
+            EXPECT_NE(std::string(e.what()).find("sticky bit"), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(Names(base.path()).empty());
+    }
+    ::chmod(base.path().c_str(), 0700);
+}
+
+// A second instance that opens its update check cleans only folders no one holds: the
+// folder the first instance is working in stays, with its files, until it lets go.
+TEST(CreateUpdateFolder, AFolderInUseByAnotherInstanceIsLeftAlone) {
+    TempDir base;
+    const std::filesystem::path inUse = CreateUpdateFolder(base.path());
+    test::WriteBytes(inUse / "Z9K_RovezaRudud_Setup.htm", "downloading");
+    EXPECT_TRUE(UpdateFolderInUse(inUse));
+    const auto otherInstance = [&] {
+        // A process of its own, as a second instance of the program is.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const std::filesystem::path own = CreateUpdateFolder(base.path());
+            ::_exit(test::Exists(inUse / "Z9K_RovezaRudud_Setup.htm") && own != inUse ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(otherInstance(), 0);
+    EXPECT_EQ(test::ReadBytes(inUse / "Z9K_RovezaRudud_Setup.htm"), "downloading");
+    // Once the first lets go (the program has ended), its folder is a leftover.
+    ReleaseUpdateFolder(inUse);
+    EXPECT_FALSE(UpdateFolderInUse(inUse));
+    EXPECT_EQ(otherInstance(), 1);
+    EXPECT_FALSE(test::Exists(inUse));
+}
+
 TEST(RemoveUpdateFolder, RemovesAnUpdateFolderAndNothingElse) {
     TempDir base;
     TempDir elsewhere;
@@ -137,6 +193,7 @@ TEST(CreateUpdateFolder, EveryUpdateGetsANewFolderThatRemoveTakesAway) {
     test::WriteBytes(base / "kept.txt", "kept");
     const std::filesystem::path first = CreateUpdateFolder(base.path());
     test::WriteBytes(first / "Z9K_Setup_1V2.exe", "old installer");
+    ReleaseUpdateFolder(first); // the earlier update has ended
     const std::filesystem::path second = CreateUpdateFolder(base.path());
     EXPECT_NE(first, second);
     EXPECT_FALSE(test::Exists(first));
@@ -178,6 +235,27 @@ TEST(TemporaryFolder, IsTheUsersOwnInItsLongForm) {
     EXPECT_EQ(result, folder / "");
 }
 #endif
+
+// A write that failed says a full disk is full and names the folder either way.
+TEST(UpdateWriteFailureText, AFullDiskIsNamedWithTheFolder) {
+    const std::filesystem::path folder = std::filesystem::path("tmp") / "z9k-update-1-abcdef";
+    const std::string shown = DisplayPath(folder);
+    const struct {
+        int error;
+        std::string text;
+    } cases[] = {
+        {ENOSPC, "The disk is full: the update does not fit into \"" + shown + "\"."},
+        {EFBIG, "The update cannot be written into \"" + shown +
+                    "\": " + std::generic_category().message(EFBIG)},
+        {EIO, "The update cannot be written into \"" + shown +
+                  "\": " + std::generic_category().message(EIO)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        EXPECT_EQ(UpdateWriteFailureText(folder, c.error), c.text);
+        EXPECT_EQ(IsDiskFull(c.error), c.error == ENOSPC);
+    }
+}
 
 TEST(CreateUpdateFolder, BaseThatCannotTakeTheFolderIsAFileError) {
     TempDir base;

@@ -166,7 +166,7 @@ TEST_F(VersionFileTest, NewerVersionShowsTextWithoutLastLineAndDeletesBothFiles)
 
 TEST_F(VersionFileTest, VersionsThatAreNotNewer) {
     const std::pair<const char*, ServerVersion> cases[] = {
-        {"Z9K 1V1", {1, 1}}, {"Z9K 1V0", {1, 0}}, {"Z9K 0V9", {0, 9}}, {"Z9K 257V256", {1, 0}}};
+        {"Z9K 1V1", {1, 1}}, {"Z9K 1V0", {1, 0}}, {"Z9K 0V9", {0, 9}}, {"Z9K 0V255", {0, 255}}};
     for (const auto& [line, version] : cases) {
         Serve(VersionFile(m_config, std::string(line) + "\nnothing new"), version);
         const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
@@ -174,6 +174,64 @@ TEST_F(VersionFileTest, VersionsThatAreNotNewer) {
         EXPECT_EQ(r.text, std::string(line) + "\nnothing new");
         EXPECT_FALSE(Exists(htm()));
         EXPECT_FALSE(Exists(txt()));
+    }
+}
+
+// A version line whose numbers wrap onto the signed version (257V2 reads as 1V2) is not a
+// line z9k-publish writes, and fits no signature: nothing is offered or shown, by the
+// same rule that z9k-publish follows.
+TEST_F(VersionFileTest, AVersionLineBeyond255FitsNoSignature) {
+    const std::pair<const char*, ServerVersion> cases[] = {
+        {"Z9K_RovezaRudud 257V2", {1, 2}},
+        {"Z9K_RovezaRudud 1V258", {1, 2}},
+        {"Z9K 257V256", {1, 0}},
+        {"2V00256", {2, 0}},
+    };
+    for (const auto& [line, version] : cases) {
+        SCOPED_TRACE(line);
+        ASSERT_EQ(ParseVersionLine(line), version); // the wrap the rule stops
+        EXPECT_NE(VersionLineProblem(line), "");
+        Serve(VersionFile(m_config, std::string(line) + "\nnotes"), version);
+        const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
+        EXPECT_EQ(r.outcome, VersionCheckOutcome::SignatureInvalid);
+        EXPECT_NE(r.reason.find("numbers from 0 to 255"), std::string::npos) << r.reason;
+        EXPECT_EQ(r.text, "");
+        EXPECT_FALSE(Exists(htm()));
+        EXPECT_FALSE(Exists(txt()));
+    }
+    // The same rule lets the largest numbers through.
+    Serve(VersionFile(m_config, "Z9K 255V255\nnotes"), {255, 255});
+    EXPECT_EQ(ProcessVersionFile(m_config, m_dir.path()).outcome, VersionCheckOutcome::Newer);
+}
+
+// The version file's statement must be for the program's platform; one that names none
+// was made for Windows.
+TEST_F(VersionFileTest, AVersionFileForAnotherPlatformIsRefused) {
+    const std::string old = ReleaseStatementText({std::string(kProgramName), {1, 2}, ""});
+    const struct {
+        const char* platform;
+        std::string comment;
+        bool accepted;
+    } cases[] = {
+        {"linux", VersionStatement({1, 2}, "linux"), true},
+        {"linux", VersionStatement({1, 2}, "windows"), false},
+        {"linux", old, false},
+        {"windows", old, true},
+        {"windows", VersionStatement({1, 2}, "linux"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.platform) + ": " + c.comment);
+        m_config.platform = c.platform;
+        WriteBytes(htm(), VersionFile(m_config, "Z9K 1V2\nnotes"));
+        ASSERT_TRUE(test::SignWithMinisign(s_key, htm(), sig(), c.comment));
+        const VersionCheckResult r = ProcessVersionFile(m_config, m_dir.path());
+        if (c.accepted) {
+            EXPECT_EQ(r.outcome, VersionCheckOutcome::Newer) << r.reason;
+        } else {
+            EXPECT_EQ(r.outcome, VersionCheckOutcome::SignatureInvalid);
+            EXPECT_NE(r.reason.find("signed for the platform"), std::string::npos) << r.reason;
+            EXPECT_EQ(r.text, "");
+        }
     }
 }
 
@@ -246,6 +304,17 @@ TEST(ReleaseStatement, Table) {
          true,
          {"Z9K_RovezaRudud", {255, 0}, "Z9K_Setup_1V2.exe"}},
         {"product:Other version:0V0", true, {"Other", {0, 0}, ""}},
+        {"product:Z9K_RovezaRudud version:1V2 platform:linux",
+         true,
+         {"Z9K_RovezaRudud", {1, 2}, "", "linux"}},
+        {"product:Z9K_RovezaRudud version:1V2 platform:windows file:My Setup.exe",
+         true,
+         {"Z9K_RovezaRudud", {1, 2}, "My Setup.exe", "windows"}},
+        {"product:Z9K_RovezaRudud version:1V2 platform: file:a.exe", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 platform:Linux", false, {}},
+        {"product:Z9K_RovezaRudud platform:linux version:1V2", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 platform:linux platform:linux", false, {}},
+        {"product:Z9K_RovezaRudud version:1V2 file:a.exe platform:linux", false, {}},
         {"timestamp:1700000000\tfile:Z9K_Setup_1V2.exe\thashed", false, {}},
         {"product:Z9K_RovezaRudud", false, {}},
         {"version:1V2 product:Z9K_RovezaRudud", false, {}},

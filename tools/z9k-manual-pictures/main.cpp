@@ -160,7 +160,7 @@ void WritePictures(z9k::gui::Language language, const QLocale& locale, const QDi
     options.splash = false;
     options.openUrl = [](const QUrl&) {};
     options.internetConnected = [](std::uint32_t&) { return false; };
-    options.startInstaller = [](const QString&) {};
+    options.startInstaller = [](const z9k::VerifiedFile&) { return std::string(); };
     options.beep = [] {};
     options.printDialog = [](QPrinter&) { return false; };
     auto form = z9k::gui::CreateWindows(prompter, std::move(options));

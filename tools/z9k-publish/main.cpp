@@ -63,6 +63,7 @@ struct Settings {
     std::optional<std::string> trailerMark;
     std::optional<std::string> versionUrl;
     std::optional<std::string> setupUrl;
+    std::optional<std::string> platform;
 };
 
 struct PublishOptions {
@@ -168,6 +169,12 @@ z9k::UpdateConfig ConfigOf(const Settings& o) {
     if (o.trailerMark) {
         config.trailerMark = ParseNumber(*o.trailerMark, 0xFFFFFFFF, "--trailer-mark");
     }
+    if (o.platform) {
+        if (const std::string problem = z9k::PlatformProblem(*o.platform); !problem.empty()) {
+            throw UsageError("--platform \"" + *o.platform + "\" is not a platform: " + problem);
+        }
+        config.platform = *o.platform;
+    }
     return config;
 }
 
@@ -198,6 +205,7 @@ std::string SettingsArguments(const Settings& o) {
     add("--trailer-mark", o.trailerMark);
     add("--version-url", o.versionUrl);
     add("--setup-url", o.setupUrl);
+    add("--platform", o.platform);
     return args;
 }
 
@@ -239,18 +247,18 @@ int Publish(const Settings& settings, const PublishOptions& o) {
     const std::string installerName = setupName + ".exe";
     std::printf("Version file: %s (version %s)\n", Shown(versionFile).c_str(),
                 z9k::VersionText(version).c_str());
-    std::printf("Package:      %s (installer \"%s\")\n\n", Shown(packageFile).c_str(),
-                installerName.c_str());
+    std::printf("Package:      %s (installer \"%s\" for %s)\n\n", Shown(packageFile).c_str(),
+                installerName.c_str(), config.platform.c_str());
     std::printf("Sign the installer and the version file with the maker's secret key; each\n"
                 "signature carries the release statement the program checks:\n");
     std::printf("  minisign -S -s %s -m %s -x %s -t %s\n", ShellQuoted(o.secretKey).c_str(),
                 ShellQuoted(Shown(installer)).c_str(),
                 ShellQuoted(Shown(Signature(packageFile))).c_str(),
-                ShellQuoted(z9k::InstallerStatement(version, setupName)).c_str());
+                ShellQuoted(z9k::InstallerStatement(version, setupName, config.platform)).c_str());
     std::printf("  minisign -S -s %s -m %s -x %s -t %s\n\n", ShellQuoted(o.secretKey).c_str(),
                 ShellQuoted(Shown(versionFile)).c_str(),
                 ShellQuoted(Shown(Signature(versionFile))).c_str(),
-                ShellQuoted(z9k::VersionStatement(version)).c_str());
+                ShellQuoted(z9k::VersionStatement(version, config.platform)).c_str());
     std::printf("Check the set as the program will (add --public-key FILE.pub to check it\n"
                 "with a key that this build does not hold):\n");
     std::printf("  z9k-publish verify%s %s\n\n", SettingsArguments(settings).c_str(),
@@ -335,6 +343,11 @@ void AddSettings(CLI::App& app, Settings& s) {
     app.add_option("--version-url", s.versionUrl,
                    "The version file's address instead of this build's")
         ->type_name("URL");
+    app.add_option("--platform", s.platform,
+                   "The platform the installer is for, named in its release statement: "
+                   "\"windows\", \"linux\" (default: the one this program runs on, \"" +
+                       std::string(z9k::kOwnPlatform) + "\")")
+        ->type_name("NAME");
     app.add_option("--setup-url", s.setupUrl, "The package's address instead of this build's")
         ->type_name("URL");
 }
