@@ -9,8 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -65,8 +65,9 @@ void Size(benchmark::State& state, const z9k::Z9KModel& model) {
 constexpr std::uint64_t kFirstSeed = 34000; // the networks are seeds 34000 to 34999
 constexpr int kRandomNetworks = 1000;
 
-// Every network sized once with the default reserve (20 %), each timed alone. The
-// counters: the median, the 99th percentile and the worst time in ms, the worst one's
+// Every network sized once with the default reserve (20 %), each timed alone by the
+// processor time it takes (one core, whatever else the machine runs). The counters: the
+// median, the 99th percentile and the worst time in ms, the worst one's
 // exact solves, sized runs and seed, and how many sizings were not proven (none should).
 void SizeRandomDense(benchmark::State& state, std::string_view family) {
     std::vector<z9k::Z9KModel> networks;
@@ -83,14 +84,13 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
     for (auto _ : state) {
         times.clear();
         for (int i = 0; i < kRandomNetworks; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            const std::clock_t start = std::clock();
             z9k::SizingResult result = z9k::SizeCables(networks[std::size_t(i)], cables);
-            const std::chrono::duration<double, std::milli> took =
-                std::chrono::steady_clock::now() - start;
+            const double took = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
             benchmark::DoNotOptimize(result);
-            times.push_back(took.count());
-            if (took.count() > worst) {
-                worst = took.count();
+            times.push_back(took);
+            if (took > worst) {
+                worst = took;
                 worstResult = result;
                 worstNetwork = i;
             }

@@ -433,25 +433,26 @@ private:
             Offer(node.upper); // solved in Prepare: it keeps the limits
             return;
         }
+        // The strongest point of the next segment first: the others keep the most room,
+        // so the first plans found are good ones and cut the rest short.
         const std::size_t d = node.depth;
-        std::vector<Node> children;
+        Assignment a(n);
+        for (std::size_t s = 0; s < d; ++s) {
+            a[s] = node.least[s];
+        }
+        double rest = 0.0; // every segment but d at its least
+        for (std::size_t s = 0; s < n; ++s) {
+            rest += s == d ? 0.0 : Cost(s, node.least[s]);
+        }
         for (Index i = node.upper[d] + 1; i-- > node.least[d];) {
+            a[d] = i;
+            if (!MayBeat(a, d + 1, rest + Cost(d, i))) {
+                continue;
+            }
             Node child = node;
             child.depth = d + 1;
             child.least[d] = child.upper[d] = i;
             if (Prepare(child)) {
-                children.push_back(std::move(child));
-            }
-        }
-        // Equal bounds: the stronger point first, as the rule of ties prefers it.
-        std::stable_sort(children.begin(), children.end(),
-                         [](const Node& x, const Node& y) { return x.bound < y.bound; });
-        Assignment a(n);
-        for (const Node& child : children) {
-            for (std::size_t s = 0; s < child.depth; ++s) {
-                a[s] = child.least[s];
-            }
-            if (MayBeat(a, child.depth, child.bound)) {
                 Branch(child);
             }
         }
