@@ -222,20 +222,48 @@ private:
     double Cost(std::size_t s, Index i) const { return m_segments[s].frontier[i].copper; }
 
     // The weakest point in [lo, hi] for segment s that keeps the limits with the rest of
-    // `a` as it is; `hi` keeps them. `a` comes back unchanged.
+    // `a` as it is; `hi` keeps them. `a` comes back unchanged. The limit factor changes
+    // smoothly with the segment's resistance, so the next try is where the line through
+    // the two ends of the bracket reaches the need (regula falsi), and halving takes over
+    // when that does not shrink the bracket fast. Every answer is one the bracket proves:
+    // the point below it breaks a limit.
     Index LeastFeasible(Assignment& a, std::size_t s, Index lo, Index hi) {
         const Index keep = a[s];
-        while (lo < hi) {
-            const Index mid = lo + (hi - lo) / 2;
-            a[s] = mid;
-            if (Feasible(a)) {
-                hi = mid;
-            } else {
-                lo = mid + 1;
+        const std::vector<Point>& points = m_segments[s].frontier;
+        const auto factor = [&](Index i) {
+            a[s] = i;
+            return LimitValue(Evaluate(a));
+        };
+        const double need = m_settings.need;
+        double fHi = factor(hi);
+        double fLo = lo < hi ? factor(lo) : fHi;
+        int slow = 0;
+        while (lo < hi && fLo < need && hi - lo > 1) {
+            Index next = lo + (hi - lo) / 2;
+            if (slow < 2 && std::isfinite(fLo) && std::isfinite(fHi) && fHi > fLo) {
+                const double rLo = points[lo].resistance;
+                const double rHi = points[hi].resistance;
+                const double target = rLo + (need - fLo) * (rHi - rLo) / (fHi - fLo);
+                // The first point whose resistance is at most the target.
+                const auto first =
+                    std::partition_point(points.begin() + lo + 1, points.begin() + hi,
+                                         [&](const Point& p) { return p.resistance > target; });
+                next = Index(first - points.begin());
+                next = std::clamp<Index>(next, lo + 1, hi - 1);
             }
+            const Index width = hi - lo;
+            const double f = factor(next);
+            if (f >= need) {
+                hi = next;
+                fHi = f;
+            } else {
+                lo = next;
+                fLo = f;
+            }
+            slow = 2 * (hi - lo) > width ? slow + 1 : 0;
         }
         a[s] = keep;
-        return lo;
+        return fLo >= need ? lo : hi;
     }
 
     static bool Tolerably(double a, double b) {
@@ -342,9 +370,17 @@ private:
         // down to its least point while the limits allow, round after round, so the
         // voltage the limits leave is shared among the segments.
         Assignment greedy = m_top;
+        std::vector<std::size_t> turn(n);
         for (bool lowered = true; lowered;) {
             lowered = false;
             for (std::size_t s = 0; s < n; ++s) {
+                turn[s] = s;
+            }
+            std::stable_sort(turn.begin(), turn.end(), [&](std::size_t x, std::size_t y) {
+                return Cost(x, greedy[x]) - Cost(x, least[x]) >
+                       Cost(y, greedy[y]) - Cost(y, least[y]);
+            });
+            for (const std::size_t s : turn) {
                 if (greedy[s] > least[s]) {
                     const Index keep = greedy[s];
                     greedy[s] = least[s] + (keep - least[s]) / 2;

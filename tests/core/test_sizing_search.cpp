@@ -209,7 +209,7 @@ TEST(SizingSearch, BetterPlansAreOfferedAsTheyAreFound) {
 // Stopped by a cancel or the time limit once plans have been found: the best of them,
 // keeping every limit, not proven, never less copper than the proven answer.
 TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
-    const Z9KModel model = RandomDenseNetwork(34027);
+    const Z9KModel model = RandomDenseNetwork(34124);
     const CableFamily& family = Family(kIecClass2FamilyId);
     const SizingResult whole = SizeCables(model, family);
     ASSERT_TRUE(whole.proven);
