@@ -123,6 +123,8 @@ static void BM_SizeCablesRandomDenseAwg(benchmark::State& state) {
 BENCHMARK(BM_SizeCablesRandomDenseAwg)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The target is at most 50 ms; the counters give the exact solves and the sized runs.
+// Processor time, run by run search before segments: 2.4 ms (118 solves) and 51 ms (2,101
+// solves) for the loaded one; by segments: 0.44 ms (9) and 1.8 ms (79).
 static void BM_SizeCablesDense(benchmark::State& state) {
     Size(state, DenseToSize());
 }
