@@ -103,6 +103,20 @@ std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vecto
             }
         }
     }
+    // Copper within a tie of the point before counts as equal (sums of the same figures in
+    // another order may differ in the last bit): such points go by falling resistance, so
+    // the resistance never grows along the list. A point beyond the tie of every point
+    // before it has less resistance than all of them, or it would not be here.
+    for (std::size_t i = 0; i < points.size();) {
+        std::size_t j = i + 1;
+        while (j < points.size() && points[j].copper - points[j - 1].copper <= tie) {
+            ++j;
+        }
+        std::stable_sort(
+            points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(j),
+            [](const Point& a, const Point& b) { return a.resistance > b.resistance; });
+        i = j;
+    }
     return points;
 }
 
