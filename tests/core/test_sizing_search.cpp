@@ -126,6 +126,36 @@ TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
     EXPECT_GE(beyond, 3);
 }
 
+// Lengths of 1.23 m steps: copper that ties in whole metres now ties only up to the last
+// bit of the sums, which must not change the answer.
+TEST(SizingSearch, TiesOfCopperInTheLastBitGiveTheSameAnswer) {
+    int compared = 0;
+    for (const std::uint64_t seed : {34001u, 34002u, 34005u, 34006u, 34008u, 34010u}) {
+        for (const std::string_view id : {kIecClass2FamilyId, kAwgFamilyId}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+            Z9KModel model = RandomDenseNetwork(seed);
+            for (TLeitung& cell : model.LeitungsNetz) {
+                cell.laenge *= 1.23;
+            }
+            const SizingResult sized = SizeCables(model, Family(id));
+            ASSERT_TRUE(sized.feasible);
+            const test::RunByRunAnswer reference =
+                test::RunByRunSizing(model, Family(id), {}, kReferenceSolves);
+            if (!reference.finished) {
+                ExpectLeastByOneStep(model, Family(id), kDefaultSizingReserve, sized);
+                continue;
+            }
+            ++compared;
+            ASSERT_EQ(reference.types.size(), sized.runs.size());
+            for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+                EXPECT_EQ(sized.runs[i].to.name, reference.types[i])
+                    << "cell " << sized.runs[i].cell;
+            }
+        }
+    }
+    EXPECT_GE(compared, 6);
+}
+
 // The seeds drawn for the benchmark with the least copper, and both families: every answer
 // proven and least by one step, and the same network gives the same answer twice.
 TEST(SizingSearch, DrawnNetworksAreSizedAndRepeatable) {
