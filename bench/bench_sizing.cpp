@@ -1,22 +1,32 @@
 // Sizing every cable of the dense network (six loudspeakers, every row routed to the
-// trunk, 29 runs) with IEC 60228 class 2 cables, and the longest length of every run.
+// trunk, 29 runs) with IEC 60228 class 2 cables, and the longest length of every run;
+// sizing 1,000 dense networks drawn from a seed, timed one by one.
 #include "model/Examples.h"
 #include "plan/CableSchedule.h"
 #include "plan/CableSizing.h"
+#include "plan/RandomNetworks.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-const z9k::CableFamily& Class2() {
+const z9k::CableFamily& FamilyOf(std::string_view id) {
     for (const z9k::CableFamily& family : z9k::BuiltInCableFamilies()) {
-        if (family.id == z9k::kIecClass2FamilyId) {
+        if (family.id == id) {
             return family;
         }
     }
     return z9k::BuiltInCableFamilies().front();
+}
+
+const z9k::CableFamily& Class2() {
+    return FamilyOf(z9k::kIecClass2FamilyId);
 }
 
 // The dense example as it is: 10 W per loudspeaker, 10 m per trunk cell, 5 m per row cell
@@ -52,9 +62,69 @@ void Size(benchmark::State& state, const z9k::Z9KModel& model) {
     state.counters["copper_after_kg"] = result.copperAfterKg;
 }
 
+constexpr std::uint64_t kFirstSeed = 34000; // the networks are seeds 34000 to 34999
+constexpr int kRandomNetworks = 1000;
+
+// Every network sized once with the default reserve (20 %), each timed alone by the
+// processor time it takes (one core, whatever else the machine runs). The counters: the
+// median, the 99th percentile and the worst time in ms, the worst one's
+// exact solves, sized runs and seed, and how many sizings were not proven (none should).
+void SizeRandomDense(benchmark::State& state, std::string_view family) {
+    std::vector<z9k::Z9KModel> networks;
+    for (int i = 0; i < kRandomNetworks; ++i) {
+        networks.push_back(z9k::RandomDenseNetwork(kFirstSeed + std::uint64_t(i)));
+    }
+    const z9k::CableFamily& cables = FamilyOf(family);
+    std::vector<double> times;
+    double worst = -1.0;
+    z9k::SizingResult worstResult;
+    int worstNetwork = 0;
+    int unproven = 0;
+    int infeasible = 0;
+    for (auto _ : state) {
+        times.clear();
+        for (int i = 0; i < kRandomNetworks; ++i) {
+            const std::clock_t start = std::clock();
+            z9k::SizingResult result = z9k::SizeCables(networks[std::size_t(i)], cables);
+            const double took = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
+            benchmark::DoNotOptimize(result);
+            times.push_back(took);
+            if (took > worst) {
+                worst = took;
+                worstResult = result;
+                worstNetwork = i;
+            }
+            unproven += result.proven ? 0 : 1;
+            infeasible += result.feasible ? 0 : 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["p99_ms"] = times[times.size() * 99 / 100];
+    state.counters["worst_ms"] = times.back();
+    state.counters["worst_exact_solves"] = double(worstResult.evaluations);
+    state.counters["worst_sized_runs"] = double(worstResult.runs.size());
+    state.counters["worst_seed"] = double(kFirstSeed + std::uint64_t(worstNetwork));
+    state.counters["unproven"] = unproven;
+    state.counters["infeasible"] = infeasible;
+}
+
 } // namespace
 
+// Targets: worst at most 100 ms, median at most 5 ms, on one core.
+static void BM_SizeCablesRandomDenseClass2(benchmark::State& state) {
+    SizeRandomDense(state, z9k::kIecClass2FamilyId);
+}
+BENCHMARK(BM_SizeCablesRandomDenseClass2)->Unit(benchmark::kSecond)->Iterations(1);
+
+static void BM_SizeCablesRandomDenseAwg(benchmark::State& state) {
+    SizeRandomDense(state, z9k::kAwgFamilyId);
+}
+BENCHMARK(BM_SizeCablesRandomDenseAwg)->Unit(benchmark::kSecond)->Iterations(1);
+
 // The target is at most 50 ms; the counters give the exact solves and the sized runs.
+// Processor time, run by run search before segments: 2.4 ms (118 solves) and 51 ms (2,101
+// solves) for the loaded one; by segments: 0.44 ms (9) and 1.8 ms (79).
 static void BM_SizeCablesDense(benchmark::State& state) {
     Size(state, DenseToSize());
 }

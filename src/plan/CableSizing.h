@@ -14,6 +14,7 @@
 #include "model/Network.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -31,6 +32,8 @@ using OperatingPointEvaluator = std::function<ExactResult(const Z9KModel&)>;
 
 inline constexpr double kDefaultSizingReserve = 0.20; // limit factor at least 1.20
 
+struct SizingResult;
+
 struct SizingOptions {
     double reserve = kDefaultSizingReserve; // the limit factor must reach 1 + reserve
     std::set<int> locked;                   // cell indexes whose cable stays as it is
@@ -41,9 +44,17 @@ struct SizingOptions {
     const std::atomic<bool>* cancel = nullptr;
     // Called after every 32nd exact solve with the count so far; for a progress display.
     std::function<void(std::size_t evaluations)> progress;
+    // The search stops once this much time has passed (checked before every exact solve)
+    // and returns the best plan found, with `timedOut` set. Empty: no limit.
+    std::optional<std::chrono::duration<double>> timeLimit;
+    // Called with every plan that keeps the limits and has less copper (or wins a tie)
+    // than the ones found before it: `feasible` set, `proven` not, `runs`, the copper and
+    // the limit factor filled in. On the thread that runs SizeCables, between exact
+    // solves, never twice at once; a window on another thread copies what it needs.
     // The name a run's cable is shown with (CableTypeNameOfRun with the program's
     // catalogue); empty: the family's type with exactly the run's values, or "custom".
     std::function<std::string(const TLeitung&)> cableName;
+    std::function<void(const SizingResult& bestSoFar)> better;
 };
 
 // One run the sizing chose a cable for.
@@ -67,9 +78,15 @@ enum class SizingLimit {
 
 struct SizingResult {
     bool feasible = false;
-    // Stopped early. `feasible` then says whether an answer that keeps the limits had been
-    // found; `runs` holds it (not necessarily the least copper), or the largest cables.
+    // Stopped early, by `cancel` or the time limit. `feasible` then says whether a plan that
+    // keeps the limits had been found; `runs` holds the best one (not necessarily the least
+    // copper) with its copper and limit factor, or else the largest cables.
     bool cancelled = false;
+    bool timedOut = false; // stopped by the time limit (`cancelled` is set too)
+    // The search finished: `runs` hold the least copper by the rules below, or (when
+    // infeasible) even the largest cables cannot keep the limits. False when stopped early:
+    // the plan then keeps every limit but a plan with less copper may exist.
+    bool proven = false;
     std::string family; // the family's id
     double reserve = 0.0;
     std::vector<SizedRun> runs; // every sized run in cell order, changed or not

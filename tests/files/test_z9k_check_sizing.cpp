@@ -55,9 +55,10 @@ TEST_F(SizingCheckerFiles, TheSmallestCableThatKeepsTheReserveByHand) {
         ASSERT_TRUE(sizing.is_object());
         EXPECT_EQ(Keys(sizing),
                   (std::vector<std::string>{"feasible", "family", "reserve", "limit_factor_after",
-                                            "copper_before_kg", "copper_after_kg", "runs",
+                                            "copper_before_kg", "copper_after_kg", "runs", "proven",
                                             "exact_solves"}));
         EXPECT_TRUE(sizing["feasible"].get<bool>());
+        EXPECT_TRUE(sizing["proven"].get<bool>());
         ASSERT_EQ(sizing["runs"].size(), 1u);
         const Json& run = sizing["runs"][0];
         EXPECT_EQ(run["index"], 0);
@@ -81,10 +82,13 @@ TEST_F(SizingCheckerFiles, NoCableIsLargeEnoughSaysWhichLimitStaysOut) {
     EXPECT_TRUE(sizing["copper_after_kg"].is_null());
     EXPECT_EQ(sizing["limit"], "I(max) stays above 4.0 A");
     EXPECT_LT(sizing["reachable_reserve"].get<double>(), 0.2);
+    EXPECT_TRUE(sizing["proven"].get<bool>());
 
     const RunResult text = RunCheck({"--size", Path("one.z9k")});
     EXPECT_EQ(text.status, 1);
     EXPECT_TRUE(Contains(text.out, "no cable of the family keeps the limits: I(max) stays above"))
+        << text.out;
+    EXPECT_TRUE(Contains(text.out, "\n  proven: no plan of the family keeps the limits\n"))
         << text.out;
 }
 
@@ -97,6 +101,32 @@ TEST_F(SizingCheckerFiles, TextCountsSlotsRowsAndColumnsFromOne) {
     EXPECT_TRUE(Contains(run.out, "\n  row  column  length     cable now")) << run.out;
     EXPECT_TRUE(Contains(run.out, "\n  3    6       200.00 m   custom")) << run.out;
     EXPECT_FALSE(Contains(run.out, "slot 0 ")) << run.out;
+}
+
+// The time limit: one that has passed before the first exact solve leaves no plan and
+// nothing proven; one long enough changes nothing. The text says which in one line.
+TEST_F(SizingCheckerFiles, TimeLimitStopsTheSearchAndTheAnswerSaysItIsNotProven) {
+    const Json stopped = Sizing(60.0, {"--time-limit", "0.000000001"}, 1);
+    EXPECT_FALSE(stopped["feasible"].get<bool>());
+    EXPECT_FALSE(stopped["proven"].get<bool>());
+    EXPECT_FALSE(stopped.contains("limit")); // no limit was found to stay out
+    EXPECT_EQ(stopped["exact_solves"], 0);
+
+    const Json ample = Sizing(60.0, {"--time-limit", "60"});
+    EXPECT_TRUE(ample["feasible"].get<bool>());
+    EXPECT_TRUE(ample["proven"].get<bool>());
+    EXPECT_EQ(ample["runs"][0]["to_mm2"], 1.5);
+
+    const RunResult text = RunCheck({"--size", "--time-limit", "1e-9", Path("one.z9k")});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(Contains(text.out, "stopped before any plan kept the limits")) << text.out;
+    EXPECT_TRUE(Contains(text.out, "\n  not proven: stopped by the time limit before any plan "
+                                   "kept the limits\n"))
+        << text.out;
+    const RunResult proven = RunCheck({"--size", "--time-limit", "60", Path("one.z9k")});
+    EXPECT_EQ(proven.status, 0);
+    EXPECT_TRUE(Contains(proven.out, "\n  proven: no plan of the family has less copper\n"))
+        << proven.out;
 }
 
 TEST_F(SizingCheckerFiles, WriteSavesTheSizedNetwork) {
@@ -132,6 +162,11 @@ TEST_F(SizingCheckerFiles, BadOptionsExitWithTwoNamingTheOption) {
         {{"--size", "--reserve", "ten", Path("a.z9k")}, "--reserve"},
         {{"--size", "--family", Path("no-such-types.json"), Path("a.z9k")}, "--family"},
         {{"--size", "--write", Path("o.z9k"), Path("a.z9k"), Path("b.z9k")}, "--write"},
+        {{"--time-limit", "5", Path("a.z9k")}, "--time-limit"},
+        {{"--size", "--time-limit", "0", Path("a.z9k")}, "--time-limit"},
+        {{"--size", "--time-limit", "-1", Path("a.z9k")}, "--time-limit"},
+        {{"--size", "--time-limit", "soon", Path("a.z9k")}, "--time-limit"},
+        {{"--size", "--time-limit", "86401", Path("a.z9k")}, "--time-limit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);

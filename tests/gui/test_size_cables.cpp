@@ -13,6 +13,7 @@
 #include "plan/CableSizing.h"
 #include "plan/CableTypeNames.h"
 #include "plan/SizingPreview.h"
+#include "plan/RandomNetworks.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -317,9 +318,10 @@ TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
     EXPECT_EQ(form->undoStack().count(), 0);
 }
 
-// A slow sizing: every exact solve takes a while.
+// A slow sizing: every exact solve takes a while, on a dense network that takes some 1,400
+// of them (the dense example takes 9).
 TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
-    const Z9KModel model = ExampleDenseNetwork();
+    const Z9KModel model = RandomDenseNetwork(34206);
     form->model() = model;
     std::atomic<int> solves = 0;
     control<QAction>("actionSizeCables")->trigger();

@@ -7,8 +7,10 @@
 //   --exact                     judges by the exact operating point instead of the
 //                               eighth pass, and says how far the load may grow
 //   --size [--reserve PERCENT] [--family iec-class2|iec-class5|awg|FILE] [--write OUT]
+//          [--time-limit SECONDS]
 //                               sizes every cable on a loudspeaker's path with the
-//                               least copper that keeps every limit with the reserve
+//                               least copper that keeps every limit with the reserve;
+//                               stopped by the time limit, the best plan found so far
 //   --supply V --temperature C  works the exact operating point out under worst-case
 //                               conditions (each replaces the one a file stores)
 //
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -96,6 +99,7 @@ ConditionOptions g_options;
 struct SizingChoice {
     z9k::CableFamily family;
     double reserve = z9k::kDefaultSizingReserve;
+    std::optional<double> timeLimit; // s; none: the search runs until it is proven
 };
 std::optional<SizingChoice> g_sizing;
 
@@ -108,9 +112,13 @@ void RunSizing(Outcome& out, const z9k::Conditions& conditions) {
     const z9k::CableCatalog catalog = g_sizing->family.id == z9k::kUserFamilyId
                                           ? z9k::CableCatalog(g_sizing->family.types)
                                           : z9k::CableCatalog();
-    out.sizing = z9k::SizeCables(
-        z9k::MakeSizingRequest(out.model, g_sizing->family, g_sizing->reserve, {}, conditions),
-        catalog);
+    const z9k::SizingRequest request =
+        z9k::MakeSizingRequest(out.model, g_sizing->family, g_sizing->reserve, {}, conditions);
+    z9k::SizingOptions options = z9k::SizingOptionsFor(request, catalog);
+    if (g_sizing->timeLimit) {
+        options.timeLimit = std::chrono::duration<double>(*g_sizing->timeLimit);
+    }
+    out.sizing = z9k::SizeCables(request.from, request.family, options);
 }
 
 // The eight passes and the exact operating point with its headroom; `what` names the
@@ -256,14 +264,26 @@ std::string SizingLimitText(const z9k::SizingResult& r) {
     return {};
 }
 
+// Whether the search finished, in one line.
+std::string SizingProofText(const z9k::SizingResult& r) {
+    if (r.proven) {
+        return r.feasible ? "proven: no plan of the family has less copper"
+                          : "proven: no plan of the family keeps the limits";
+    }
+    const std::string why = r.timedOut ? "the time limit" : "a cancel";
+    return r.feasible ? "not proven to be the least copper: stopped by " + why
+                      : "not proven: stopped by " + why + " before any plan kept the limits";
+}
+
 void PrintSizingText(const z9k::SizingResult& r) {
     std::printf("  sizing with %s, reserve %s %%: %s\n", r.family.c_str(),
                 z9k::FormatFixed(r.reserve * 100.0, 1, ".").c_str(),
-                r.feasible ? "every limit kept"
-                           : ("no cable of the family keeps the limits: " + SizingLimitText(r) +
-                              "; the largest cables reach a reserve of " +
-                              z9k::FormatFixed(r.reachableReserve * 100.0, 1, ".") + " %")
-                                 .c_str());
+                r.feasible  ? "every limit kept"
+                : !r.proven ? "stopped before any plan kept the limits"
+                            : ("no cable of the family keeps the limits: " + SizingLimitText(r) +
+                               "; the largest cables reach a reserve of " +
+                               z9k::FormatFixed(r.reachableReserve * 100.0, 1, ".") + " %")
+                                  .c_str());
     std::printf("  %-4s %-7s %-10s %-32s %s\n", "row", "column", "length", "cable now",
                 "suggested");
     for (const z9k::SizedRun& run : r.runs) {
@@ -275,6 +295,7 @@ void PrintSizingText(const z9k::SizingResult& r) {
     std::printf("  copper %s kg before, %s kg after\n",
                 z9k::FormatFixed(r.copperBeforeKg, 3, ".").c_str(),
                 r.feasible ? z9k::FormatFixed(r.copperAfterKg, 3, ".").c_str() : "-");
+    std::printf("  %s\n", SizingProofText(r).c_str());
 }
 
 void PrintCheckText(const Outcome& o, bool exact) {
@@ -373,10 +394,11 @@ Json SizingJson(const z9k::SizingResult& r) {
                    {"copper_before_kg", r.copperBeforeKg},
                    {"copper_after_kg", r.feasible ? Json(r.copperAfterKg) : Json(nullptr)},
                    {"runs", std::move(runs)}};
-    if (!r.feasible) {
+    if (!r.feasible && r.proven) {
         sizing["limit"] = SizingLimitText(r);
         sizing["reachable_reserve"] = r.reachableReserve;
     }
+    sizing["proven"] = r.proven;
     sizing["exact_solves"] = r.evaluations;
     return sizing;
 }
@@ -476,10 +498,13 @@ std::optional<int> TakeConditions(const std::optional<std::string>& supply,
     return TakeCondition("--temperature", temperature, g_options.temperature, false);
 }
 
+constexpr double kLongestTimeLimit = 86400.0; // s: a day
+
 // --size's options: the reserve in per cent and the family (a built-in id or the user's
 // cable types file). Bad values exit 2 naming the option.
 std::optional<int> TakeSizing(bool size, const std::optional<std::string>& reserve,
-                              const std::optional<std::string>& family, bool write) {
+                              const std::optional<std::string>& family, bool write,
+                              const std::optional<std::string>& timeLimit) {
     const auto refuse = [](const char* option, const std::string& problem) {
         std::fprintf(stderr, "z9k-check: %s: %s\nRun \"z9k-check --help\" for the options.\n",
                      option, problem.c_str());
@@ -488,7 +513,8 @@ std::optional<int> TakeSizing(bool size, const std::optional<std::string>& reser
     if (!size) {
         for (const auto& [option, given] :
              {std::pair{"--reserve", reserve.has_value()},
-              std::pair{"--family", family.has_value()}, std::pair{"--write", write}}) {
+              std::pair{"--family", family.has_value()}, std::pair{"--write", write},
+              std::pair{"--time-limit", timeLimit.has_value()}}) {
             if (given) {
                 return refuse(option, "goes with --size");
             }
@@ -503,6 +529,15 @@ std::optional<int> TakeSizing(bool size, const std::optional<std::string>& reser
                                            "\" is not a per cent figure from 0 to 1000");
         }
         request.reserve = *percent / 100.0;
+    }
+    if (timeLimit) {
+        const std::optional<double> seconds = z9k::ParseDecimal(*timeLimit);
+        if (!seconds || !(*seconds > 0.0 && *seconds <= kLongestTimeLimit)) {
+            return refuse("--time-limit", "\"" + Printable(*timeLimit) +
+                                              "\" is not a number of seconds above 0 and up "
+                                              "to 86400");
+        }
+        request.timeLimit = *seconds;
     }
     const std::string id = family.value_or(std::string(z9k::kIecClass2FamilyId));
     const z9k::CableCatalog builtIn;
@@ -580,6 +615,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> reserveText;
     std::optional<std::string> familyText;
     std::optional<std::string> writeFile;
+    std::optional<std::string> timeLimitText;
     app.add_flag("--size", size,
                  "Size every cable on a loudspeaker's path: the least copper of the family that "
                  "keeps every limit with the reserve, under the conditions of the exact figures");
@@ -594,13 +630,18 @@ int main(int argc, char** argv) {
     app.add_option("--write", writeFile,
                    "With --size and one FILE: save the sized network as this project file")
         ->option_text("OUT.z9k");
+    app.add_option("--time-limit", timeLimitText,
+                   "With --size: stop the search after this many seconds and give the best plan "
+                   "found so far, marked not proven (default: no limit)")
+        ->option_text("SECONDS");
     if (const auto status = z9k::tools::ParseCommandLine(app, argc, argv)) {
         return *status;
     }
     if (const auto status = TakeConditions(supplyText, temperatureText)) {
         return *status;
     }
-    if (const auto status = TakeSizing(size, reserveText, familyText, writeFile.has_value())) {
+    if (const auto status =
+            TakeSizing(size, reserveText, familyText, writeFile.has_value(), timeLimitText)) {
         return *status;
     }
     if (writeFile && files.size() != 1) {

@@ -1,0 +1,319 @@
+// The segment search of the sizing against the run-by-run search it replaced, on dense
+// networks drawn from seeds; what an answer must be where that search gives up; and a
+// search stopped early.
+#include "ReferenceSizing.h"
+#include "plan/CableSizing.h"
+#include "model/ExactCheck.h"
+#include "plan/RandomNetworks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace z9k {
+namespace {
+
+const CableFamily& Family(std::string_view id) {
+    for (const CableFamily& family : BuiltInCableFamilies()) {
+        if (family.id == id) {
+            return family;
+        }
+    }
+    throw std::logic_error("no family " + std::string(id));
+}
+
+// The run-by-run search finishes within this many solves on most of the seeds below,
+// within a few hundred milliseconds.
+constexpr std::size_t kReferenceSolves = 3000;
+
+struct Drawn {
+    std::uint64_t seed;
+    std::string_view family;
+    double reserve;
+    std::set<int> locked;
+};
+
+const std::vector<Drawn>& DrawnNetworks() {
+    static const std::vector<Drawn> table = {
+        {34001, kIecClass2FamilyId, 0.2, {}}, {34004, kIecClass2FamilyId, 0.2, {}},
+        {34014, kIecClass2FamilyId, 0.2, {}}, {34016, kIecClass2FamilyId, 0.2, {}},
+        {34026, kIecClass2FamilyId, 0.2, {}}, {34000, kAwgFamilyId, 0.2, {}},
+        {34003, kAwgFamilyId, 0.2, {}},       {34017, kAwgFamilyId, 0.2, {}},
+        {34025, kAwgFamilyId, 0.2, {}},       {34005, kIecClass5FamilyId, 0.2, {}},
+        {34002, kIecClass2FamilyId, 0.0, {}}, {34006, kIecClass2FamilyId, 0.5, {}},
+        {34008, kAwgFamilyId, 0.5, {0}},      {34009, kIecClass2FamilyId, 0.2, {0, 18}},
+        {34000, kIecClass2FamilyId, 0.2, {}}, {34003, kIecClass2FamilyId, 0.2, {}},
+        {34012, kIecClass2FamilyId, 0.2, {}}, {34027, kIecClass2FamilyId, 0.2, {}},
+        {34012, kAwgFamilyId, 0.2, {}},       {34022, kAwgFamilyId, 0.2, {}},
+    };
+    return table;
+}
+
+// Whether the plan keeps every limit at the reserve and no single run one type smaller
+// (in the family's order of resistance) keeps them: what the least copper must meet,
+// whichever search found it.
+void ExpectLeastByOneStep(const Z9KModel& model, const CableFamily& family, double reserve,
+                          const SizingResult& sized) {
+    Z9KModel after = ApplySizing(model, sized);
+    const Headroom h = ExactHeadroom(after);
+    ASSERT_TRUE(h.limitFactor);
+    EXPECT_GE(*h.limitFactor, 1.0 + reserve);
+    std::vector<CableType> byResistance = family.types;
+    std::sort(byResistance.begin(), byResistance.end(),
+              [](const CableType& a, const CableType& b) { return a.ohmPerKm > b.ohmPerKm; });
+    for (const SizedRun& run : sized.runs) {
+        const auto at = std::find(byResistance.begin(), byResistance.end(), run.to);
+        ASSERT_NE(at, byResistance.end());
+        if (at == byResistance.begin()) {
+            continue;
+        }
+        Z9KModel smaller = after;
+        ApplyCableType(smaller.cell(run.cell), *(at - 1));
+        const Headroom hs = ExactHeadroom(smaller);
+        ASSERT_TRUE(hs.limitFactor);
+        EXPECT_LT(*hs.limitFactor, 1.0 + reserve) << "cell " << run.cell;
+    }
+}
+
+// Where the run-by-run search finishes, both give the same cables; where it gives up, the
+// answer meets what the least copper must meet. Both kinds must occur in the table.
+TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
+    int compared = 0;
+    int beyond = 0;
+    for (const Drawn& drawn : DrawnNetworks()) {
+        SCOPED_TRACE(testing::Message() << "seed " << drawn.seed << ", " << drawn.family
+                                        << ", reserve " << drawn.reserve);
+        const Z9KModel model = RandomDenseNetwork(drawn.seed);
+        const CableFamily& family = Family(drawn.family);
+        SizingOptions options;
+        options.reserve = drawn.reserve;
+        options.locked = drawn.locked;
+        const SizingResult sized = SizeCables(model, family, options);
+        EXPECT_TRUE(sized.proven);
+        EXPECT_FALSE(sized.cancelled);
+        ASSERT_TRUE(sized.feasible);
+        const test::RunByRunAnswer reference =
+            test::RunByRunSizing(model, family, options, kReferenceSolves);
+        if (!reference.finished) {
+            ++beyond;
+            ExpectLeastByOneStep(model, family, drawn.reserve, sized);
+            if (reference.feasible) {
+                double copper = 0.0;
+                for (const SizedRun& run : sized.runs) {
+                    copper += run.length * run.to.crossSection;
+                }
+                EXPECT_LE(copper, reference.copper * (1.0 + 1e-9)); // its best so far
+            }
+            continue;
+        }
+        ++compared;
+        ASSERT_TRUE(reference.feasible);
+        ASSERT_EQ(reference.types.size(), sized.runs.size());
+        for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+            EXPECT_EQ(sized.runs[i].to.name, reference.types[i]) << "cell " << sized.runs[i].cell;
+        }
+    }
+    EXPECT_GE(compared, 10);
+    EXPECT_GE(beyond, 3);
+}
+
+// Lengths of 1.23 m steps: copper that ties in whole metres now ties only up to the last
+// bit of the sums, which must not change the answer.
+TEST(SizingSearch, TiesOfCopperInTheLastBitGiveTheSameAnswer) {
+    int compared = 0;
+    for (const std::uint64_t seed : {34001u, 34002u, 34005u, 34006u, 34008u, 34010u}) {
+        for (const std::string_view id : {kIecClass2FamilyId, kAwgFamilyId}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+            Z9KModel model = RandomDenseNetwork(seed);
+            for (TLeitung& cell : model.LeitungsNetz) {
+                cell.laenge *= 1.23;
+            }
+            const SizingResult sized = SizeCables(model, Family(id));
+            ASSERT_TRUE(sized.feasible);
+            const test::RunByRunAnswer reference =
+                test::RunByRunSizing(model, Family(id), {}, kReferenceSolves);
+            if (!reference.finished) {
+                ExpectLeastByOneStep(model, Family(id), kDefaultSizingReserve, sized);
+                continue;
+            }
+            ++compared;
+            ASSERT_EQ(reference.types.size(), sized.runs.size());
+            for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+                EXPECT_EQ(sized.runs[i].to.name, reference.types[i])
+                    << "cell " << sized.runs[i].cell;
+            }
+        }
+    }
+    EXPECT_GE(compared, 6);
+}
+
+// The seeds drawn for the benchmark with the least copper, and both families: every answer
+// proven and least by one step, and the same network gives the same answer twice.
+TEST(SizingSearch, DrawnNetworksAreSizedAndRepeatable) {
+    for (const std::uint64_t seed : {34590u, 34644u, 34265u}) {
+        for (const std::string_view id : {kIecClass2FamilyId, kAwgFamilyId}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+            const Z9KModel model = RandomDenseNetwork(seed);
+            const SizingResult sized = SizeCables(model, Family(id));
+            EXPECT_TRUE(sized.proven);
+            ASSERT_TRUE(sized.feasible);
+            ExpectLeastByOneStep(model, Family(id), kDefaultSizingReserve, sized);
+            const SizingResult again = SizeCables(RandomDenseNetwork(seed), Family(id));
+            ASSERT_EQ(again.runs.size(), sized.runs.size());
+            for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+                EXPECT_EQ(again.runs[i].to, sized.runs[i].to);
+            }
+        }
+    }
+}
+
+// A seed always gives the network the benchmark names by it: the spreads hold and every
+// slot's path reaches the CCU.
+TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
+    for (std::uint64_t seed = 34000; seed < 34040; ++seed) {
+        SCOPED_TRACE(seed);
+        const Z9KModel model = RandomDenseNetwork(seed);
+        const std::vector<int> runs = SizableRuns(model);
+        EXPECT_GE(runs.size(), 20u);
+        EXPECT_LE(runs.size(), 29u);
+        for (const int cell : runs) {
+            const double length = model.cell(cell).laenge;
+            EXPECT_EQ(length, std::floor(length));
+            if (CellRow(cell) == 0) {
+                EXPECT_GE(length, 5.0);
+                EXPECT_LE(length, 40.0);
+            } else {
+                EXPECT_GE(length, 1.0);
+                EXPECT_LE(length, 30.0);
+            }
+        }
+        for (int k = 0; k < kSlotCount; ++k) {
+            EXPECT_FALSE(WalkSlotPath(model, k).broken) << "slot " << k;
+            EXPECT_GE(model.slot(k).leistung_PA, 4.0);
+            EXPECT_LE(model.slot(k).leistung_PA, 18.0);
+        }
+    }
+}
+
+// Every plan offered while the search runs keeps the limits and beats the one before; the
+// last one is the answer.
+TEST(SizingSearch, BetterPlansAreOfferedAsTheyAreFound) {
+    const Z9KModel model = RandomDenseNetwork(34027);
+    const CableFamily& family = Family(kIecClass2FamilyId);
+    std::vector<SizingResult> offered;
+    SizingOptions options;
+    options.better = [&](const SizingResult& plan) { offered.push_back(plan); };
+    const SizingResult sized = SizeCables(model, family, options);
+    ASSERT_TRUE(sized.proven);
+    ASSERT_GE(offered.size(), 2u);
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SizingResult& plan = offered[i];
+        EXPECT_TRUE(plan.feasible);
+        EXPECT_FALSE(plan.proven);
+        const Headroom h = ExactHeadroom(ApplySizing(model, plan));
+        ASSERT_TRUE(h.limitFactor && plan.limitFactorAfter);
+        EXPECT_GE(*h.limitFactor, 1.2);
+        EXPECT_EQ(*plan.limitFactorAfter, *h.limitFactor);
+        if (i > 0) {
+            EXPECT_LE(plan.copperAfterKg, offered[i - 1].copperAfterKg * (1.0 + 1e-9));
+        }
+    }
+    const SizingResult& last = offered.back();
+    ASSERT_EQ(last.runs.size(), sized.runs.size());
+    for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+        EXPECT_EQ(last.runs[i].to, sized.runs[i].to);
+    }
+    EXPECT_EQ(last.copperAfterKg, sized.copperAfterKg);
+}
+
+// Stopped by a cancel or the time limit once plans have been found: the best of them,
+// keeping every limit, not proven, never less copper than the proven answer.
+TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
+    const Z9KModel model = RandomDenseNetwork(34124);
+    const CableFamily& family = Family(kIecClass2FamilyId);
+    const SizingResult whole = SizeCables(model, family);
+    ASSERT_TRUE(whole.proven);
+    ASSERT_GT(whole.evaluations, 600u);
+
+    struct Stop {
+        const char* name;
+        bool byTime;
+    };
+    for (const Stop stop : {Stop{"cancel", false}, Stop{"time limit", true}}) {
+        SCOPED_TRACE(stop.name);
+        std::atomic<bool> cancel = false;
+        std::size_t solves = 0;
+        std::vector<SizingResult> offered;
+        SizingOptions options;
+        options.better = [&](const SizingResult& plan) { offered.push_back(plan); };
+        if (stop.byTime) {
+            // Slow solves: 2 ms each, 0.6 s in all, far fewer than the search needs.
+            options.timeLimit = std::chrono::duration<double>(0.6);
+            options.headroom = [&](const Z9KModel& m) {
+                ++solves;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                return ExactHeadroom(m);
+            };
+        } else {
+            options.cancel = &cancel;
+            options.headroom = [&](const Z9KModel& m) {
+                if (++solves == 300) {
+                    cancel = true;
+                }
+                return ExactHeadroom(m);
+            };
+        }
+        const SizingResult stopped = SizeCables(model, family, options);
+        EXPECT_TRUE(stopped.cancelled);
+        EXPECT_EQ(stopped.timedOut, stop.byTime);
+        EXPECT_FALSE(stopped.proven);
+        EXPECT_LT(stopped.evaluations, whole.evaluations);
+        ASSERT_TRUE(stopped.feasible);
+        ASSERT_FALSE(offered.empty());
+        const Headroom h = ExactHeadroom(ApplySizing(model, stopped));
+        ASSERT_TRUE(h.limitFactor && stopped.limitFactorAfter);
+        EXPECT_GE(*h.limitFactor, 1.2);
+        EXPECT_EQ(*stopped.limitFactorAfter, *h.limitFactor);
+        EXPECT_GE(stopped.copperAfterKg, whole.copperAfterKg * (1.0 - 1e-12));
+        EXPECT_EQ(stopped.copperAfterKg, offered.back().copperAfterKg);
+        EXPECT_EQ(stopped.limit, SizingLimit::None);
+    }
+}
+
+// A time limit that has passed before the first solve: no plan, nothing proven; an
+// infeasible network that finishes is proven so.
+TEST(SizingSearch, ProvenSaysWhetherTheSearchFinished) {
+    const Z9KModel model = RandomDenseNetwork(34001);
+    SizingOptions options;
+    options.timeLimit = std::chrono::duration<double>(0.0);
+    const SizingResult none = SizeCables(model, Family(kIecClass2FamilyId), options);
+    EXPECT_TRUE(none.cancelled);
+    EXPECT_TRUE(none.timedOut);
+    EXPECT_FALSE(none.proven);
+    EXPECT_FALSE(none.feasible);
+    EXPECT_EQ(none.evaluations, 0u);
+
+    Z9KModel overloaded = model;
+    for (int k = 0; k < kSlotCount; ++k) {
+        overloaded.LautsprecherListe[std::size_t(k)].leistung_PA = 60.0;
+    }
+    const SizingResult infeasible = SizeCables(overloaded, Family(kIecClass2FamilyId));
+    EXPECT_TRUE(infeasible.proven);
+    EXPECT_FALSE(infeasible.feasible);
+    EXPECT_FALSE(infeasible.cancelled);
+    EXPECT_NE(infeasible.limit, SizingLimit::None);
+    EXPECT_EQ(infeasible.evaluations, 1u); // the largest cables alone, as before
+}
+
+} // namespace
+} // namespace z9k
