@@ -389,6 +389,22 @@
         <source>all Files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Export &amp;Spreadsheet…</source>
+        <translation>Als E&amp;xcel-Datei…</translation>
+    </message>
+    <message>
+        <source>Writes the runs and the bill of materials as an .xlsx workbook, each figure a number.</source>
+        <translation>Schreibt die Leitungen und die Materialliste als .xlsx-Arbeitsmappe, jeden Wert als Zahl.</translation>
+    </message>
+    <message>
+        <source>Export Cable Schedule as Spreadsheet</source>
+        <translation>Leitungsliste als Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>Excel Workbooks (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappen (*.xlsx)</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::CableTypesWindow</name>

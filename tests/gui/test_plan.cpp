@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -304,6 +305,41 @@ TEST_F(PlanTest, CopyAndExportCsvWriteTheScheduleAndTheBillOfMaterials) {
     // A cancelled dialog writes nothing.
     prompter.files.push_back(QString());
     EXPECT_FALSE(w.exportCsv());
+}
+
+// The CSV file begins with a UTF-8 byte-order mark, so a spreadsheet program on Windows
+// reads "mm²"; "Export Spreadsheet…" beside it writes an .xlsx workbook (a zip: "PK"), and
+// a failed write goes to the error report.
+TEST_F(PlanTest, CsvHasTheByteOrderMarkAndTheSpreadsheetIsWrittenBesideIt) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    TempDir out;
+    const auto bytes = [](const std::filesystem::path& file) {
+        QFile f(QString::fromStdString(file.string()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    prompter.files.push_back(QString::fromStdString((out.path() / "cables.csv").string()));
+    click("ScheduleExportCsv");
+    const QByteArray csv = bytes(out.path() / "cables.csv");
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"Exact figures")) << csv.left(20).toStdString();
+    EXPECT_TRUE(csv.contains("Cross section (mm\xC2\xB2)"));
+
+    QPushButton* button = control<QPushButton>("ScheduleExportSpreadsheet");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Export &Spreadsheet\u2026"));
+    prompter.files.push_back(QString::fromStdString((out.path() / "cables.xlsx").string()));
+    click("ScheduleExportSpreadsheet");
+    const FileRequest& request = prompter.shown.back().request;
+    EXPECT_EQ(request.defaultSuffix, "xlsx");
+    EXPECT_EQ(request.title, "Export Cable Schedule as Spreadsheet");
+    EXPECT_TRUE(bytes(out.path() / "cables.xlsx").startsWith("PK\x03\x04"));
+
+    prompter.files.push_back(QString::fromStdString((out.path() / "no" / "c.xlsx").string()));
+    click("ScheduleExportSpreadsheet");
+    EXPECT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown.back().text.contains("c.xlsx"));
+
+    prompter.files.push_back(QString());
+    EXPECT_FALSE(w.exportSpreadsheet());
 }
 
 // The window lies beside the main window and both fit a screen of 1366 x 768.
