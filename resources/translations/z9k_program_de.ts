@@ -484,10 +484,6 @@
         <translation>Ungünstigste Bedingungen</translation>
     </message>
     <message>
-        <source>The cable schedule and the report work out the exact figures under these conditions. The specified check always runs at 40.0 V and 20 °C.</source>
-        <translation>Leitungsliste und Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung gilt stets für 40,0 V und 20 °C.</translation>
-    </message>
-    <message>
         <source>The lowest voltage the CCU delivers, on its batteries say: %1 to %2 V.</source>
         <translation>Die niedrigste Spannung, die die Zentrale liefert, etwa im Akkubetrieb: %1 bis %2 V.</translation>
     </message>
@@ -526,6 +522,10 @@
     <message>
         <source>conductor temperature</source>
         <translation>Leitertemperatur</translation>
+    </message>
+    <message>
+        <source>The cable schedule and the report work out the exact figures under these conditions. The specified check always runs at %1 and %2.</source>
+        <translation>Leitungsliste und Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung gilt stets für %1 und %2.</translation>
     </message>
 </context>
 <context>

@@ -428,6 +428,48 @@ TEST_F(PlanTest, ABrokenCableTypesFileIsReportedAndTheBuiltInTypesStillWork) {
     EXPECT_THROW(ReadCableTypesFile(types.file()), CableTypesFileError);
 }
 
+// The dialog opens with the voltage's text selected, so typing 36 gives 36, not
+// "40.0036"; its text and its fields write numbers alike, with the locale's separator,
+// whatever the program's language.
+TEST_F(PlanTest, ConditionsDialogOpensSelectedWithTheLocalesSeparator) {
+    struct EnglishAtEnd {
+        ~EnglishAtEnd() { UseLanguage(Language::English); }
+    } english;
+    const struct {
+        QLocale::Language locale;
+        Language language;
+        const char* supply;
+        const char* temperature;
+        const char* check; // the specified check's conditions in the dialog's text
+        const char* other; // what the text must not hold
+    } cases[] = {
+        {QLocale::English, Language::English, "40.00", "20.0", "40.0 V", "40,0 V"},
+        {QLocale::German, Language::English, "40,00", "20,0", "40,0 V", "40.0 V"},
+        {QLocale::English, Language::German, "40.00", "20.0", "40.0 V", "40,0 V"},
+        {QLocale::German, Language::German, "40,00", "20,0", "40,0 V", "40.0 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QLocale::languageToString(c.locale).toStdString() + " locale, " +
+                     LanguageCode(c.language).toStdString());
+        QLocale::setDefault(QLocale(c.locale));
+        ASSERT_TRUE(UseLanguage(c.language));
+        ConditionsDialog dialog(prompter, form.get());
+        dialog.setConditions(Conditions{});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* supply = dialog.supplyField();
+        EXPECT_EQ(supply->text(), c.supply);
+        EXPECT_EQ(supply->selectedText(), supply->text());
+        EXPECT_EQ(dialog.temperatureField()->text(), c.temperature);
+        const QString intro = dialog.findChild<QLabel*>(QStringLiteral("ConditionsIntro"))->text();
+        EXPECT_TRUE(intro.contains(QString::fromUtf8(c.check))) << intro.toStdString();
+        EXPECT_FALSE(intro.contains(QString::fromUtf8(c.other))) << intro.toStdString();
+        QTest::keyClicks(supply, QStringLiteral("36"));
+        EXPECT_EQ(supply->text(), "36");
+        dialog.close();
+    }
+}
+
 struct BoundCase {
     const char* supply;
     const char* temperature;
