@@ -560,6 +560,10 @@ Spannungsfall: %2</translation>
         <source>Setup your device</source>
         <translation>Lautsprecher einstellen</translation>
     </message>
+    <message>
+        <source>Exact figures at %1 and %2, as the check runs:</source>
+        <translation>Exakte Werte bei %1 und %2, wie die Prüfung rechnet:</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::SizeCablesWindow</name>
