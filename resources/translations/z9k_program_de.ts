@@ -884,6 +884,14 @@ Spannungsfall: %2</translation>
         <source>Worst-Case Conditions</source>
         <translation>Ungünstigste Bedingungen</translation>
     </message>
+    <message>
+        <source>User Manual</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>No browser could be started to show the user manual. Open this file in a browser: &quot;%1&quot;</source>
+        <translation>Es ließ sich kein Browser für das Benutzerhandbuch starten. Öffnen Sie diese Datei in einem Browser: „%1“</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::TForm2</name>

@@ -38,7 +38,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
         m_options.beep = [] { QApplication::beep(); };
     }
     if (!m_options.openUrl) {
-        m_options.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        m_options.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
     setObjectName(QStringLiteral("TForm1"));
     SetColours(this, kFormColour);

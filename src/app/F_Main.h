@@ -112,7 +112,8 @@ public:
     void Image9Click();  // the logo: the maker's website
     void Button7Click(); // Online Help!
     // Help -> User Manual: the manual's first page in the program's language, in the
-    // default browser; an error when the manual is not there.
+    // default browser; an error when the manual is not there, and the manual's path when
+    // no browser starts.
     void showUserManual();
     // Help -> Language: stores the choice for the next start and says so once when it
     // changes the stored language.

@@ -19,7 +19,12 @@ void TForm1::showUserManual() {
                              .arg(QDir::toNativeSeparators(folders.value(0))));
         return;
     }
-    m_options.openUrl(QUrl::fromLocalFile(index));
+    if (!m_options.openUrl(QUrl::fromLocalFile(index))) {
+        m_prompter.warning(this, tr("User Manual"),
+                           tr("No browser could be started to show the user manual. Open this "
+                              "file in a browser: \"%1\"")
+                               .arg(QDir::toNativeSeparators(index)));
+    }
 }
 
 void TForm1::chooseLanguage(Language language) {

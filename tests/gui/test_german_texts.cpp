@@ -139,7 +139,7 @@ std::vector<SeenText> ProgramTexts() {
     TForm1::Options options;
     options.manualFolders = {folder.filePath(QStringLiteral("no manual"))};
     options.splash = false;
-    options.openUrl = [](const QUrl&) {};
+    options.openUrl = [](const QUrl&) { return true; };
     options.internetConnected = [](std::uint32_t&) { return false; };
     options.beep = [] {};
     auto form = CreateWindows(prompter, options);
