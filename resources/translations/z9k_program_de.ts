@@ -165,6 +165,10 @@
         <source>Si&amp;ze Cables…</source>
         <translation>Leitungen &amp;dimensionieren…</translation>
     </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>Speichern &amp;unter…</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>

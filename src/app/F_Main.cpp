@@ -71,7 +71,8 @@ void TForm1::setDialogs(const Dialogs& dialogs) {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(kApplicationTitle);
+    setCaption(kApplicationTitle);
+    markUnsavedChanges();
     createDesignControls();
     m_model.ProjektDatei.clear();
     m_model.ProfilPegel = 0.0;
@@ -172,7 +173,7 @@ void TForm1::ClearScreen() {
 }
 
 WindowState TForm1::windowState() const {
-    return WindowState{m_model, windowTitle()};
+    return WindowState{m_model, m_caption, m_currentFile};
 }
 
 // Undo and redo show the network as every change does: results hidden, every cell,
@@ -187,7 +188,7 @@ void TForm1::applyWindowState(const WindowState& state) {
         ShowSpeaker(k);
     }
     ShowContentTypeButton();
-    setWindowTitle(state.caption);
+    setCaption(state.caption, state.currentFile);
 }
 
 } // namespace z9k::gui

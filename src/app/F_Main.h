@@ -91,16 +91,31 @@ public:
     // Brings the content type buttons in line with the model without running the selection.
     void ShowContentTypeButton();
     // The caption after a complete save or load: the project file's name without its folder.
+    // That file becomes the one File -> Save writes to.
     void setProjectCaption(const QString& path);
+    // Any other caption; File -> Save then asks for a file (`currentFile` empty) or writes
+    // to `currentFile`. The title bar adds a mark while changes are not saved.
+    void setCaption(const QString& caption, const QString& currentFile = {});
+    // The caption as specified, without the mark of unsaved changes.
+    const QString& caption() const { return m_caption; }
+    // The file File -> Save writes to: the one last saved or completely loaded and named in
+    // the caption; empty while there is none.
+    const QString& currentFile() const { return m_currentFile; }
 
     // Commands (the handlers of the controls).
     void Button1Click() { startCheck(); }
     // "Start Z9K System Check": the eight passes and the exact point; their results on
     // view, or the warning of a network that does not settle.
     void startCheck();
-    void Button2Click() { save(); }
-    // "Save": true when the file was written (false: the dialog was cancelled).
+    // "Save": always the save dialog, proposing the project file (as File -> Save As…).
+    void Button2Click() { saveAs(); }
+    // File -> Save: writes to the current file without a question once there is one, else
+    // as saveAs. True when the file was written (false: the dialog was cancelled).
     bool save();
+    // File -> Save As…: the save dialog, then the file chosen.
+    bool saveAs();
+    void saveCommand() { save(); }
+    void saveAsCommand() { saveAs(); }
     void Button3Click() { open(); } // Load
     void open();
     void Button4Click(); // Screenshot to File
@@ -208,6 +223,10 @@ private:
     // The question of "Load"; true to go on.
     bool askLoad();
     void openStartFile();
+    // Writes the project file and makes it the current file.
+    void writeProject(const QString& path);
+    // The title bar marks unsaved changes (QWidget's windowModified and "[*]").
+    void markUnsavedChanges();
     void FormPaint();
     bool FormClose();
     // Runs a handler body under the error report.
@@ -223,6 +242,8 @@ private:
     UndoSteps m_undo;
     ProjectLoading m_loading{*this, m_undo};
     std::optional<report::ReportResults> m_checkResult;
+    QString m_caption;
+    QString m_currentFile;
     SystemDetailsWindow* m_detailsWindow = nullptr;
     CableScheduleWindow* m_scheduleWindow = nullptr;
     ConditionsDialog* m_conditionsDialog = nullptr;

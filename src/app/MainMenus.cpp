@@ -100,7 +100,9 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     });
     FillRecentMenu(recent, window, run);
     addCommand(file, "actionSave", QCoreApplication::translate("MainMenus", "&Save"),
-               QKeySequence::Save, &TForm1::Button2Click);
+               QKeySequence::Save, &TForm1::saveCommand);
+    addCommand(file, "actionSaveAs", QCoreApplication::translate("MainMenus", "Save &As\u2026"),
+               QKeySequence::SaveAs, &TForm1::saveAsCommand);
     file->addSeparator();
     addCommand(file, "actionExportReport",
                QCoreApplication::translate("MainMenus", "&Export Report as PDF\u2026"),

@@ -30,6 +30,9 @@ private:
 bool ProjectLoading::load(const QString& path) {
     m_window.ClearScreen();
     m_window.clearSizingLocks();
+    // The caption stays until the load is complete, but the network is no longer that of
+    // its file: File -> Save must not write this one over it.
+    m_window.setCaption(m_window.caption());
     Z9KModel& model = m_window.model();
     model.ProjektDatei = path.toStdString();
     WindowView view(m_window);
@@ -61,7 +64,7 @@ void ProjectLoading::openNamed(const QString& path) {
             m_window.model() = Z9KModel();
             m_window.ClearScreen();
             m_window.ShowContentTypeButton();
-            m_window.setWindowTitle(kApplicationTitle);
+            m_window.setCaption(kApplicationTitle);
             throw;
         }
     });
