@@ -117,6 +117,25 @@
     </message>
 </context>
 <context>
+    <name>ScheduleSpreadsheet</name>
+    <message>
+        <source>the workbook cannot be made</source>
+        <translation>die Arbeitsmappe lässt sich nicht anlegen</translation>
+    </message>
+    <message>
+        <source>Runs</source>
+        <translation>Leitungen</translation>
+    </message>
+    <message>
+        <source>Bill of materials</source>
+        <translation>Materialliste</translation>
+    </message>
+    <message>
+        <source>Cannot write the spreadsheet %1: %2.</source>
+        <translation>Die Tabelle %1 lässt sich nicht schreiben: %2.</translation>
+    </message>
+</context>
+<context>
     <name>z9k::CableTypes</name>
     <message>
         <source>the name holds a control character</source>

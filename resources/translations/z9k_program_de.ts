@@ -165,6 +165,10 @@
         <source>Si&amp;ze Cables…</source>
         <translation>Leitungen &amp;dimensionieren…</translation>
     </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>Speichern &amp;unter…</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -404,6 +408,22 @@
         <source>all Files (*)</source>
         <translation>Alle Dateien (*)</translation>
     </message>
+    <message>
+        <source>Export &amp;Spreadsheet…</source>
+        <translation>Als E&amp;xcel-Datei…</translation>
+    </message>
+    <message>
+        <source>Writes the runs and the bill of materials as an .xlsx workbook, each figure a number.</source>
+        <translation>Schreibt die Leitungen und die Materialliste als .xlsx-Arbeitsmappe, jeden Wert als Zahl.</translation>
+    </message>
+    <message>
+        <source>Export Cable Schedule as Spreadsheet</source>
+        <translation>Leitungsliste als Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>Excel Workbooks (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappen (*.xlsx)</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::CableTypesWindow</name>
@@ -483,10 +503,6 @@
         <translation>Ungünstigste Bedingungen</translation>
     </message>
     <message>
-        <source>The cable schedule and the report work out the exact figures under these conditions. The specified check always runs at 40.0 V and 20 °C.</source>
-        <translation>Leitungsliste und Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung gilt stets für 40,0 V und 20 °C.</translation>
-    </message>
-    <message>
         <source>The lowest voltage the CCU delivers, on its batteries say: %1 to %2 V.</source>
         <translation>Die niedrigste Spannung, die die Zentrale liefert, etwa im Akkubetrieb: %1 bis %2 V.</translation>
     </message>
@@ -526,6 +542,10 @@
         <source>conductor temperature</source>
         <translation>Leitertemperatur</translation>
     </message>
+    <message>
+        <source>The cable schedule and the report work out the exact figures under these conditions. The specified check always runs at %1 and %2.</source>
+        <translation>Leitungsliste und Bericht berechnen die exakten Werte unter diesen Bedingungen. Die festgelegte Prüfung gilt stets für %1 und %2.</translation>
+    </message>
 </context>
 <context>
     <name>z9k::gui::GridView</name>
@@ -558,6 +578,10 @@ Spannungsfall: %2</translation>
     <message>
         <source>Setup your device</source>
         <translation>Lautsprecher einstellen</translation>
+    </message>
+    <message>
+        <source>Exact figures at %1 and %2, as the check runs:</source>
+        <translation>Exakte Werte bei %1 und %2, wie die Prüfung rechnet:</translation>
     </message>
 </context>
 <context>
@@ -878,6 +902,14 @@ Spannungsfall: %2</translation>
     <message>
         <source>Worst-Case Conditions</source>
         <translation>Ungünstigste Bedingungen</translation>
+    </message>
+    <message>
+        <source>User Manual</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>No browser could be started to show the user manual. Open this file in a browser: &quot;%1&quot;</source>
+        <translation>Es ließ sich kein Browser für das Benutzerhandbuch starten. Öffnen Sie diese Datei in einem Browser: „%1“</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "app/GridView.h"
 
 #include "gui/Locale.h"
+#include "model/Conditions.h"
 #include "model/NumberFormat.h"
 
 #include <QLabel>
@@ -25,6 +26,18 @@ QString Volts(double value) {
 
 QString NoOperatingPoint() {
     return GridView::tr("Exact: no operating point, the load is more than the line can carry");
+}
+
+// The window's exact figures are those of the check's own conditions, which the eight
+// passes use as well, not the project's worst case (the cable schedule's): every hint
+// says so in its first line.
+QString WithConditions(const QString& hint) {
+    const Conditions check;
+    const std::string separator = DecimalSeparator();
+    return GridView::tr("Exact figures at %1 and %2, as the check runs:")
+               .arg(ToQString(SupplyText(check.supplyVoltage, separator)),
+                    ToQString(TemperatureText(check.temperature, separator))) +
+           QLatin1Char('\n') + hint;
 }
 
 } // namespace
@@ -76,19 +89,18 @@ void GridView::showExact(const CheckOutcome& outcome) {
             for (const int i : path.visited()) {
                 const ExactCell& cell = exact.cells[std::size_t(i)];
                 m_cells[std::size_t(i)].ICON->setToolTip(
-                    tr("Exact current: %1\nVoltage drop: %2")
-                        .arg(Amps(cell.current), Volts(cell.drop)));
+                    WithConditions(tr("Exact current: %1\nVoltage drop: %2")
+                                       .arg(Amps(cell.current), Volts(cell.drop))));
             }
         }
     }
 
     if (details.imaxDiffers) {
-        m_imaxMarker->setToolTip(
-            !exact.solvable
-                ? NoOperatingPoint()
-                : tr("Exact: I(max) = %1, %2")
-                      .arg(Amps(exact.imax),
-                           QString::fromStdString(CurrentLimitWords(exact.imaxOk, separator))));
+        m_imaxMarker->setToolTip(WithConditions(
+            !exact.solvable ? NoOperatingPoint()
+                            : tr("Exact: I(max) = %1, %2")
+                                  .arg(Amps(exact.imax), QString::fromStdString(CurrentLimitWords(
+                                                             exact.imaxOk, separator)))));
         m_imaxMarker->show();
         m_imaxMarker->raise();
     }
@@ -109,6 +121,7 @@ void GridView::showExact(const CheckOutcome& outcome) {
                        .arg(Volts(s.voltage),
                             QString::fromStdString(MarginText(s.voltage, separator)));
         }
+        hint = WithConditions(hint);
         QLabel* label = m_slots[std::size_t(k)].label_Uin;
         label->setToolTip(hint);
         if (!slot.differs) {

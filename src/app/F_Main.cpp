@@ -48,7 +48,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
         m_options.beep = [] { QApplication::beep(); };
     }
     if (!m_options.openUrl) {
-        m_options.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        m_options.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
     setObjectName(QStringLiteral("TForm1"));
     SetColours(this, kFormColour);
@@ -81,7 +81,8 @@ void TForm1::setDialogs(const Dialogs& dialogs) {
 }
 
 void TForm1::FormCreate() {
-    setWindowTitle(kApplicationTitle);
+    setCaption(kApplicationTitle);
+    markUnsavedChanges();
     createDesignControls();
     m_model.ProjektDatei.clear();
     m_model.ProfilPegel = 0.0;
@@ -182,7 +183,7 @@ void TForm1::ClearScreen() {
 }
 
 WindowState TForm1::windowState() const {
-    return WindowState{m_model, windowTitle()};
+    return WindowState{m_model, m_caption, m_currentFile};
 }
 
 // Undo and redo show the network as every change does: results hidden, every cell,
@@ -197,7 +198,7 @@ void TForm1::applyWindowState(const WindowState& state) {
         ShowSpeaker(k);
     }
     ShowContentTypeButton();
-    setWindowTitle(state.caption);
+    setCaption(state.caption, state.currentFile);
 }
 
 } // namespace z9k::gui

@@ -85,18 +85,35 @@ public:
     void ShowContentTypeButton();
     void ShowContentTypeButton(int) override { ShowContentTypeButton(); }
     // The caption after a complete save or load: the project file's name without its
-    // folder; the program's own title for none.
+    // folder; that file becomes the one File -> Save writes to. The program's own title for
+    // none.
     void setProjectCaption(const QString& path) override;
-    void anotherProject() override { m_plan.anotherProject(); }
+    // Another project comes in: the kept runs go, and until it is read whole the network is
+    // no longer that of the file in the caption.
+    void anotherProject() override;
+    // Any other caption; File -> Save then asks for a file (`currentFile` empty) or writes
+    // to `currentFile`. The title bar adds a mark while changes are not saved.
+    void setCaption(const QString& caption, const QString& currentFile = {});
+    // The caption as specified, without the mark of unsaved changes.
+    const QString& caption() const { return m_caption; }
+    // The file File -> Save writes to: the one last saved or completely loaded and named in
+    // the caption; empty while there is none.
+    const QString& currentFile() const { return m_currentFile; }
 
     // Commands (the handlers of the controls).
     void Button1Click() { startCheck(); }
     // "Start Z9K System Check": the eight passes and the exact point; their results on
     // view, or the warning of a network that does not settle.
     void startCheck() override;
-    void Button2Click() override { save(); }
-    // "Save": true when the file was written (false: the dialog was cancelled).
+    // "Save": always the save dialog, proposing the project file (as File -> Save As…).
+    void Button2Click() { saveAs(); }
+    // File -> Save: writes to the current file without a question once there is one, else
+    // as saveAs. True when the file was written (false: the dialog was cancelled).
     bool save();
+    // File -> Save As…: the save dialog, then the file chosen.
+    bool saveAs();
+    void saveCommand() override { save(); }
+    void saveAsCommand() override { saveAs(); }
     void Button3Click() override { open(); } // Load
     void open();
     void Button4Click() override; // Screenshot to File
@@ -108,7 +125,8 @@ public:
     void Image9Click();           // the logo: the maker's website
     void Button7Click() override; // Online Help!
     // Help -> User Manual: the manual's first page in the program's language, in the
-    // default browser; an error when the manual is not there.
+    // default browser; an error when the manual is not there, and the manual's path when
+    // no browser starts.
     void showUserManual() override;
     // Help -> Language: stores the choice for the next start and says so once when it
     // changes the stored language.
@@ -187,6 +205,10 @@ private:
     // The question of "Load"; true to go on.
     bool askLoad();
     void openStartFile();
+    // Writes the project file and makes it the current file.
+    void writeProject(const QString& path);
+    // The title bar marks unsaved changes (QWidget's windowModified and "[*]").
+    void markUnsavedChanges();
     void FormPaint();
     bool FormClose();
     // Runs a handler body under the error report.
@@ -203,6 +225,8 @@ private:
     ProjectLoading m_loading{*this, m_undo};
     PlanWindows m_plan;
     CheckResults m_results{*this};
+    QString m_caption;
+    QString m_currentFile;
     PendingUpdate m_update;
     bool m_firstPaint = false;
     FadeIn m_fadeIn;

@@ -63,7 +63,7 @@ void TForm1::Button5Click() {
     }
     step(tr("Delete all Settings"), [this] {
         ClearScreen();
-        setWindowTitle(kApplicationTitle + QLatin1Char(' '));
+        setCaption(kApplicationTitle + QLatin1Char(' '));
     });
 }
 
@@ -172,8 +172,9 @@ bool TForm1::askDiscard(const QString& title, const QString& text) {
     case DiscardAnswer::No:
         return false;
     case DiscardAnswer::Save:
-        // A failed save throws and ends the command; a cancelled one goes nowhere.
-        return save();
+        // As the "Save" button: the dialog, proposing the project file. A failed save
+        // throws and ends the command; a cancelled one goes nowhere.
+        return saveAs();
     }
     return false;
 }

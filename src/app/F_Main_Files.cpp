@@ -9,25 +9,71 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QUndoStack>
+
 namespace z9k::gui {
+namespace {
+
+const QString kModifiedMark = QStringLiteral("[*]");
+
+} // namespace
+
 void TForm1::setProjectCaption(const QString& path) {
-    setWindowTitle(path.isEmpty() ? kApplicationTitle
-                                  : kApplicationTitle + QStringLiteral("   [ ") +
-                                        QFileInfo(path).fileName() + QStringLiteral(" ]"));
+    if (path.isEmpty()) {
+        setCaption(kApplicationTitle);
+        return;
+    }
+    setCaption(kApplicationTitle + QStringLiteral("   [ ") + QFileInfo(path).fileName() +
+                   QStringLiteral(" ]"),
+               path);
+}
+
+// The title bar shows the caption exactly while nothing is unsaved, and a "*" after it
+// while something is. Qt reads "[*]" as the place of the mark; a "[*]" of the caption
+// itself (in a file's name) is doubled, which Qt shows as it is.
+void TForm1::setCaption(const QString& caption, const QString& currentFile) {
+    m_caption = caption;
+    m_currentFile = currentFile;
+    QString title = caption;
+    title.replace(kModifiedMark, kModifiedMark + kModifiedMark);
+    setWindowTitle(title + kModifiedMark);
+}
+
+void TForm1::markUnsavedChanges() {
+    connect(&m_undo.stack(), &QUndoStack::cleanChanged, this,
+            [this](bool clean) { setWindowModified(!clean); });
+    setWindowModified(hasUnsavedChanges());
+}
+
+void TForm1::anotherProject() {
+    m_plan.anotherProject();
+    setCaption(m_caption);
 }
 
 bool TForm1::save() {
+    if (m_currentFile.isEmpty()) {
+        return saveAs();
+    }
+    writeProject(m_currentFile);
+    return true;
+}
+
+bool TForm1::saveAs() {
     const QString path = m_prompter.chooseFile(this, SaveProjectRequest(m_model));
     if (path.isEmpty()) {
         return false;
     }
+    writeProject(path);
+    return true;
+}
+
+void TForm1::writeProject(const QString& path) {
     m_model.ProjektDatei = path.toStdString();
     SaveProjectFile(m_model, PathFromUtf8(m_model.ProjektDatei));
     setProjectCaption(path);
     AddRecentFile(path);
     // The file holds the network as it is now; what the undo steps lead to does not.
     m_undo.markSaved();
-    return true;
 }
 
 void TForm1::open() {

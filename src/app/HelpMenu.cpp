@@ -12,7 +12,7 @@ namespace z9k::gui {
 
 // The texts keep the context of the main window, which showed them first.
 void OpenUserManual(QWidget& parent, Prompter& prompter, const QStringList& folders,
-                    const std::function<void(const QUrl&)>& openUrl) {
+                    const std::function<bool(const QUrl&)>& openUrl) {
     const QStringList searched = folders.isEmpty() ? UserManualFolders() : folders;
     const QString index = FindUserManual(searched, CurrentLanguage());
     if (index.isEmpty()) {
@@ -24,7 +24,14 @@ void OpenUserManual(QWidget& parent, Prompter& prompter, const QStringList& fold
                            .arg(QDir::toNativeSeparators(searched.value(0))));
         return;
     }
-    openUrl(QUrl::fromLocalFile(index));
+    if (!openUrl(QUrl::fromLocalFile(index))) {
+        prompter.warning(&parent, QCoreApplication::translate("z9k::gui::TForm1", "User Manual"),
+                         QCoreApplication::translate("z9k::gui::TForm1",
+                                                     "No browser could be started to show the "
+                                                     "user manual. Open this file in a browser: "
+                                                     "\"%1\"")
+                             .arg(QDir::toNativeSeparators(index)));
+    }
 }
 
 void ChooseLanguage(QWidget& parent, Prompter& prompter, Language language) {

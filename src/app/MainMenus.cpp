@@ -106,7 +106,9 @@ void CreateMainMenus(QMainWindow& window, MainMenuCommands& commands, PlanWindow
     });
     FillRecentMenu(recent, window, commands, run);
     addCommand(file, "actionSave", QCoreApplication::translate("MainMenus", "&Save"),
-               QKeySequence::Save, of(&MainMenuCommands::Button2Click));
+               QKeySequence::Save, of(&MainMenuCommands::saveCommand));
+    addCommand(file, "actionSaveAs", QCoreApplication::translate("MainMenus", "Save &As\u2026"),
+               QKeySequence::SaveAs, of(&MainMenuCommands::saveAsCommand));
     file->addSeparator();
     addCommand(file, "actionExportReport",
                QCoreApplication::translate("MainMenus", "&Export Report as PDF\u2026"),

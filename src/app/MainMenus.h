@@ -24,7 +24,8 @@ class MainMenuCommands {
 public:
     virtual void Button3Click() = 0; // Load
     virtual void openRecentFile(const QString& path) = 0;
-    virtual void Button2Click() = 0; // Save
+    virtual void saveCommand() = 0;   // File -> Save
+    virtual void saveAsCommand() = 0; // File -> Save As…
     virtual void exportReport() = 0;
     virtual void printReport() = 0;
     virtual void Button4Click() = 0; // Screenshot to File

@@ -20,8 +20,9 @@ namespace z9k::gui {
 struct MainWindowOptions {
     // The splash at the first paint; off in tests that look at the window itself.
     bool splash = true;
-    // Opens a web page; QDesktopServices unless a test wants to see the address.
-    std::function<void(const QUrl&)> openUrl;
+    // Opens a web page or a local file in the browser; QDesktopServices unless a test wants
+    // to see the address. False when no program could be started for it.
+    std::function<bool(const QUrl&)> openUrl;
     // Update: the connectivity test (InternetConnected unless a test decides) and the
     // start of a downloaded installer (StartInstaller unless a test records it).
     std::function<bool(std::uint32_t&)> internetConnected;

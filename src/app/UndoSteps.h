@@ -13,10 +13,12 @@ class QUndoStack;
 
 namespace z9k::gui {
 
-// What an undo step keeps and gives back: the network and the window's caption.
+// What an undo step keeps and gives back: the network, the window's caption (as specified,
+// without the mark of unsaved changes) and the file File -> Save writes to (empty: none).
 struct WindowState {
     Z9KModel model;
     QString caption;
+    QString currentFile;
     friend bool operator==(const WindowState&, const WindowState&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/CableScheduleWindow.h"
 
 #include "base/FileAccess.h"
+#include "files/ScheduleSpreadsheet.h"
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
@@ -191,9 +192,15 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     copyButton->setToolTip(tr("Copies the schedule as tab-separated text (Ctrl+C)."));
     auto* exportButton = new QPushButton(tr("&Export CSV\u2026"), this);
     exportButton->setObjectName(QStringLiteral("ScheduleExportCsv"));
+    auto* spreadsheetButton = new QPushButton(tr("Export &Spreadsheet\u2026"), this);
+    spreadsheetButton->setObjectName(QStringLiteral("ScheduleExportSpreadsheet"));
+    spreadsheetButton->setToolTip(
+        tr("Writes the runs and the bill of materials as an .xlsx workbook, each figure a "
+           "number."));
     auto* closeButton = new QPushButton(tr("Close"), this);
     buttons->addWidget(copyButton);
     buttons->addWidget(exportButton);
+    buttons->addWidget(spreadsheetButton);
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
     layout->addLayout(buttons);
@@ -201,6 +208,8 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
             [this] { Guarded(m_prompter, this, [this] { copy(); }); });
     connect(exportButton, &QPushButton::clicked, this,
             [this] { Guarded(m_prompter, this, [this] { exportCsv(); }); });
+    connect(spreadsheetButton, &QPushButton::clicked, this,
+            [this] { Guarded(m_prompter, this, [this] { exportSpreadsheet(); }); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
 
     auto* copyAction = new QAction(tr("Copy"), this);
@@ -406,7 +415,24 @@ bool CableScheduleWindow::exportCsv() {
     if (path.isEmpty()) {
         return false;
     }
-    WriteFileReplacing(PathFromUtf8(path.toStdString()), ScheduleCsv(m_schedule));
+    WriteFileReplacing(PathFromUtf8(path.toStdString()), ScheduleCsvFile(m_schedule));
+    return true;
+}
+
+bool CableScheduleWindow::exportSpreadsheet() {
+    FileRequest request;
+    if (m_exportRequest) {
+        request = m_exportRequest();
+    }
+    request.save = true;
+    request.title = tr("Export Cable Schedule as Spreadsheet");
+    request.filters = {tr("Excel Workbooks (*.xlsx)"), tr("all Files (*)")};
+    request.defaultSuffix = QStringLiteral("xlsx");
+    const QString path = m_prompter.chooseFile(this, request);
+    if (path.isEmpty()) {
+        return false;
+    }
+    WriteScheduleSpreadsheet(m_schedule, PathFromUtf8(path.toStdString()));
     return true;
 }
 

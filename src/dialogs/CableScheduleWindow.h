@@ -74,6 +74,9 @@ public:
     // "Export CSV…": the same as comma-separated values, to a file chosen in the save
     // dialog. False when the dialog was cancelled.
     bool exportCsv();
+    // "Export Spreadsheet…": the runs and the bill of materials as an .xlsx workbook
+    // (WriteScheduleSpreadsheet). False when the dialog was cancelled.
+    bool exportSpreadsheet();
 
     enum Table { Runs = 0, Speakers = 1, Materials = 2 };
     QTableWidget* table(Table which) const { return m_tables[std::size_t(which)]; }

@@ -21,12 +21,15 @@ ConditionsDialog::ConditionsDialog(Prompter& prompter, QWidget* parent)
     setWindowTitle(tr("Worst-Case Conditions"));
 
     auto* layout = new QVBoxLayout(this);
+    // The figures in the user's notation, as the fields show theirs.
+    const Conditions check;
     auto* intro =
         new QLabel(tr("The cable schedule and the report work out the exact figures under "
-                      "these conditions. The specified check always runs at 40.0 V and "
-                      "20 \u00B0"
-                      "C."),
+                      "these conditions. The specified check always runs at %1 and %2.")
+                       .arg(ToQString(SupplyText(check.supplyVoltage, DecimalSeparator())),
+                            ToQString(TemperatureText(check.temperature, DecimalSeparator()))),
                    this);
+    intro->setObjectName(QStringLiteral("ConditionsIntro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -66,6 +69,15 @@ void ConditionsDialog::setConditions(const Conditions& conditions) {
     m_conditions = conditions;
     m_supply->setText(Fixed(conditions.supplyVoltage, kSupplyDecimals));
     m_temperature->setText(Fixed(conditions.temperature, kTemperatureDecimals));
+    // Typing replaces a value rather than running on from it ("40.0036").
+    m_supply->selectAll();
+    m_temperature->selectAll();
+}
+
+void ConditionsDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_supply->setFocus(Qt::OtherFocusReason);
+    m_supply->selectAll();
 }
 
 void ConditionsDialog::showDefaults() {

@@ -35,6 +35,10 @@ public:
     // "Defaults": 40.0 V and 20 °C in the fields.
     void showDefaults();
 
+protected:
+    // Opens with the voltage in focus and its text selected, so typing replaces it.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // The field's value at its resolution, or nothing after a box that says why.
     std::optional<double> fieldValue(QLineEdit* field, const QString& what, double minimum,

@@ -54,7 +54,10 @@ public:
 // integer lies outside the 32-bit range, or naming the condition when the worst-case
 // conditions lie outside their bounds: such a file could not be read back. Conditions
 // that are the defaults (at the file's resolution) are not written, so such a model
-// gives the file of the original layout.
+// gives the file of the original layout. A scaled field whose integer would not give its
+// value back (a catalogue cable's 0.018525 Ω·mm²/m as 185) keeps its integer as its text
+// and carries the value in full in the attribute "exakt", so that the file loads back
+// with every figure unchanged, bit for bit.
 std::string ProjectFileText(const Z9KModel& model);
 
 // Writes the model to `path`. The text goes to a temporary file beside the target,
@@ -66,7 +69,8 @@ void SaveProjectFile(const Z9KModel& model, const std::filesystem::path& path);
 // Which elements the reader takes. All: every element this program knows. Original: only
 // those of the file's original layout, as a program that does not know the worst-case
 // conditions reads the file; their elements in "PARAMETER" are passed over like any
-// other unknown element there, and the model's conditions are left alone.
+// other unknown element there, and the model's conditions are left alone; the full values
+// beside the integers (the attribute "exakt") are passed over too.
 enum class ReadRules { All, Original };
 
 // Reads a project file into the model, which the caller has reset (ClearScreen). Returns

@@ -61,6 +61,20 @@ inline double ScaledInteger(const ScaledField& field, double value) {
     return RoundHalfEven(value * field.factor);
 }
 
+// The attribute that carries a scaled field's value in full where the integer alone would
+// not give it back: `<spezifisch exakt="0.018525">185</spezifisch>`. The element's text
+// stays the integer of the original layout, so a reader that does not know the attribute
+// reads the file as before; ours takes the attribute when it rounds to that integer.
+// The cells' and slots' fields carry it; the conditions are kept at the file's resolution
+// (the conditions dialog rounds them so) and never need it.
+inline constexpr const char* kExactAttribute = "exakt";
+
+// Whether the integer of the field gives the value back unchanged when read: then the
+// file needs no attribute for it.
+inline bool IntegerKeepsValue(const ScaledField& field, double value) {
+    return ScaledInteger(field, value) / field.factor == value;
+}
+
 // A scaled field and the member of the record it holds.
 template <class Record> struct RecordField {
     const ScaledField& field;

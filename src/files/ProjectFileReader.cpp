@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -294,13 +296,37 @@ private:
         }
         record.typ = *typ;
         for (const RecordField<Record>& f : fields) {
-            const std::optional<std::int32_t> value = Number(entry, f.field.element, place);
-            if (!value) {
+            const pugi::xml_node element = Take(entry, f.field.element, place);
+            if (!element) {
                 return false;
             }
-            record.*f.member = *value / f.field.factor;
+            record.*f.member = ScaledValue(element, f.field, Integer(element, place));
         }
         return true;
+    }
+
+    // The value of a scaled field: the integer divided by the factor, or the value in
+    // full from the attribute beside it. The attribute counts only where it is a finite
+    // number that rounds to the element's integer: a file whose integer was changed by a
+    // program that does not know the attribute reads as that program wrote it.
+    double ScaledValue(const pugi::xml_node& element, const ScaledField& field,
+                       std::int32_t integer) const {
+        const double plain = integer / field.factor;
+        if (m_rules != ReadRules::All) {
+            return plain;
+        }
+        const pugi::xml_attribute exact = element.attribute(kExactAttribute);
+        if (!exact) {
+            return plain;
+        }
+        const std::string_view text = exact.value();
+        double value = 0.0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+            ScaledInteger(field, value) != double(integer)) {
+            return plain;
+        }
+        return value;
     }
 
     // The first child element with exactly this name, case included. Only elements

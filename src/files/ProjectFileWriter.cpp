@@ -97,8 +97,32 @@ public:
         Element(depth, name, std::string_view(buf, std::size_t(end - buf)), false);
     }
 
-    void Scaled(int depth, const ScaledField& field, double value, const std::string& owner) {
+    // The integer alone: for values kept at the file's resolution (the conditions).
+    void ScaledAtResolution(int depth, const ScaledField& field, double value,
+                            const std::string& owner) {
         Integer(depth, field.element, ScaleChecked(field, value, owner));
+    }
+
+    // The integer of the original layout; where it does not give the value back, the
+    // value in full beside it, in an attribute older readers pass over.
+    void Scaled(int depth, const ScaledField& field, double value, const std::string& owner) {
+        const std::int64_t integer = ScaleChecked(field, value, owner);
+        if (IntegerKeepsValue(field, value)) {
+            Integer(depth, field.element, integer);
+            return;
+        }
+        Indent(depth);
+        m_out += '<';
+        m_out += field.element;
+        m_out += ' ';
+        m_out += kExactAttribute;
+        m_out += "=\"";
+        m_out += ShortestText(value);
+        m_out += "\">";
+        m_out += std::to_string(integer);
+        m_out += "</";
+        m_out += field.element;
+        m_out += ">\r\n";
     }
 
     void Text(int depth, std::string_view name, std::string_view text) {
@@ -194,8 +218,8 @@ void WriteConditions(DocumentWriter& w, const Conditions& conditions,
     for (const RecordField<Conditions>& f : kConditionFields) {
         if (ScaledInteger(f.field, conditions.*f.member) !=
             ScaledInteger(f.field, defaults.*f.member)) {
-            w.Scaled(2, f.field, conditions.*f.member,
-                     Translate("z9k::ProjectFile", "the worst-case conditions"));
+            w.ScaledAtResolution(2, f.field, conditions.*f.member,
+                                 Translate("z9k::ProjectFile", "the worst-case conditions"));
         }
     }
 }

@@ -46,4 +46,8 @@ std::string ScheduleCsv(const CableSchedule& s) {
     return out;
 }
 
+std::string ScheduleCsvFile(const CableSchedule& s) {
+    return "\xEF\xBB\xBF" + ScheduleCsv(s);
+}
+
 } // namespace z9k

@@ -17,4 +17,8 @@ std::string CsvText(const TextTable& table);
 // the decimal point, whatever the window shows.
 std::string ScheduleCsv(const CableSchedule& schedule);
 
+// The file "Export CSV…" writes: ScheduleCsv after a UTF-8 byte-order mark, by which a
+// spreadsheet program on Windows knows the encoding ("mm²", not "mmÂ²").
+std::string ScheduleCsvFile(const CableSchedule& schedule);
+
 } // namespace z9k

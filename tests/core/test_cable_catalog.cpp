@@ -421,13 +421,13 @@ TEST(CableNaming, RunsKeepTheirNamesThroughAProjectFile) {
     }
     EXPECT_EQ(CableTypeNameOfRun(catalog, loaded.cell(customCell)), "custom");
 
-    // The file did change the values: class 2, 1.5 mm^2 has 0.01815 ohm * mm^2 / m, which
-    // comes back as 0.0182. The name still holds.
+    // The file keeps the values whole: class 2, 1.5 mm^2 has 0.01815 ohm * mm^2 / m, which
+    // the file's integer alone would give back as 0.0182. The name holds either way.
     const int class2 =
         int(std::find(types.begin(), types.end(), catalog.Find("IEC 60228 class 2, 1.5 mm\u00b2")) -
             types.begin());
     EXPECT_NEAR(model.cell(class2).spezifisch, 0.01815, 1e-15);
-    EXPECT_EQ(loaded.cell(class2).spezifisch, 0.0182);
+    EXPECT_EQ(loaded.cell(class2).spezifisch, 0.01815);
 }
 
 } // namespace

@@ -23,7 +23,10 @@ protected:
     void SetUp() override {
         TForm1::Options options;
         options.splash = false;
-        options.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        options.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        };
         form = CreateWindows(prompter, options);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));

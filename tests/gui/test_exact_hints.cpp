@@ -29,6 +29,11 @@ protected:
         return QString::fromStdString(
             FormatFixed(value, 3, QLocale().decimalPoint().toStdString()));
     }
+    // Every hint's first line: the conditions its exact figures hold for.
+    static QString conditions() {
+        const QString sep = QLocale().decimalPoint();
+        return "Exact figures at 40" + sep + "0 V and 20 \u00B0C, as the check runs:\n";
+    }
 
     // No visible marker covers another visible control of the window, and each lies
     // inside it.
@@ -70,7 +75,7 @@ TEST_F(ExactInWindow, HintsOnRoutedCellsAndVoltageLabels) {
                 continue;
             }
             const ExactCell& cell = exact.cells[std::size_t(i)];
-            EXPECT_EQ(hint, "Exact current: " + number(cell.current) +
+            EXPECT_EQ(hint, conditions() + "Exact current: " + number(cell.current) +
                                 " A\nVoltage drop: " + number(cell.drop) + " V")
                 << CellName(i);
         }
@@ -79,10 +84,10 @@ TEST_F(ExactInWindow, HintsOnRoutedCellsAndVoltageLabels) {
         EXPECT_DOUBLE_EQ(exact.cells[std::size_t(CellIndex(2, 5))].current, exact.slots[2].current);
         const QString sep = QLocale().decimalPoint();
         EXPECT_EQ(form->slotView(0).label_Uin->toolTip(),
-                  "Exact: " + number(exact.slots[0].voltage) + " V, " +
+                  conditions() + "Exact: " + number(exact.slots[0].voltage) + " V, " +
                       number(exact.slots[0].voltage - 32.0) + " V above 32" + sep + "0 V");
         EXPECT_EQ(form->slotView(2).label_Uin->toolTip(),
-                  "Exact: " + number(exact.slots[2].voltage) + " V, " +
+                  conditions() + "Exact: " + number(exact.slots[2].voltage) + " V, " +
                       number(32.0 - exact.slots[2].voltage) + " V below 32" + sep + "0 V");
         // The verdicts agree: no marker; the specified hint of I(max) stays.
         EXPECT_FALSE(marker("ExactMarkerImax")->isVisible());
@@ -100,7 +105,7 @@ TEST_F(ExactInWindow, MarkerBesideAVoltageThatIsExactlyBelowTheLimit) {
     EXPECT_EQ(TextColour(uin), QColor(Qt::black)); // the eight passes' verdict stays shown
     QLabel* m = marker("ExactMarkerUin3");
     ASSERT_TRUE(m->isVisible());
-    EXPECT_EQ(m->toolTip(), "Exact: 31.917 V, 0.083 V below 32.0 V");
+    EXPECT_EQ(m->toolTip(), conditions() + "Exact: 31.917 V, 0.083 V below 32.0 V");
     EXPECT_EQ(m->toolTip(), uin->toolTip());
     // Beside the label: to its right, on its line.
     EXPECT_GT(m->geometry().left(), uin->geometry().right());
@@ -119,8 +124,25 @@ TEST_F(ExactInWindow, MarkerBesideICurrentAboveTheLimitExactly) {
     ASSERT_FALSE(exact.imaxOk);
     QLabel* m = marker("ExactMarkerImax");
     ASSERT_TRUE(m->isVisible());
-    EXPECT_EQ(m->toolTip(), "Exact: I(max) = " + number(exact.imax) + " A, above 4.0 A");
+    EXPECT_EQ(m->toolTip(),
+              conditions() + "Exact: I(max) = " + number(exact.imax) + " A, above 4.0 A");
     expectMarkersCoverNothing();
+}
+
+// The project's worst-case conditions do not change the window's exact figures, which are
+// the check's own: the hints say at which conditions, and give those figures.
+TEST_F(ExactInWindow, HintsNameTheCheckConditionsAlsoWithOtherWorstCaseConditions) {
+    Z9KModel network = ExampleBlackButExactlyLow();
+    network.WorstCase = Conditions{36.0, 60.0};
+    check(network);
+    const QString uin = form->slotView(3).label_Uin->toolTip();
+    EXPECT_TRUE(uin.startsWith("Exact figures at 40.0 V and 20 \u00B0C, as the check runs:\n"))
+        << uin.toStdString();
+    EXPECT_TRUE(uin.endsWith("Exact: 31.917 V, 0.083 V below 32.0 V")) << uin.toStdString();
+    const QString cell = form->cellView(0).ICON->toolTip();
+    EXPECT_EQ(cell.section(QLatin1Char('\n'), 0, 0),
+              "Exact figures at 40.0 V and 20 \u00B0C, as the check runs:");
+    EXPECT_EQ(cell.count(QLatin1Char('\n')), 2);
 }
 
 TEST_F(ExactInWindow, EverythingHidesWithTheResults) {

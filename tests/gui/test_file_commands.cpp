@@ -7,10 +7,13 @@
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QUndoStack>
+#include <QWindow>
 #include <QtEndian>
 
 #include <csignal>
@@ -67,7 +70,7 @@ TEST_F(FileCommandsTest, FirstSaveProposesTheDatedNameInTheDocumentsFolder) {
     EXPECT_EQ(r.defaultSuffix, "z9k");
     // Cancelled: nothing changed.
     EXPECT_TRUE(form->model().ProjektDatei.empty());
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
 }
 
 TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameNetworkAndCaption) {
@@ -77,7 +80,7 @@ TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameNetworkAndCaption) {
     save(hall);
     ASSERT_TRUE(QFile::exists(hall));
     EXPECT_EQ(form->model().ProjektDatei, hall.toStdString());
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_EQ(form->caption(), "Z9K System Check   [ hall.z9k ]");
     EXPECT_TRUE(read(hall).startsWith("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"));
 
     // The next save proposes that file.
@@ -108,12 +111,136 @@ TEST_F(FileCommandsTest, SaveThenLoadGivesTheSameNetworkAndCaption) {
     EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
     EXPECT_EQ(form->model().ProfilPegel, -6.0);
     EXPECT_EQ(form->cellView(23).label_laenge->text(), "200 m");
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_EQ(form->caption(), "Z9K System Check   [ hall.z9k ]");
     // The loaded network checks as the saved one did.
     Z9KModel expected = saved;
     runCheck();
     EXPECT_EQ(control<QLabel>("Label1")->text().toStdString(),
               ImaxText(RunSystemCheck(expected).imax, "."));
+}
+
+// The title bar as the window system gets it: the caption with Qt's mark of unsaved
+// changes worked in.
+QString ShownCaption(QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->title() : QStringLiteral("<none>");
+}
+
+// The title bar marks unsaved changes with a "*" after the caption and shows every
+// specified caption exactly while nothing is unsaved; a "[*]" in a file's name is shown as
+// it is.
+TEST_F(FileCommandsTest, TitleBarMarksUnsavedChangesOnly) {
+    const auto expectTitle = [this](const char* caption, bool unsaved) {
+        EXPECT_EQ(form->caption(), QString::fromUtf8(caption));
+        EXPECT_EQ(form->isWindowModified(), unsaved);
+        EXPECT_EQ(ShownCaption(*form), QString::fromUtf8(caption) + (unsaved ? "*" : ""));
+    };
+    {
+        SCOPED_TRACE("start");
+        expectTitle("Z9K System Check", false);
+    }
+    {
+        SCOPED_TRACE("an edit");
+        QTest::mouseClick(control("RadioButton2"), Qt::LeftButton, {}, QPoint(5, 8));
+        expectTitle("Z9K System Check", true);
+    }
+    {
+        SCOPED_TRACE("saved");
+        save(path("hall.z9k"));
+        expectTitle("Z9K System Check   [ hall.z9k ]", false);
+    }
+    {
+        SCOPED_TRACE("an edit after the save, and its undo");
+        QTest::mouseClick(control("RadioButton1"), Qt::LeftButton, {}, QPoint(5, 8));
+        expectTitle("Z9K System Check   [ hall.z9k ]", true);
+        form->undoStack().undo();
+        expectTitle("Z9K System Check   [ hall.z9k ]", false);
+    }
+    {
+        SCOPED_TRACE("Delete all Settings");
+        prompter.answers.push_back(true);
+        click("Button5");
+        expectTitle("Z9K System Check ", true);
+    }
+    {
+        SCOPED_TRACE("loaded");
+        load(path("hall.z9k"));
+        expectTitle("Z9K System Check   [ hall.z9k ]", false);
+    }
+    {
+        SCOPED_TRACE("a name with the mark's own characters");
+        save(path("odd[*]name.z9k"));
+        expectTitle("Z9K System Check   [ odd[*]name.z9k ]", false);
+        QTest::mouseClick(control("RadioButton1"), Qt::LeftButton, {}, QPoint(5, 8));
+        expectTitle("Z9K System Check   [ odd[*]name.z9k ]", true);
+    }
+}
+
+// File -> Save writes to the current file without a question once there is one; File ->
+// Save As… and the specified "Save" button always ask. A network that no longer is its
+// file's (after "Delete all Settings", or a load that stopped) is never written over it
+// unasked.
+TEST_F(FileCommandsTest, FileSaveWritesToTheCurrentFileAndSaveAsAsks) {
+    const auto trigger = [this](const char* name) {
+        QAction* action = form->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(action, nullptr) << name;
+        action->trigger();
+    };
+    const QString hall = path("hall.z9k");
+    // No file yet: Save asks as Save As does.
+    prompter.files.push_back(hall);
+    trigger("actionSave");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::File);
+    EXPECT_EQ(form->currentFile(), hall);
+
+    // Now it writes there at once.
+    form->model().cell(2, 2).typ = 0; // any change of the network
+    form->model().cell(2, 2).laenge = 12.5;
+    trigger("actionSave");
+    EXPECT_EQ(prompter.shown.size(), 1u) << prompter.log().back();
+    Z9KModel written;
+    ASSERT_TRUE(LoadProjectFile(written, PathFromUtf8(hall.toStdString())));
+    EXPECT_EQ(written.cell(2, 2).laenge, 12.5);
+    EXPECT_FALSE(form->hasUnsavedChanges());
+
+    // Save As… and the button ask, proposing the file.
+    for (const char* how : {"actionSaveAs", "Button2"}) {
+        SCOPED_TRACE(how);
+        prompter.files.push_back(QString());
+        if (std::string(how) == "Button2") {
+            click(how);
+        } else {
+            trigger(how);
+        }
+        ASSERT_EQ(prompter.shown.back().kind, Shown::File);
+        EXPECT_EQ(lastRequest().proposedName, hall);
+        prompter.shown.clear();
+    }
+
+    // After "Delete all Settings" the network is not that file's: Save asks.
+    prompter.answers.push_back(true);
+    click("Button5");
+    prompter.shown.clear();
+    prompter.files.push_back(QString());
+    trigger("actionSave");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::File);
+    // Undone, the file is the current one again.
+    form->undoStack().undo();
+    EXPECT_EQ(form->currentFile(), hall);
+
+    // A load that stops half-way keeps the caption, but Save asks instead of writing the
+    // half-read network over the file that names it.
+    const QByteArray before = read(hall);
+    write(path("broken.z9k"), "<?xml version=\"1.0\"?><XML><PARAMETER/><LEITUNG/></XML>");
+    load(path("broken.z9k"));
+    EXPECT_EQ(form->caption(), "Z9K System Check   [ hall.z9k ]");
+    prompter.shown.clear();
+    prompter.files.push_back(QString());
+    trigger("actionSave");
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].kind, Shown::File);
+    EXPECT_EQ(read(hall), before);
 }
 
 TEST_F(FileCommandsTest, LoadAnsweredNoOrCancelledChangesNothing) {
@@ -193,7 +320,7 @@ TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {
           "<laenge>12600</laenge><querschnitt>750</querschnitt><spezifisch>178</spezifisch>"
           "</DATEN></LEITUNG></XML>");
     load(partial);
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
     EXPECT_EQ(form->model().ProjektDatei, partial.toStdString());
     EXPECT_EQ(form->cellView(9).label_laenge->text(), "13 m");
     EXPECT_TRUE(form->cellView(9).label_laenge->isVisible());
@@ -208,7 +335,7 @@ TEST_F(FileCommandsTest, IncompleteAndBrokenFilesLeaveTheCaption) {
         << prompter.shown.back().text.toStdString();
     EXPECT_EQ(form->model().ProjektDatei, broken.toStdString());
     EXPECT_EQ(form->model().LeitungsNetz[9].typ, 2);
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
 }
 
 // The file named on the command line: opened as "Load" opens it, without its question and
@@ -242,7 +369,7 @@ TEST_F(FileCommandsTest, OpenByNameLoadsAsLoadDoes) {
     EXPECT_TRUE(control<QRadioButton>("RadioButton2")->isChecked());
     EXPECT_EQ(form->cellView(23).label_laenge->text(), "200 m");
     EXPECT_EQ(form->slotView(2).label_typ->text(), "Test speaker");
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_EQ(form->caption(), "Z9K System Check   [ hall.z9k ]");
     EXPECT_FALSE(control("Label1")->isVisible());
     // The name is kept whole, so that "Save" proposes this very file.
     EXPECT_EQ(form->model().ProjektDatei, path("hall.z9k").toStdString());
@@ -287,7 +414,7 @@ TEST_F(FileCommandsTest, OpenByNameOfAFileThatCannotBeReadLeavesTheStartNetwork)
         EXPECT_TRUE(control<QRadioButton>("RadioButton3")->isChecked());
         EXPECT_EQ(form->cellView(CellIndex(1, 4)).label_laenge->text().toStdString(),
                   LengthLabelText(start.cell(1, 4).laenge));
-        EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+        EXPECT_EQ(form->caption(), "Z9K System Check");
     }
 }
 
@@ -303,8 +430,8 @@ TEST_F(FileCommandsTest, StartFileOpensWhenTheWindowShows) {
     started->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(started.get()));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return started->windowTitle() == "Z9K System Check   [ hall.z9k ]"; }, 5000))
-        << started->windowTitle().toStdString();
+        [&] { return started->caption() == "Z9K System Check   [ hall.z9k ]"; }, 5000))
+        << started->caption().toStdString();
     EXPECT_EQ(started->model().LeitungsNetz, hall.LeitungsNetz);
     EXPECT_TRUE(prompter.shown.empty()) << prompter.log().front();
     started->pendingUpdate().F_Update = true; // close without the exit question
@@ -332,13 +459,13 @@ TEST_F(FileCommandsTest, SaveRefusesAValueTheFileCannotHoldAndKeepsTheOldFile) {
     EXPECT_TRUE(message.contains("row 1") && message.contains("column 4")) << message.toStdString();
     EXPECT_TRUE(message.contains("laenge")) << message.toStdString();
     EXPECT_EQ(read(hall), "old content");
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
 }
 
 TEST_F(FileCommandsTest, FailedWriteIsReported) {
     save(path("no-such-folder/hall.z9k"));
     ASSERT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
     EXPECT_FALSE(QFile::exists(path("no-such-folder")));
 }
 
@@ -462,7 +589,7 @@ TEST_F(FileCommandsTest, FailedWritesKeepTheOldFiles) {
     EXPECT_EQ(read(picture), "old picture");
     EXPECT_EQ(read(project), "old project");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary files left
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,11 +62,15 @@ public:
 
     // Every visible text of a window and of its controls (hidden controls show nothing).
     void window(const std::string& name, QWidget* window) {
-        add(name + " title", window->windowTitle());
+        // "[*]" is where Qt puts its mark of unsaved changes, not a text.
+        add(name + " title", QString(window->windowTitle()).remove(QStringLiteral("[*]")));
         int n = 0;
         for (QWidget* w : window->findChildren<QWidget*>()) {
+            // Scroll bars come and go with a window's width, which its language sets; they
+            // hold no text and are not counted, so both languages number the same controls.
             if (w->window() != window || !w->isVisibleTo(window) ||
-                qobject_cast<QMenu*>(w) != nullptr) {
+                qobject_cast<QMenu*>(w) != nullptr || qobject_cast<QScrollBar*>(w) != nullptr ||
+                w->objectName().startsWith(QStringLiteral("qt_scrollarea_"))) {
                 continue;
             }
             const std::string where = name + " " + std::string(w->metaObject()->className()) + " " +
@@ -134,7 +139,7 @@ std::vector<SeenText> ProgramTexts() {
     TForm1::Options options;
     options.manualFolders = {folder.filePath(QStringLiteral("no manual"))};
     options.splash = false;
-    options.openUrl = [](const QUrl&) {};
+    options.openUrl = [](const QUrl&) { return true; };
     options.internetConnected = [](std::uint32_t&) { return false; };
     options.beep = [] {};
     auto form = CreateWindows(prompter, options);

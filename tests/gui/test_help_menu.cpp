@@ -43,7 +43,10 @@ protected:
     void open(QStringList manualFolders = {}) {
         TForm1::Options options;
         options.splash = false;
-        options.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        options.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return browserStarts;
+        };
         options.manualFolders = std::move(manualFolders);
         form = CreateWindows(prompter, options);
     }
@@ -61,6 +64,7 @@ protected:
 
     ScriptedPrompter prompter;
     std::vector<QUrl> opened;
+    bool browserStarts = true; // what the system answers to opening a page
     std::unique_ptr<TForm1> form;
 };
 
@@ -204,6 +208,31 @@ TEST_F(HelpMenuTest, UserManualTakesTheFirstFolderThatHasTheLanguageAndSaysWhenN
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Error!"));
     EXPECT_TRUE(prompter.shown[0].text.contains(QDir::toNativeSeparators(missing)))
         << prompter.shown[0].text.toStdString();
+}
+
+// When no browser starts for the manual, the window says so and names the page to open.
+TEST_F(HelpMenuTest, UserManualSaysWhereTheManualIsWhenNoBrowserStarts) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    MakeManual(root.path(), {"en"});
+    const QString page = QDir(root.path()).filePath(QStringLiteral("en/index.html"));
+    browserStarts = false;
+    open({root.path()});
+    trigger("actionUserManual");
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(page));
+    ASSERT_EQ(prompter.log(),
+              (std::vector<std::string>{
+                  "warning|User Manual|No browser could be started to show the user manual. "
+                  "Open this file in a browser: \"" +
+                  QDir::toNativeSeparators(page).toStdString() + "\""}));
+
+    // A browser that starts: nothing to say.
+    browserStarts = true;
+    prompter.shown.clear();
+    trigger("actionUserManual");
+    EXPECT_EQ(opened.size(), 2U);
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST(UserManualFolders, InstalledBesideTheProgramFirstThenTheBuildTree) {

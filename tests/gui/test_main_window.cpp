@@ -18,7 +18,7 @@ bool ShowsTile(const TForm1& form, int cell, int kind) {
 }
 
 TEST_F(MainWindowTest, StartState) {
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
     // The client area keeps its size; the menu bar lies above it.
     EXPECT_EQ(form->clientArea()->size(), QSize(714, 661));
     EXPECT_EQ(form->clientArea()->pos(), QPoint(0, form->menuBar()->height()));
@@ -327,7 +327,7 @@ TEST_F(MainWindowTest, DeleteAllSettings) {
     EXPECT_EQ(prompter.log().back(), "question|Question|Do you want to delete all data?");
     EXPECT_EQ(form->model().cell(1, 1).typ, 4);
     EXPECT_TRUE(control("Label1")->isVisible());
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
 
     // Yes: the start state, Sinus, the caption with a trailing blank; the project file stays.
     form->model().ProjektDatei = "/tmp/hall.z9k";
@@ -337,7 +337,7 @@ TEST_F(MainWindowTest, DeleteAllSettings) {
     form->ShowCell(20);
     prompter.saveAnswers = {DiscardAnswer::Yes}; // the content type is a change not saved
     click("Button5");
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check ");
+    EXPECT_EQ(form->caption(), "Z9K System Check ");
     EXPECT_EQ(form->model().ProjektDatei, "/tmp/hall.z9k");
     EXPECT_TRUE(control<QRadioButton>("RadioButton3")->isChecked());
     EXPECT_EQ(form->model().ProfilPegel, 0.0);
@@ -367,10 +367,10 @@ TEST_F(MainWindowTest, EveryWindowAndBoxHasExactlyItsCaption) {
         EXPECT_TRUE(window->isWindow());
         EXPECT_EQ(window->windowTitle(), QString::fromLatin1(caption));
     }
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check");
+    EXPECT_EQ(form->caption(), "Z9K System Check");
     prompter.answers.push_back(true);
     click("Button5");
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check ");
+    EXPECT_EQ(form->caption(), "Z9K System Check ");
 
     // The real boxes carry the titles they are given.
     DialogPrompter boxes;

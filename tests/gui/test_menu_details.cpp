@@ -54,8 +54,9 @@ TEST_F(MenuTest, MenusHoldTheirCommandsInOrder) {
     const Menu menus[] = {
         {"menuFile",
          "&File",
-         {"&Open\u2026", "Open &Recent", "&Save", "", "&Export Report as PDF\u2026",
-          "&Print Report\u2026", "Screenshot to &File\u2026", "", "&Quit"}},
+         {"&Open\u2026", "Open &Recent", "&Save", "Save &As\u2026", "",
+          "&Export Report as PDF\u2026", "&Print Report\u2026", "Screenshot to &File\u2026", "",
+          "&Quit"}},
         {"menuEdit", "&Edit", {"Undo", "Redo"}},
         {"menuCheck", "&Check", {"&Start Z9K System Check", "System &Details\u2026"}},
         {"menuPlan",
@@ -92,6 +93,7 @@ TEST_F(MenuTest, ShortcutsAreSet) {
     const Case cases[] = {
         {"actionOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"actionSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"actionSaveAs", QKeySequence(QKeySequence::SaveAs)},
         {"actionScreenshot", QKeySequence()},
         {"actionQuit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"actionStartCheck", QKeySequence(Qt::Key_F5)},
@@ -139,13 +141,22 @@ TEST_F(MenuTest, EveryItemRunsTheHandlerOfItsButton) {
          [&] {
              EXPECT_EQ(form->model().cell(2, 5).laenge, 100.0);
              EXPECT_EQ(form->slotView(2).label_typ->text(), "Telvar 10");
-             EXPECT_TRUE(form->windowTitle().contains("saved.z9k"));
+             EXPECT_TRUE(form->caption().contains("saved.z9k"));
          }},
-        {"actionSave", [&] { prompter.files.push_back(path("copy.z9k")); },
+        // Save As… runs the "Save" button's handler: its dialog.
+        {"actionSaveAs", [&] { prompter.files.push_back(path("copy.z9k")); },
          [&] {
              Z9KModel copy;
              ASSERT_TRUE(LoadProjectFile(copy, PathFromUtf8(path("copy.z9k").toStdString())));
              EXPECT_EQ(copy.cell(2, 5).laenge, 100.0);
+         }},
+        // Save writes to that file, now the current one, without a dialog.
+        // (A length of a cell off every path: the check below stays as it is.)
+        {"actionSave", [&] { form->model().cell(5, 0).laenge = 7.0; },
+         [&] {
+             Z9KModel copy;
+             ASSERT_TRUE(LoadProjectFile(copy, PathFromUtf8(path("copy.z9k").toStdString())));
+             EXPECT_EQ(copy.cell(5, 0).laenge, 7.0);
          }},
         {"actionScreenshot", [&] { prompter.files.push_back(path("shot.png")); },
          [&] { EXPECT_EQ(QImage(path("shot.png")).size(), QSize(kClientWidth, kClientHeight)); }},

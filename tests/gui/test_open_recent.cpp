@@ -108,7 +108,7 @@ TEST_F(OpenRecentTest, ChosenFileLoadsAsLoadDoes) {
                                        "This will delete the current data!|The network has "
                                        "changes that are not saved."});
     EXPECT_EQ(form->model().LeitungsNetz, ExampleBranchNetwork().LeitungsNetz);
-    EXPECT_EQ(form->windowTitle(), "Z9K System Check   [ hall.z9k ]");
+    EXPECT_EQ(form->caption(), "Z9K System Check   [ hall.z9k ]");
     EXPECT_FALSE(form->hasUnsavedChanges());
 
     // Answered No: nothing happens.

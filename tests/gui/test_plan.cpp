@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -307,6 +308,41 @@ TEST_F(PlanTest, CopyAndExportCsvWriteTheScheduleAndTheBillOfMaterials) {
     EXPECT_FALSE(w.exportCsv());
 }
 
+// The CSV file begins with a UTF-8 byte-order mark, so a spreadsheet program on Windows
+// reads "mm²"; "Export Spreadsheet…" beside it writes an .xlsx workbook (a zip: "PK"), and
+// a failed write goes to the error report.
+TEST_F(PlanTest, CsvHasTheByteOrderMarkAndTheSpreadsheetIsWrittenBesideIt) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    TempDir out;
+    const auto bytes = [](const std::filesystem::path& file) {
+        QFile f(QString::fromStdString(file.string()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    prompter.files.push_back(QString::fromStdString((out.path() / "cables.csv").string()));
+    click("ScheduleExportCsv");
+    const QByteArray csv = bytes(out.path() / "cables.csv");
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBF\"Exact figures")) << csv.left(20).toStdString();
+    EXPECT_TRUE(csv.contains("Cross section (mm\xC2\xB2)"));
+
+    QPushButton* button = control<QPushButton>("ScheduleExportSpreadsheet");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Export &Spreadsheet\u2026"));
+    prompter.files.push_back(QString::fromStdString((out.path() / "cables.xlsx").string()));
+    click("ScheduleExportSpreadsheet");
+    const FileRequest& request = prompter.shown.back().request;
+    EXPECT_EQ(request.defaultSuffix, "xlsx");
+    EXPECT_EQ(request.title, "Export Cable Schedule as Spreadsheet");
+    EXPECT_TRUE(bytes(out.path() / "cables.xlsx").startsWith("PK\x03\x04"));
+
+    prompter.files.push_back(QString::fromStdString((out.path() / "no" / "c.xlsx").string()));
+    click("ScheduleExportSpreadsheet");
+    EXPECT_EQ(prompter.shown.back().kind, Shown::ErrorReport);
+    EXPECT_TRUE(prompter.shown.back().text.contains("c.xlsx"));
+
+    prompter.files.push_back(QString());
+    EXPECT_FALSE(w.exportSpreadsheet());
+}
+
 // The window lies beside the main window and both fit a screen of 1366 x 768.
 TEST(SchedulePlacement, BesideTheMainWindowNeverOverIt) {
     const QRect screen(0, 0, 1366, 728); // a taskbar of 40 px
@@ -391,6 +427,48 @@ TEST_F(PlanTest, ABrokenCableTypesFileIsReportedAndTheBuiltInTypesStillWork) {
     EXPECT_FALSE(types.save());
     EXPECT_EQ(prompter.shown.back().kind, Shown::Question);
     EXPECT_THROW(ReadCableTypesFile(types.file()), CableTypesFileError);
+}
+
+// The dialog opens with the voltage's text selected, so typing 36 gives 36, not
+// "40.0036"; its text and its fields write numbers alike, with the locale's separator,
+// whatever the program's language.
+TEST_F(PlanTest, ConditionsDialogOpensSelectedWithTheLocalesSeparator) {
+    struct EnglishAtEnd {
+        ~EnglishAtEnd() { UseLanguage(Language::English); }
+    } english;
+    const struct {
+        QLocale::Language locale;
+        Language language;
+        const char* supply;
+        const char* temperature;
+        const char* check; // the specified check's conditions in the dialog's text
+        const char* other; // what the text must not hold
+    } cases[] = {
+        {QLocale::English, Language::English, "40.00", "20.0", "40.0 V", "40,0 V"},
+        {QLocale::German, Language::English, "40,00", "20,0", "40,0 V", "40.0 V"},
+        {QLocale::English, Language::German, "40.00", "20.0", "40.0 V", "40,0 V"},
+        {QLocale::German, Language::German, "40,00", "20,0", "40,0 V", "40.0 V"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QLocale::languageToString(c.locale).toStdString() + " locale, " +
+                     LanguageCode(c.language).toStdString());
+        QLocale::setDefault(QLocale(c.locale));
+        ASSERT_TRUE(UseLanguage(c.language));
+        ConditionsDialog dialog(prompter, form.get());
+        dialog.setConditions(Conditions{});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QLineEdit* supply = dialog.supplyField();
+        EXPECT_EQ(supply->text(), c.supply);
+        EXPECT_EQ(supply->selectedText(), supply->text());
+        EXPECT_EQ(dialog.temperatureField()->text(), c.temperature);
+        const QString intro = dialog.findChild<QLabel*>(QStringLiteral("ConditionsIntro"))->text();
+        EXPECT_TRUE(intro.contains(QString::fromUtf8(c.check))) << intro.toStdString();
+        EXPECT_FALSE(intro.contains(QString::fromUtf8(c.other))) << intro.toStdString();
+        QTest::keyClicks(supply, QStringLiteral("36"));
+        EXPECT_EQ(supply->text(), "36");
+        dialog.close();
+    }
 }
 
 struct BoundCase {

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         TForm1::Options options;
         options.splash = false;
-        options.openUrl = [](const QUrl&) {};
+        options.openUrl = [](const QUrl&) { return true; };
         options.printDialog = [this](QPrinter& printer) {
             ++printDialogs;
             proposed = printer.outputFileName();

@@ -87,10 +87,10 @@ TEST_F(UndoTest, EveryChangeIsOneStep) {
         SCOPED_TRACE(s.undoText);
         const int count = form->undoStack().count();
         const Z9KModel before = form->model();
-        const QString captionBefore = form->windowTitle();
+        const QString captionBefore = form->caption();
         s.change();
         const Z9KModel after = form->model();
-        const QString captionAfter = form->windowTitle();
+        const QString captionAfter = form->caption();
         ASSERT_NE(after, before);
         EXPECT_EQ(form->undoStack().count(), count + 1);
         EXPECT_EQ(action("actionUndo")->text(), s.undoText);
@@ -99,7 +99,7 @@ TEST_F(UndoTest, EveryChangeIsOneStep) {
         prompter.shown.clear(); // an unsettled network's warning is not the point here
         undo();
         EXPECT_EQ(form->model(), before);
-        EXPECT_EQ(form->windowTitle(), captionBefore);
+        EXPECT_EQ(form->caption(), captionBefore);
         EXPECT_FALSE(control("Label1")->isVisible());
         EXPECT_EQ(action("actionRedo")->text(), QString(s.undoText).replace("Undo", "Redo"));
         auto shown = [&](const Z9KModel& m) {
@@ -131,7 +131,7 @@ TEST_F(UndoTest, EveryChangeIsOneStep) {
         prompter.shown.clear();
         redo();
         EXPECT_EQ(form->model(), after);
-        EXPECT_EQ(form->windowTitle(), captionAfter);
+        EXPECT_EQ(form->caption(), captionAfter);
         EXPECT_FALSE(control("Label1")->isVisible());
         shown(after);
         EXPECT_TRUE(prompter.answers.empty());
@@ -301,7 +301,7 @@ TEST_F(UnsavedTest, CancelledOrFailedSaveGoesNowhere) {
             SCOPED_TRACE(std::string(q.name) + " " + file.toStdString());
             change();
             const Z9KModel before = form->model();
-            const QString caption = form->windowTitle();
+            const QString caption = form->caption();
             prompter.shown.clear();
             prompter.saveAnswers.push_back(DiscardAnswer::Save);
             prompter.files.push_back(file);
@@ -312,7 +312,7 @@ TEST_F(UnsavedTest, CancelledOrFailedSaveGoesNowhere) {
             }
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->model().LeitungsNetz, before.LeitungsNetz);
-            EXPECT_EQ(form->windowTitle(), caption);
+            EXPECT_EQ(form->caption(), caption);
             EXPECT_TRUE(form->hasUnsavedChanges());
         }
     }

@@ -264,7 +264,8 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
     ASSERT_FALSE(box.isEmpty()) << "no window titled exactly \"Question\" appeared";
     EXPECT_EQ(TitleBarText(x.display(), box), QStringLiteral("Question"));
 
-    // Yes (the default button): the caption gets its trailing blank, and nothing more.
+    // Yes (the default button): the caption gets its trailing blank, and the title bar the
+    // mark of the change that is not saved, nothing more.
     // Return goes to the box once it has the focus; repeated while the box is still open.
     QString after;
     for (int attempt = 0; attempt < 5 && after.isEmpty(); ++attempt) {
@@ -280,7 +281,7 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
             return title == QStringLiteral("Z9K System Check") ? QString() : title;
         });
     }
-    EXPECT_EQ(after, QStringLiteral("Z9K System Check "));
+    EXPECT_EQ(after, QStringLiteral("Z9K System Check *"));
 
     EXPECT_EQ(program.state(), QProcess::Running) << program.readAllStandardError().toStdString();
     program.kill();

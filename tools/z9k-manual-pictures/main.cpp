@@ -158,7 +158,7 @@ void WritePictures(z9k::gui::Language language, const QLocale& locale, const QDi
     PicturePrompter prompter;
     z9k::gui::TForm1::Options options;
     options.splash = false;
-    options.openUrl = [](const QUrl&) {};
+    options.openUrl = [](const QUrl&) { return true; };
     options.internetConnected = [](std::uint32_t&) { return false; };
     options.startInstaller = [](const z9k::VerifiedFile&) { return std::string(); };
     options.beep = [] {};
