@@ -36,6 +36,7 @@ class SystemDetailsWindow;
 class CableScheduleWindow;
 class CableTypesWindow;
 class SizeCablesWindow;
+class VoltageProfileWindow;
 class ConditionsDialog;
 class TDlg_Update_Fenster;
 
@@ -130,6 +131,9 @@ public:
     void showAbout();
     // The system details window, once it has been opened (null before).
     SystemDetailsWindow* detailsWindow() const { return m_detailsWindow; }
+    // Check -> Voltage Profile: the two charts beside this window, following every change.
+    void showVoltageProfile();
+    VoltageProfileWindow* profileWindow() const { return m_profileWindow; }
     // The Plan menu: the cable schedule beside the window, the worst-case conditions (OK
     // changes them as one undo step) and the user's own cable types.
     void showCableSchedule();
@@ -227,6 +231,7 @@ private:
     ConditionsDialog* m_conditionsDialog = nullptr;
     CableTypesWindow* m_cableTypesWindow = nullptr;
     SizeCablesWindow* m_sizeCablesWindow = nullptr;
+    VoltageProfileWindow* m_profileWindow = nullptr;
     std::set<int> m_sizingLocks;
     PendingUpdate m_update;
     bool m_firstPaint = false;

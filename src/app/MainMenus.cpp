@@ -155,6 +155,9 @@ void CreateMainMenus(TForm1& window, QUndoStack& undoStack, const RunCommand& ru
     addCommand(check, "actionSystemDetails",
                QCoreApplication::translate("MainMenus", "System &Details\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_D), &TForm1::showSystemDetails);
+    addCommand(check, "actionVoltageProfile",
+               QCoreApplication::translate("MainMenus", "Voltage &Profile\u2026"), QKeySequence(),
+               &TForm1::showVoltageProfile);
 
     QMenu* plan = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Plan"));
     plan->setObjectName(QStringLiteral("menuPlan"));

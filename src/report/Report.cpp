@@ -5,6 +5,8 @@
 #include "files/CableSchedule.h"
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
+#include "model/ProfileCharts.h"
+#include "report/ReportCharts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -652,6 +654,24 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
                   BillOfMaterialsTable(schedule, sep));
 }
 
+// The voltage along every path and the load curve, each chart kept on one page; only with
+// the results, as the window shows them.
+void DrawProfileCharts(Pager& pager, const ReportInput& input) {
+    if (!input.results) {
+        return;
+    }
+    const ProfilePictures pictures = DescribeProfilePictures(input.model);
+    for (const Chart& chart : {VoltageProfileChart(pictures, input.decimalSeparator),
+                               LoadCurveChart(pictures, input.decimalSeparator)}) {
+        const QRectF box(0, 0, pager.width(), 0);
+        const double height = PaintChart(nullptr, *pager.device(), box, chart);
+        pager.advance(pager.pt(8));
+        pager.ensure(height);
+        PaintChart(pager.painter(), *pager.device(), box.translated(0, pager.y()), chart);
+        pager.advance(height);
+    }
+}
+
 void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& input, int pageCount,
            int* pagesUsed) {
     Pager pager(device, painter, input, pageCount);
@@ -676,6 +696,7 @@ void Paint(QPagedPaintDevice& device, QPainter* painter, const ReportInput& inpu
                       QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
+    DrawProfileCharts(pager, input);
     DrawPlan(pager, input);
     pager.finish();
     *pagesUsed = pager.page();
