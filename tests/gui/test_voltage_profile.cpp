@@ -1,6 +1,7 @@
 // Check -> Voltage Profile: the two charts beside the main window, following every change.
 #include "MainWindowFixture.h"
 #include "dialogs/VoltageProfileWindow.h"
+#include "gui/Language.h"
 #include "model/Examples.h"
 #include "model/ProfileCharts.h"
 
@@ -155,6 +156,30 @@ TEST_F(VoltageProfileTest, NoOperatingPointIsSaidInWordsNotDrawn) {
         << w.messageLabel(VoltageProfileWindow::LoadCurve)->text().toStdString();
     const QImage image = w.grab().toImage();
     EXPECT_EQ(CountColour(image, Colour(kChartLimitColour)), 0);
+}
+
+TEST_F(VoltageProfileTest, InGermanTheChartsSpeakGerman) {
+    struct German {
+        German() { EXPECT_TRUE(UseLanguage(Language::German)); }
+        ~German() { UseLanguage(Language::English); }
+    } german;
+    VoltageProfileWindow& w = open(TelvarBranch());
+    EXPECT_EQ(w.windowTitle(), "Spannungsverlauf");
+    const QChart* profile = w.chartView(VoltageProfileWindow::Profile)->chart();
+    EXPECT_EQ(profile->title(), "Spannung entlang jedes Weges");
+    QStringList names;
+    for (QAbstractSeries* s : profile->series()) {
+        names << s->name();
+    }
+    EXPECT_TRUE(names.contains("Platz 1 (Telvar 10)")) << names.join(", ").toStdString();
+    QStringList titles;
+    for (QAbstractAxis* axis : profile->axes()) {
+        titles << axis->titleText();
+    }
+    EXPECT_TRUE(titles.contains("Entfernung von der Zentrale (m)"))
+        << titles.join(", ").toStdString();
+    const QChart* curve = w.chartView(VoltageProfileWindow::LoadCurve)->chart();
+    EXPECT_EQ(curve->title(), "Lastkurve");
 }
 
 TEST_F(VoltageProfileTest, OpensBesideTheMainWindowNeverOverIt) {
