@@ -11,6 +11,9 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     # the cable schedule's spreadsheet export (.xlsx)
     libxlsxwriter-dev
+    # the voltage profile window's charts: Qt Charts, whose CMake package needs Qt's OpenGL
+    # one, which Debian's qt6-charts-dev does not pull in
+    qt6-charts-dev libqt6opengl6-dev
     # the translations: lrelease and lupdate, and Qt's own German texts for its dialogs
     qt6-l10n-tools qt6-translations-l10n
     fonts-liberation2 fonts-wine fonts-dejavu-core fontconfig

@@ -243,6 +243,113 @@
     </message>
 </context>
 <context>
+    <name>z9k::Charts</name>
+    <message>
+        <source>Slot %1 (%2)</source>
+        <translation>Platz %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Limit %1</source>
+        <translation>Grenzwert %1</translation>
+    </message>
+    <message>
+        <source>No operating point: the load is beyond what the line can carry, so there is no voltage to draw.</source>
+        <translation>Kein Arbeitspunkt: Die Last ist größer, als die Leitung tragen kann, daher gibt es keine Spannung zu zeichnen.</translation>
+    </message>
+    <message>
+        <source>%1 at the CCU: %2, %3</source>
+        <translation>%1 an der Zentrale: %2, %3</translation>
+    </message>
+    <message>
+        <source>%1, run row %2, column %3: %4, %5</source>
+        <translation>%1, Leitung Zeile %2, Spalte %3: %4, %5</translation>
+    </message>
+    <message>
+        <source>Voltage along each path</source>
+        <translation>Spannung entlang jedes Weges</translation>
+    </message>
+    <message>
+        <source>No loudspeaker is placed.</source>
+        <translation>Es ist kein Lautsprecher eingesetzt.</translation>
+    </message>
+    <message>
+        <source>%1: no path to the CCU, so no line is drawn.</source>
+        <translation>%1: keine Verbindung zur Zentrale, daher wird keine Linie gezeichnet.</translation>
+    </message>
+    <message>
+        <source>%1, the eight passes: %2</source>
+        <translation>%1, die acht Durchläufe: %2</translation>
+    </message>
+    <message>
+        <source>No loudspeaker has a path to the CCU.</source>
+        <translation>Kein Lautsprecher hat eine Verbindung zur Zentrale.</translation>
+    </message>
+    <message>
+        <source>Distance from the CCU (m)</source>
+        <translation>Entfernung von der Zentrale (m)</translation>
+    </message>
+    <message>
+        <source>Voltage (V)</source>
+        <translation>Spannung (V)</translation>
+    </message>
+    <message>
+        <source>Rings: the eight passes&apos; figure at each loudspeaker.</source>
+        <translation>Ringe: der Wert der acht Durchläufe an jedem Lautsprecher.</translation>
+    </message>
+    <message>
+        <source>Load curve</source>
+        <translation>Lastkurve</translation>
+    </message>
+    <message>
+        <source>The network draws no power.</source>
+        <translation>Das Netz nimmt keine Leistung auf.</translation>
+    </message>
+    <message>
+        <source>The line collapses at %1 of the planned load.</source>
+        <translation>Die Leitung bricht beim %1-Fachen der geplanten Last zusammen.</translation>
+    </message>
+    <message>
+        <source>Lowest voltage</source>
+        <translation>Niedrigste Spannung</translation>
+    </message>
+    <message>
+        <source>I(max)</source>
+        <translation>I(max)</translation>
+    </message>
+    <message>
+        <source>Load factor</source>
+        <translation>Lastfaktor</translation>
+    </message>
+    <message>
+        <source>Lowest loudspeaker voltage (V)</source>
+        <translation>Niedrigste Lautsprecherspannung (V)</translation>
+    </message>
+    <message>
+        <source>I(max) (A)</source>
+        <translation>I(max) (A)</translation>
+    </message>
+    <message>
+        <source>Planned load %1</source>
+        <translation>Geplante Last %1</translation>
+    </message>
+    <message>
+        <source>Limit factor %1</source>
+        <translation>Grenzfaktor %1</translation>
+    </message>
+    <message>
+        <source>Collapse factor %1</source>
+        <translation>Zusammenbruchfaktor %1</translation>
+    </message>
+    <message>
+        <source>No limit is broken up to %1 of the planned load.</source>
+        <translation>Bis zum %1-Fachen der geplanten Last wird kein Grenzwert verletzt.</translation>
+    </message>
+    <message>
+        <source>The line does not collapse up to %1 of the planned load.</source>
+        <translation>Bis zum %1-Fachen der geplanten Last bricht die Leitung nicht zusammen.</translation>
+    </message>
+</context>
+<context>
     <name>z9k::Check</name>
     <message>
         <source>Division by zero in the system check: %1 has %2.</source>

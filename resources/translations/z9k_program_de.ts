@@ -169,6 +169,10 @@
         <source>Save &amp;As…</source>
         <translation>Speichern &amp;unter…</translation>
     </message>
+    <message>
+        <source>Voltage &amp;Profile…</source>
+        <translation>Spannungs&amp;verlauf…</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -984,6 +988,21 @@ Spannungsfall: %2</translation>
     <message>
         <source>Audio Input Gain:</source>
         <translation>Eingangspegel:</translation>
+    </message>
+</context>
+<context>
+    <name>z9k::gui::VoltageProfileWindow</name>
+    <message>
+        <source>Voltage Profile</source>
+        <translation>Spannungsverlauf</translation>
+    </message>
+    <message>
+        <source>Rest the pointer on a point to see its figures.</source>
+        <translation>Den Zeiger auf einen Punkt halten, um seine Werte zu sehen.</translation>
+    </message>
+    <message>
+        <source>Exact figures under the worst-case conditions (%1), not the specified check. They follow every change at once.</source>
+        <translation>Exakte Werte unter den ungünstigsten Bedingungen (%1), nicht die festgelegte Prüfung. Sie folgen jeder Änderung sofort.</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,11 @@
 #include "app/CheckResults.h"
 
 #include "dialogs/SystemDetailsWindow.h"
+#include "dialogs/VoltageProfileWindow.h"
+#include "gui/ErrorReport.h"
 #include "gui/WindowPlacement.h"
+
+#include <QUndoStack>
 
 namespace z9k::gui {
 
@@ -27,6 +31,19 @@ void CheckResults::showDetailsWindow(const QRect& keepFree) {
     m_details->show();
     m_details->raise();
     m_details->activateWindow();
+}
+
+void CheckResults::showProfileWindow(QUndoStack& undo) {
+    if (!m_profile) {
+        m_profile = new VoltageProfileWindow(m_model, &m_main);
+        QObject::connect(&undo, &QUndoStack::indexChanged, m_profile, [this] {
+            Guarded(m_prompter, &m_main, [this] { m_profile->refresh(); });
+        });
+        m_profile->placeBeside(m_main);
+    }
+    m_profile->show();
+    m_profile->raise();
+    m_profile->activateWindow();
 }
 
 } // namespace z9k::gui

@@ -144,6 +144,9 @@ public:
     void showAbout() override;
     // The system details window, once it has been opened (null before).
     SystemDetailsWindow* detailsWindow() const { return m_results.detailsWindow(); }
+    // Check -> Voltage Profile: the two charts beside this window, following every change.
+    void showVoltageProfile() override { m_results.showProfileWindow(m_undo.stack()); }
+    VoltageProfileWindow* profileWindow() const { return m_results.profileWindow(); }
     // The Plan menu's windows, the runs they keep and the catalogue they read.
     PlanWindows& plan() { return m_plan; }
     // Runs of the network replaced as one undo step named `text`: an edit in the cable
@@ -224,7 +227,7 @@ private:
     UndoSteps m_undo;
     ProjectLoading m_loading{*this, m_undo};
     PlanWindows m_plan;
-    CheckResults m_results{*this};
+    CheckResults m_results{*this, m_prompter, m_model};
     QString m_caption;
     QString m_currentFile;
     PendingUpdate m_update;

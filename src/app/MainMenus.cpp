@@ -164,6 +164,9 @@ void CreateMainMenus(QMainWindow& window, MainMenuCommands& commands, PlanWindow
     addCommand(check, "actionSystemDetails",
                QCoreApplication::translate("MainMenus", "System &Details\u2026"),
                QKeySequence(Qt::CTRL | Qt::Key_D), of(&MainMenuCommands::showSystemDetails));
+    addCommand(check, "actionVoltageProfile",
+               QCoreApplication::translate("MainMenus", "Voltage &Profile\u2026"), QKeySequence(),
+               of(&MainMenuCommands::showVoltageProfile));
 
     QMenu* plan = window.menuBar()->addMenu(QCoreApplication::translate("MainMenus", "&Plan"));
     plan->setObjectName(QStringLiteral("menuPlan"));

@@ -32,6 +32,7 @@ public:
     virtual void quit() = 0;
     virtual void startCheck() = 0;
     virtual void showSystemDetails() = 0;
+    virtual void showVoltageProfile() = 0;
     virtual void Button7Click() = 0; // Online Help!
     virtual void showUserManual() = 0;
     virtual void chooseLanguage(Language language) = 0;

@@ -655,12 +655,14 @@ private:
     bool m_monotone = true; // no negative power or resistance on the way
 };
 
-Headroom HeadroomOf(const ExactSystem& system) {
+// The two factors; `foldOut`, when given, receives the voltages at the collapse.
+Headroom HeadroomOf(const ExactSystem& system, Vec* foldOut = nullptr) {
     Headroom headroom;
     if (!system.DrawsPower()) {
         return headroom;
     }
-    Vec fold{};
+    Vec local{};
+    Vec& fold = foldOut ? *foldOut : local;
     const double collapse = system.CollapseFactor(fold);
     headroom.collapseFactor = collapse;
     headroom.limitFactor = system.LimitFactor(collapse, fold);
@@ -676,7 +678,73 @@ ExactResult OperatingPointOf(const ExactSystem& system) {
     return result;
 }
 
+// The factors a sweep solves: every multiple of `step` below `end`, and the marked ones.
+// A multiple of `step` that lies within rounding of a marked factor gives way to it, so that
+// no two samples stand for the same load.
+std::vector<double> SweepFactors(const Headroom& headroom, double step, double end) {
+    std::vector<double> marks = {end};
+    if (1.0 < end) {
+        marks.push_back(1.0);
+    }
+    if (headroom.limitFactor && *headroom.limitFactor < end) {
+        marks.push_back(*headroom.limitFactor);
+    }
+    std::vector<double> factors = marks;
+    for (int n = 0; double(n) * step < end; ++n) {
+        const double factor = double(n) * step;
+        const bool nearMark = std::any_of(marks.begin(), marks.end(), [&](double mark) {
+            return std::fabs(mark - factor) <= 1e-9 * std::max(1.0, mark);
+        });
+        if (!nearMark || factor == 0.0) {
+            factors.push_back(factor);
+        }
+    }
+    std::sort(factors.begin(), factors.end());
+    factors.erase(std::unique(factors.begin(), factors.end()), factors.end());
+    return factors;
+}
+
 } // namespace
+
+LoadSweep ExactLoadSweep(const Z9KModel& model, const Conditions& conditions, double step,
+                         double maxFactor) {
+    const ExactSystem system(model, conditions);
+    LoadSweep sweep;
+    Vec fold{};
+    sweep.headroom = HeadroomOf(system, &fold);
+    double end = maxFactor;
+    bool endsAtCollapse = false;
+    if (sweep.headroom.collapseFactor && *sweep.headroom.collapseFactor <= maxFactor) {
+        end = *sweep.headroom.collapseFactor;
+        endsAtCollapse = true;
+    }
+    Point from = system.Unloaded();
+    for (const double factor : SweepFactors(sweep.headroom, step, end)) {
+        LoadSample sample;
+        sample.factor = factor;
+        if (endsAtCollapse && factor == end) {
+            // The nose itself: the Jacobian is singular there, so Newton cannot reach it;
+            // the fold's own voltages are the point.
+            Point nose;
+            nose.lambda = end;
+            nose.u = fold;
+            system.Fill(nose, sample.point);
+        } else {
+            // The operating point at 1 is found as ExactOperatingPoint finds it, so that the
+            // curve passes through the very figures of the details; it lies on the same
+            // branch as every sample before it.
+            const std::optional<Point> p =
+                factor == 1.0 ? system.Solve(1.0, system.Unloaded()) : system.Solve(factor, from);
+            if (!p) {
+                break; // beyond the last point that still has a solution
+            }
+            from = *p;
+            system.Fill(*p, sample.point);
+        }
+        sweep.samples.push_back(sample);
+    }
+    return sweep;
+}
 
 ExactResult ExactOperatingPoint(const Z9KModel& model) {
     return ExactOperatingPoint(model, Conditions{});

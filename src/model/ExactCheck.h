@@ -18,6 +18,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace z9k {
 
@@ -70,6 +71,23 @@ Headroom ExactHeadroom(const Z9KModel& model, const Conditions& conditions);
 // The operating point and the headroom.
 ExactResult RunExactCheck(const Z9KModel& model);
 ExactResult RunExactCheck(const Z9KModel& model, const Conditions& conditions);
+
+// The operating points as every slot's power grows by the same factor, from 0 up to the
+// collapse or `maxFactor`, whichever comes first: at every multiple of `step`, at 1 (the
+// operating point itself, the same figures as ExactOperatingPoint), at the limit factor and
+// at the collapse factor (the nose, its figures at the fold). Each point continues from the
+// one before on the branch reached from the unloaded network, so that no sample lands on
+// the other solution. Throws as ExactOperatingPoint does.
+struct LoadSample {
+    double factor = 0.0;
+    ExactResult point; // solvable; its headroom is left empty
+};
+struct LoadSweep {
+    std::vector<LoadSample> samples; // ascending factors
+    Headroom headroom;               // the same as ExactHeadroom's
+};
+LoadSweep ExactLoadSweep(const Z9KModel& model, const Conditions& conditions, double step,
+                         double maxFactor);
 
 // Whether the exact point is within every limit the check judges: I(max) and each
 // shown slot. False when there is no operating point.

@@ -4,7 +4,9 @@
 #include "drawing/TileDrawing.h"
 #include "model/CheckDetails.h"
 #include "model/NumberFormat.h"
+#include "model/ProfileCharts.h"
 #include "plan/CableSchedule.h"
+#include "report/ReportCharts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -644,6 +646,25 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
                   BillOfMaterialsTable(schedule, sep));
 }
 
+// The voltage along every path and the load curve, each chart kept on one page; only with
+// the results, as the window shows them.
+void DrawProfileCharts(Pager& pager, const ReportInput& input) {
+    if (!input.results) {
+        return;
+    }
+    const ProfilePictures pictures = DescribeProfilePictures(input.model);
+    for (const Chart& chart : {VoltageProfileChart(pictures, input.decimalSeparator),
+                               LoadCurveChart(pictures, input.decimalSeparator)}) {
+        const QRectF box(0, 0, pager.width(), 0);
+        const double height = PaintChart(nullptr, *pager.device(), box, chart);
+        pager.advance(pager.pt(8));
+        pager.ensure(height);
+        pager.draw([device = pager.device(), at = box.translated(0, pager.y()),
+                    chart](QPainter& p) { PaintChart(&p, *device, at, chart); });
+        pager.advance(height);
+    }
+}
+
 // Lays the whole report out on the pages of `pager`.
 void LayOut(Pager& pager, const ReportInput& input) {
     const QFont title = pager.font(16, true);
@@ -667,6 +688,7 @@ void LayOut(Pager& pager, const ReportInput& input) {
                       QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
+    DrawProfileCharts(pager, input);
     DrawPlan(pager, input);
 }
 

@@ -13,6 +13,7 @@
 #include "dialogs/F_Info_Pro.h"
 #include "dialogs/SizeCablesWindow.h"
 #include "dialogs/SystemDetailsWindow.h"
+#include "dialogs/VoltageProfileWindow.h"
 #include "gui/Locale.h"
 #include "model/Examples.h"
 #include "model/SpeakerModels.h"
@@ -228,6 +229,13 @@ std::vector<SeenText> ProgramTexts() {
     });
     form->plan().editWorstCaseConditions();
     seen.undoStep("conditions", *form);
+
+    // The voltage profile with its notes and marks, and its words where nothing is drawn.
+    form->showVoltageProfile();
+    seen.window("voltage profile", form->profileWindow());
+    form->model() = Z9KModel{};
+    form->profileWindow()->refresh();
+    seen.window("voltage profile without loudspeakers", form->profileWindow());
 
     // Size Cables with a preview that changes runs, and its step applied.
     form->model() = ExampleBranchNetwork();

@@ -28,6 +28,7 @@ expected_files() {
             echo "usr/share/doc/z9k-system-check/manual/$language/$page.html"
         done
         for picture in main-window check-results cable-dialog speaker-dialog system-details \
+            voltage-profile \
             exact-marker; do
             echo "usr/share/doc/z9k-system-check/manual/$language/pictures/$picture.png"
         done

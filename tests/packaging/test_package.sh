@@ -49,8 +49,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = z9k-system-check ] || fail "Package: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 # dpkg-shlibdeps found the libraries the program links (libxlsxwriter4: the schedule's
-# spreadsheet export); Qt's German texts come with it.
-for lib in libqt6widgets6 libqt6network6 libsodium23 libxlsxwriter4 libc6 qt6-translations-l10n; do
+# spreadsheet export; Qt Charts for the voltage profile); Qt's German texts come with it.
+for lib in libqt6widgets6 libqt6network6 libqt6charts6 libsodium23 libxlsxwriter4 libc6 qt6-translations-l10n; do
     field Depends | grep -q "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"

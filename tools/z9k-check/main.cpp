@@ -13,6 +13,8 @@
 //                               stopped by the time limit, the best plan found so far
 //   --supply V --temperature C  works the exact operating point out under worst-case
 //                               conditions (each replaces the one a file stores)
+//   --json --profile            adds the voltage along every loudspeaker's path and the
+//                               load curve, under the same conditions
 //
 // Exit status: 0 every file loaded completely and is within limits (with --size: its
 // sizing keeps them); 1 a value out of
@@ -32,6 +34,7 @@
 #include "model/Examples.h"
 #include "model/NumberFormat.h"
 #include "model/SystemCheck.h"
+#include "model/VoltageProfile.h"
 #include "plan/CableSizing.h"
 #include "plan/SizingPreview.h"
 
@@ -84,6 +87,9 @@ struct Outcome {
     std::optional<z9k::Conditions> conditions;
     // With --size: the cables the sizing suggests (a sizing that failed is an error).
     std::optional<z9k::SizingResult> sizing;
+    // With --profile: the voltage profile and the load curve under the same conditions.
+    std::optional<z9k::VoltageProfile> profile;
+    std::optional<z9k::LoadCurve> loadCurve;
 };
 
 // The conditions of the command line: each one given replaces the file's.
@@ -102,6 +108,8 @@ struct SizingChoice {
     std::optional<double> timeLimit; // s; none: the search runs until it is proven
 };
 std::optional<SizingChoice> g_sizing;
+
+bool g_profile = false; // --profile
 
 // The cables of the family with the least copper that keep every limit with the reserve,
 // under the same conditions as the exact figures.
@@ -137,13 +145,18 @@ void RunChecks(Outcome& out, const std::string& what) {
     try {
         out.checked = z9k::RunCheck(out.model, conditions);
         RunSizing(out, conditions);
+        if (g_profile) {
+            out.profile = z9k::DescribeVoltageProfile(out.model, conditions, out.checked.exact,
+                                                      &out.checked.check);
+            out.loadCurve = z9k::DescribeLoadCurve(out.model, conditions);
+        }
     } catch (const std::exception& e) {
         out.error = "Cannot check " + what + ": " + e.what();
     }
 }
 
 Outcome CheckModel(std::string title, z9k::Z9KModel model) {
-    Outcome out{std::move(title), {}, true, {}, {}, std::move(model), {}, {}};
+    Outcome out{std::move(title), {}, true, {}, {}, std::move(model), {}, {}, {}, {}};
     RunChecks(out, out.title);
     return out;
 }
@@ -403,6 +416,36 @@ Json SizingJson(const z9k::SizingResult& r) {
     return sizing;
 }
 
+// The voltage profile and the load curve. A loudspeaker without a path to the CCU, or every
+// loudspeaker of a network without an operating point, has "points": null; the factors as
+// in "exact".
+Json ProfileJson(const z9k::VoltageProfile& profile, const z9k::LoadCurve& curve) {
+    Json paths = Json::array();
+    for (const z9k::SpeakerProfile& speaker : profile.speakers) {
+        Json points = nullptr;
+        if (!speaker.points.empty()) {
+            points = Json::array();
+            for (const z9k::ProfilePoint& p : speaker.points) {
+                points.push_back({{"distance_m", p.distanceM}, {"voltage", p.voltage}});
+            }
+        }
+        paths.push_back({{"slot", speaker.slot}, {"points", std::move(points)}});
+    }
+    Json samples = Json::array();
+    for (const z9k::LoadCurvePoint& p : curve.points) {
+        samples.push_back({{"factor", p.factor},
+                           {"min_voltage", p.minVoltage ? Json(*p.minVoltage) : Json(nullptr)},
+                           {"imax", p.imax}});
+    }
+    const auto factor = [](const std::optional<double>& f) {
+        return f && std::isfinite(*f) ? Json(*f) : Json(nullptr);
+    };
+    return {{"paths", std::move(paths)},
+            {"load_curve", std::move(samples)},
+            {"limit_factor", factor(curve.headroom.limitFactor)},
+            {"collapse_factor", factor(curve.headroom.collapseFactor)}};
+}
+
 void PrintJson(const Outcome& o) {
     Json line = {{"file", o.title}};
     if (!o.error.empty()) {
@@ -416,6 +459,9 @@ void PrintJson(const Outcome& o) {
         line["exact"] = nullptr;
         if (g_sizing) {
             line["sizing"] = nullptr;
+        }
+        if (g_profile) {
+            line["profile"] = nullptr;
         }
     } else {
         const z9k::CheckResult& r = o.checked.check;
@@ -445,6 +491,9 @@ void PrintJson(const Outcome& o) {
         line["exact"] = ExactJson(o);
         if (o.sizing) {
             line["sizing"] = SizingJson(*o.sizing);
+        }
+        if (o.profile && o.loadCurve) {
+            line["profile"] = ProfileJson(*o.profile, *o.loadCurve);
         }
     }
     const std::string text = line.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
@@ -627,6 +676,9 @@ int main(int argc, char** argv) {
                    "With --size: the cables to choose from, iec-class2 (default), iec-class5, "
                    "awg, or a cable types file")
         ->option_text("FAMILY");
+    app.add_flag("--profile", g_profile,
+                 "With --json: add the voltage along every loudspeaker's path and the load "
+                 "curve of the exact figures");
     app.add_option("--write", writeFile,
                    "With --size and one FILE: save the sized network as this project file")
         ->option_text("OUT.z9k");
@@ -643,6 +695,11 @@ int main(int argc, char** argv) {
     if (const auto status =
             TakeSizing(size, reserveText, familyText, writeFile.has_value(), timeLimitText)) {
         return *status;
+    }
+    if (g_profile && !json) {
+        std::fprintf(stderr, "z9k-check: --profile: goes with --json\n"
+                             "Run \"z9k-check --help\" for the options.\n");
+        return z9k::tools::kUsageError;
     }
     if (writeFile && files.size() != 1) {
         std::fprintf(stderr, "z9k-check: --write: takes exactly one project file to size\n"

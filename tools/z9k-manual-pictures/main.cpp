@@ -13,6 +13,7 @@
 #include "app/Application.h"
 #include "app/F_Main.h"
 #include "dialogs/SystemDetailsWindow.h"
+#include "dialogs/VoltageProfileWindow.h"
 #include "files/ProjectFile.h"
 #include "gui/Locale.h"
 #include "gui/Screenshot.h"
@@ -185,6 +186,18 @@ void WritePictures(z9k::gui::Language language, const QLocale& locale, const QDi
     z9k::gui::WritePng(z9k::gui::RenderClientArea(*form->detailsWindow()), details);
     CheckWritten(details);
     form->detailsWindow()->close();
+    // The voltage profile of the same network, at the size the window asks for (the
+    // offscreen screen leaves little room beside the main window).
+    form->showVoltageProfile();
+    if (!form->profileWindow()) {
+        Fail(QStringLiteral("the voltage profile window did not open"));
+    }
+    form->profileWindow()->resize(z9k::gui::VoltageProfileWindow::kWantedSize);
+    QApplication::processEvents();
+    const QString profile = out.filePath(QStringLiteral("voltage-profile.png"));
+    z9k::gui::WritePng(z9k::gui::RenderClientArea(*form->profileWindow()), profile);
+    CheckWritten(profile);
+    form->profileWindow()->close();
 
     // A voltage shown black whose exact value lies below 32.0 V: the orange marker.
     OpenAndCheck(*form, prompter, work, QStringLiteral("Marker.z9k"),
