@@ -1005,4 +1005,11 @@ Spannungsfall: %2</translation>
         <translation>Exakte Werte unter den ungünstigsten Bedingungen (%1), nicht die festgelegte Prüfung. Sie folgen jeder Änderung sofort.</translation>
     </message>
 </context>
+<context>
+    <name>z9k::gui::WorstCaseStatus</name>
+    <message>
+        <source>The exact operating point under the worst-case conditions of Plan → Worst-Case Conditions; it follows every change.</source>
+        <translation>Der exakte Arbeitspunkt unter den ungünstigsten Bedingungen aus Planung → Ungünstigste Bedingungen; er folgt jeder Änderung.</translation>
+    </message>
+</context>
 </TS>

@@ -43,7 +43,9 @@ TForm1::TForm1(Prompter& prompter, Options options)
                       m_model.WorstCase = conditions;
                   });
               }}),
-      m_fadeIn(*this) {
+      m_startUp(*this, m_options.splash,
+                {[this] { return m_dialogs.aboutBox; }, [this] { openStartFile(); },
+                 [this](const std::function<void()>& body) { command(body); }}) {
     if (!m_options.beep) {
         m_options.beep = [] { QApplication::beep(); };
     }
@@ -59,8 +61,7 @@ TForm1::TForm1(Prompter& prompter, Options options)
     SetColours(m_client, kFormColour);
     setCentralWidget(m_client);
 
-    connect(&m_fadeIn.timer(), &QTimer::timeout, this,
-            [this] { command([this] { Timer1Timer(); }); });
+    connect(&timer1(), &QTimer::timeout, this, [this] { command([this] { Timer1Timer(); }); });
 
     FormCreate();
     CreateMainMenus(*this, *this, m_plan, m_undo.stack(),
@@ -76,13 +77,17 @@ TForm1::TForm1(Prompter& prompter, Options options)
 
 TForm1::~TForm1() = default;
 
+void TForm1::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    command([this] { m_startUp.firstPaint(); });
+}
+
 void TForm1::setDialogs(const Dialogs& dialogs) {
     m_dialogs = dialogs;
 }
 
 void TForm1::FormCreate() {
-    setCaption(kApplicationTitle);
-    markUnsavedChanges();
+    m_caption.setCaption(kApplicationTitle);
     createDesignControls();
     m_model.ProjektDatei.clear();
     m_model.ProfilPegel = 0.0;
@@ -183,7 +188,7 @@ void TForm1::ClearScreen() {
 }
 
 WindowState TForm1::windowState() const {
-    return WindowState{m_model, m_caption, m_currentFile};
+    return WindowState{m_model, caption(), currentFile()};
 }
 
 // Undo and redo show the network as every change does: results hidden, every cell,
@@ -198,7 +203,7 @@ void TForm1::applyWindowState(const WindowState& state) {
         ShowSpeaker(k);
     }
     ShowContentTypeButton();
-    setCaption(state.caption, state.currentFile);
+    m_caption.setCaption(state.caption, state.currentFile);
 }
 
 } // namespace z9k::gui

@@ -2,14 +2,16 @@
 #pragma once
 
 #include "app/CheckResults.h"
-#include "app/FadeIn.h"
 #include "app/GridView.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowOptions.h"
 #include "app/PendingUpdate.h"
 #include "app/PlanWindows.h"
 #include "app/ProjectLoading.h"
+#include "app/StartUp.h"
 #include "app/UndoSteps.h"
+#include "app/WindowCaption.h"
+#include "app/WorstCaseStatus.h"
 #include "gui/ErrorReport.h"
 #include "gui/Prompter.h"
 #include "model/Network.h"
@@ -84,21 +86,20 @@ public:
     // Brings the content type buttons in line with the model without running the selection.
     void ShowContentTypeButton();
     void ShowContentTypeButton(int) override { ShowContentTypeButton(); }
-    // The caption after a complete save or load: the project file's name without its
-    // folder; that file becomes the one File -> Save writes to. The program's own title for
-    // none.
-    void setProjectCaption(const QString& path) override;
+    // The caption after a complete save or load (WindowCaption); the program's own title
+    // for none.
+    void setProjectCaption(const QString& path) override { m_caption.setProjectCaption(path); }
     // Another project comes in: the kept runs go, and until it is read whole the network is
     // no longer that of the file in the caption.
-    void anotherProject() override;
-    // Any other caption; File -> Save then asks for a file (`currentFile` empty) or writes
-    // to `currentFile`. The title bar adds a mark while changes are not saved.
-    void setCaption(const QString& caption, const QString& currentFile = {});
-    // The caption as specified, without the mark of unsaved changes.
-    const QString& caption() const { return m_caption; }
-    // The file File -> Save writes to: the one last saved or completely loaded and named in
-    // the caption; empty while there is none.
-    const QString& currentFile() const { return m_currentFile; }
+    void anotherProject() override {
+        m_plan.anotherProject();
+        m_caption.forgetFile();
+    }
+    // The status bar's line: the verdict under the project's worst-case conditions.
+    WorstCaseStatus& worstCaseStatus() { return m_worstCase; }
+    // The caption as specified, and the file File -> Save writes to.
+    const QString& caption() const { return m_caption.caption(); }
+    const QString& currentFile() const { return m_caption.currentFile(); }
 
     // Commands (the handlers of the controls).
     void Button1Click() { startCheck(); }
@@ -168,14 +169,12 @@ public:
     void GridKeyActivate(int row, int column);
 
     // The splash and the fade-in.
-    bool firstPaintDone() const { return m_firstPaint; }
-    int fadeLevel() const { return m_fadeIn.level(); }
-    QTimer& timer1() { return m_fadeIn.timer(); }
-    void Timer1Timer() { m_fadeIn.step(); }
-    void RunSplash();
-    // The window's start: centred on its screen, and on the screen only after the splash
-    // (or at once without it).
-    void showAtStart();
+    bool firstPaintDone() const { return m_startUp.firstPaintDone(); }
+    int fadeLevel() const { return m_startUp.fadeIn().level(); }
+    QTimer& timer1() { return m_startUp.fadeIn().timer(); }
+    void Timer1Timer() { m_startUp.fadeIn().step(); }
+    void RunSplash() { m_startUp.runSplash(); }
+    void showAtStart() { m_startUp.showAtStart(); }
 
     // Update: "Update?", and the hand-off of a verified installer, which is started when
     // the window closes.
@@ -210,9 +209,6 @@ private:
     void openStartFile();
     // Writes the project file and makes it the current file.
     void writeProject(const QString& path);
-    // The title bar marks unsaved changes (QWidget's windowModified and "[*]").
-    void markUnsavedChanges();
-    void FormPaint();
     bool FormClose();
     // Runs a handler body under the error report.
     template <class F> void command(F&& f) { Guarded(m_prompter, this, std::forward<F>(f)); }
@@ -228,11 +224,10 @@ private:
     ProjectLoading m_loading{*this, m_undo};
     PlanWindows m_plan;
     CheckResults m_results{*this, m_prompter, m_model};
-    QString m_caption;
-    QString m_currentFile;
+    WindowCaption m_caption{*this, m_undo.stack()};
     PendingUpdate m_update;
-    bool m_firstPaint = false;
-    FadeIn m_fadeIn;
+    WorstCaseStatus m_worstCase{*this, m_model, m_undo.stack()};
+    StartUp m_startUp;
 };
 
 } // namespace z9k::gui

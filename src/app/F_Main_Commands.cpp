@@ -63,7 +63,7 @@ void TForm1::Button5Click() {
     }
     step(tr("Delete all Settings"), [this] {
         ClearScreen();
-        setCaption(kApplicationTitle + QLatin1Char(' '));
+        m_caption.setCaption(kApplicationTitle + QLatin1Char(' '));
     });
 }
 

@@ -9,52 +9,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <QUndoStack>
-
 namespace z9k::gui {
-namespace {
-
-const QString kModifiedMark = QStringLiteral("[*]");
-
-} // namespace
-
-void TForm1::setProjectCaption(const QString& path) {
-    if (path.isEmpty()) {
-        setCaption(kApplicationTitle);
-        return;
-    }
-    setCaption(kApplicationTitle + QStringLiteral("   [ ") + QFileInfo(path).fileName() +
-                   QStringLiteral(" ]"),
-               path);
-}
-
-// The title bar shows the caption exactly while nothing is unsaved, and a "*" after it
-// while something is. Qt reads "[*]" as the place of the mark; a "[*]" of the caption
-// itself (in a file's name) is doubled, which Qt shows as it is.
-void TForm1::setCaption(const QString& caption, const QString& currentFile) {
-    m_caption = caption;
-    m_currentFile = currentFile;
-    QString title = caption;
-    title.replace(kModifiedMark, kModifiedMark + kModifiedMark);
-    setWindowTitle(title + kModifiedMark);
-}
-
-void TForm1::markUnsavedChanges() {
-    connect(&m_undo.stack(), &QUndoStack::cleanChanged, this,
-            [this](bool clean) { setWindowModified(!clean); });
-    setWindowModified(hasUnsavedChanges());
-}
-
-void TForm1::anotherProject() {
-    m_plan.anotherProject();
-    setCaption(m_caption);
-}
-
 bool TForm1::save() {
-    if (m_currentFile.isEmpty()) {
+    if (currentFile().isEmpty()) {
         return saveAs();
     }
-    writeProject(m_currentFile);
+    writeProject(currentFile());
     return true;
 }
 

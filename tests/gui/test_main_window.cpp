@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "app/WorstCaseStatus.h"
 
 #include "base/ProgramInfo.h"
 #include "gui/Locale.h"
@@ -19,10 +20,10 @@ bool ShowsTile(const TForm1& form, int cell, int kind) {
 
 TEST_F(MainWindowTest, StartState) {
     EXPECT_EQ(form->caption(), "Z9K System Check");
-    // The client area keeps its size; the menu bar lies above it.
+    // The client area keeps its size; the menu bar lies above it, the status bar below.
     EXPECT_EQ(form->clientArea()->size(), QSize(714, 661));
     EXPECT_EQ(form->clientArea()->pos(), QPoint(0, form->menuBar()->height()));
-    EXPECT_EQ(form->size(), QSize(714, 661 + form->menuBar()->height()));
+    EXPECT_EQ(form->size(), QSize(714, 661 + form->menuBar()->height() + kStatusBarHeight));
     EXPECT_GT(form->menuBar()->height(), 0);
     EXPECT_EQ(form->minimumSize(), form->maximumSize()); // fixed size
     EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);

@@ -2,6 +2,7 @@
 // worst-case conditions dialog, and the user's cable types window.
 #include "MainWindowFixture.h"
 #include "TempDir.h"
+#include "app/WorstCaseStatus.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
@@ -17,9 +18,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUndoStack>
@@ -525,6 +528,39 @@ TEST_F(PlanTest, CancelledConditionsChangeNothing) {
     control<QAction>("actionWorstCaseConditions")->trigger();
     EXPECT_EQ(form->model().WorstCase, Conditions{});
     EXPECT_EQ(form->undoStack().count(), 0);
+}
+
+// The status bar says the worst-case verdict after every change, undo and redo included,
+// in red while a limit is broken and in green with the reserve while none is; it lies
+// below the client area and covers none of the window's controls.
+TEST_F(PlanTest, TheStatusBarSaysTheWorstCaseVerdictAfterEveryChange) {
+    form->model() = ExampleBranchNetwork(); // slot 3 gets 26.374 V at 40 V and 20 °C
+    form->undoStack().clear();
+    WorstCaseStatus& status = form->worstCaseStatus();
+    status.refresh();
+    const QLabel& line = *status.label();
+    EXPECT_EQ(line.text(), QStringLiteral("Worst case (40.0 V, 20 \u00b0C): out of limits: "
+                                          "U(in,min) 26.37 V at slot 3"));
+    EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    // The run to slot 3 from 200 m down to 10 m: both loudspeakers keep every limit.
+    const QString outOfLimits = line.text();
+    TLeitung shorter = form->model().cell(2, 5);
+    shorter.laenge = 10.0;
+    form->changeRuns(QStringLiteral("Shorter"), {{CellIndex(2, 5), shorter}});
+    const QString within = line.text();
+    EXPECT_TRUE(within.startsWith(
+        QStringLiteral("Worst case (40.0 V, 20 \u00b0C): within limits, reserve ")))
+        << within.toStdString();
+    EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(0, 128, 0));
+
+    form->undoStack().undo();
+    EXPECT_EQ(line.text(), outOfLimits);
+    form->undoStack().redo();
+    EXPECT_EQ(line.text(), within);
+
+    ASSERT_NE(form->statusBar(), nullptr);
+    EXPECT_GE(form->statusBar()->geometry().top(), form->clientArea()->geometry().bottom());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Starts the real program in a real X server (Xvfb) and waits for its main window.
+#include "app/WorstCaseStatus.h"
 #include "base/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -239,7 +240,7 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
     });
     ASSERT_FALSE(mainWindow.isEmpty()) << "the main window did not appear";
     EXPECT_EQ(TitleBarText(x.display(), mainWindow), QStringLiteral("Z9K System Check"));
-    // The client area lies below the menu bar, at the bottom of the window.
+    // The client area lies below the menu bar, above the status bar at the window's bottom.
     const QRegularExpression heightLine(QStringLiteral("Height: (\\d+)"));
     const int windowHeight = heightLine
                                  .match(RunTool(x.display(), QStringLiteral("xwininfo"),
@@ -247,7 +248,7 @@ TEST(ProgramStart, TitleBarsShowExactlyTheCaptions) {
                                  .captured(1)
                                  .toInt();
     ASSERT_GE(windowHeight, 661);
-    const int clientTop = windowHeight - 661;
+    const int clientTop = windowHeight - 661 - z9k::gui::kStatusBarHeight;
 
     // "Delete all Settings " (client 261, 628, 120 x 25) asks a question titled "Question".
     // A click that arrives while the window is still starting up is lost, so it is
