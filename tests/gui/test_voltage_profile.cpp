@@ -1,7 +1,7 @@
 // Check -> Voltage Profile: the two charts beside the main window, following every change.
 #include "MainWindowFixture.h"
 #include "dialogs/VoltageProfileWindow.h"
-#include "gui/Language.h"
+#include "language/Language.h"
 #include "model/Examples.h"
 #include "model/ProfileCharts.h"
 
