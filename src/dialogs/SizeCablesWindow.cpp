@@ -374,6 +374,12 @@ void SizeCablesWindow::cancelSizing() {
     }
     const std::shared_ptr<Outcome> outcome = m_job->outcome;
     stopSizing();
+    // A sizing that ended (or failed) before the stop reached it shows as it ended.
+    if (outcome &&
+        (!outcome->error.empty() || (outcome->preview && !outcome->preview->result.cancelled))) {
+        takeOutcome(outcome);
+        return;
+    }
     if (!outcome || !outcome->error.empty() || !outcome->preview ||
         !outcome->preview->result.feasible) {
         m_preview.reset();
