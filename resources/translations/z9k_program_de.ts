@@ -683,8 +683,48 @@ Spannungsfall: %2</translation>
         <translation>Schließt das Fenster; nichts wird geändert.</translation>
     </message>
     <message>
-        <source>Sizing cancelled. Nothing was changed.</source>
-        <translation>Dimensionierung abgebrochen. Nichts wurde geändert.</translation>
+        <source>&amp;Stop Sizing</source>
+        <translation>Dimensionierung &amp;beenden</translation>
+    </message>
+    <message>
+        <source>Stops the sizing; the best plan found so far stays in the preview, and nothing changes until you apply it.</source>
+        <translation>Beendet die Dimensionierung; der beste bisher gefundene Plan bleibt in der Vorschau, und nichts wird geändert, bis Sie ihn übernehmen.</translation>
+    </message>
+    <message>
+        <source>Sizing cancelled before a plan that keeps every limit was found. Nothing was changed.</source>
+        <translation>Dimensionierung abgebrochen, bevor ein Plan gefunden wurde, der alle Grenzwerte einhält. Nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Sizing cancelled. The best plan found so far is shown; nothing was changed.</source>
+        <translation>Dimensionierung abgebrochen. Der beste bisher gefundene Plan wird gezeigt; nichts wurde geändert.</translation>
+    </message>
+    <message>
+        <source>Change 1 run: copper %1 kg → %2 kg.</source>
+        <translation>1 Abschnitt ändern: Kupfer %1 kg → %2 kg.</translation>
+    </message>
+    <message>
+        <source>Change %1 runs: copper %2 kg → %3 kg.</source>
+        <translation>%1 Abschnitte ändern: Kupfer %2 kg → %3 kg.</translation>
+    </message>
+    <message>
+        <source>&quot;Apply the largest cables&quot; gives every run the family&apos;s largest cable: short of the reserve, at %1 %.</source>
+        <translation>„Größte Leitungen übernehmen“ gibt jedem Abschnitt die größte Leitung der Familie: unter der Reserve, bei %1 %.</translation>
+    </message>
+    <message>
+        <source>Apply the &amp;largest cables</source>
+        <translation>&amp;Größte Leitungen übernehmen</translation>
+    </message>
+    <message>
+        <source>Best plan so far, still sizing: not proven to be the least copper.</source>
+        <translation>Bester Plan bisher, die Dimensionierung läuft noch: nicht als geringstes Kupfer erwiesen.</translation>
+    </message>
+    <message>
+        <source>This plan is not proven to be the least copper.</source>
+        <translation>Dieser Plan ist nicht als geringstes Kupfer erwiesen.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>none (tick a run&apos;s &quot;Keep&quot; in the cable schedule to keep its cable)</source>

@@ -20,6 +20,10 @@
 
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace z9k::gui {
 namespace {
 
@@ -49,6 +53,14 @@ QString LimitText(const SizingResult& r) {
     return {};
 }
 
+// A sizing frees what it held on its own thread, whose heap glibc keeps for that thread
+// unless told to hand the free pages back to the system.
+void GiveBackFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 QString CellText(int cell) {
     return SizeCablesWindow::tr("row %1, column %2")
         .arg(CellRow(cell) + 1)
@@ -62,6 +74,8 @@ struct SizeCablesWindow::Job {
     std::atomic<bool> cancel = false;
     std::atomic<std::size_t> solves = 0;
     std::thread thread;
+    // Written by the thread before it ends; read after a join.
+    std::shared_ptr<Outcome> outcome;
 };
 
 struct SizeCablesWindow::Outcome {
@@ -130,9 +144,10 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("SizeCablesStatus"));
     m_status->setWordWrap(true);
-    m_stop = new QPushButton(tr("Cancel"), this);
+    m_stop = new QPushButton(tr("&Stop Sizing"), this);
     m_stop->setObjectName(QStringLiteral("SizeCablesStop"));
-    m_stop->setToolTip(tr("Stops the sizing; nothing changes."));
+    m_stop->setToolTip(tr("Stops the sizing; the best plan found so far stays in the preview, "
+                          "and nothing changes until you apply it."));
     m_stop->hide();
     progress->addWidget(m_status, 1);
     progress->addWidget(m_stop);
@@ -142,43 +157,37 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
     m_applyButton = new QPushButton(tr("&Apply"), this);
     m_applyButton->setObjectName(QStringLiteral("SizeCablesApply"));
     m_applyButton->setEnabled(false);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("SizeCablesCancel"));
-    cancel->setToolTip(tr("Closes the window; nothing changes."));
+    m_close = new QPushButton(tr("Cancel"), this);
+    m_close->setObjectName(QStringLiteral("SizeCablesCancel"));
+    m_close->setToolTip(tr("Closes the window; nothing changes."));
     buttons->addStretch(1);
     buttons->addWidget(m_applyButton);
-    buttons->addWidget(cancel);
+    buttons->addWidget(m_close);
     layout->addLayout(buttons);
 
     m_ticker = new QTimer(this);
     m_ticker->setInterval(kTickMs);
     connect(m_ticker, &QTimer::timeout, this,
             [this] { Guarded(m_prompter, this, [this] { tick(); }); });
-    connect(m_stop, &QPushButton::clicked, this, [this] {
+    m_settle = new QTimer(this);
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kSettleMs);
+    connect(m_settle, &QTimer::timeout, this, [this] {
         Guarded(m_prompter, this, [this] {
-            stopSizing();
-            m_preview.reset();
-            showPreview();
-            m_status->setText(tr("Sizing cancelled. Nothing was changed."));
+            if (onView()) {
+                startSizing();
+            }
         });
     });
+    connect(m_stop, &QPushButton::clicked, this,
+            [this] { Guarded(m_prompter, this, [this] { cancelSizing(); }); });
     connect(m_applyButton, &QPushButton::clicked, this,
             [this] { Guarded(m_prompter, this, [this] { apply(); }); });
-    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_family, &QComboBox::currentIndexChanged, this, [this] {
-        Guarded(m_prompter, this, [this] {
-            if (isVisible()) {
-                startSizing();
-            }
-        });
-    });
-    connect(m_reserve, &QDoubleSpinBox::valueChanged, this, [this] {
-        Guarded(m_prompter, this, [this] {
-            if (isVisible()) {
-                startSizing();
-            }
-        });
-    });
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_family, &QComboBox::currentIndexChanged, this,
+            [this] { Guarded(m_prompter, this, [this] { sizeSoon(); }); });
+    connect(m_reserve, &QDoubleSpinBox::valueChanged, this,
+            [this] { Guarded(m_prompter, this, [this] { sizeSoon(); }); });
 
     catalogChanged();
     showKeptRuns();
@@ -199,14 +208,32 @@ void SizeCablesWindow::catalogChanged() {
         const int again = m_family->findData(chosen);
         m_family->setCurrentIndex(again >= 0 ? again : 0);
     }
-    if (isVisible()) {
-        startSizing();
-    }
+    sizeSoon();
 }
 
 void SizeCablesWindow::keptRunsChanged() {
     showKeptRuns();
-    if (isVisible()) {
+    sizeSoon();
+}
+
+bool SizeCablesWindow::onView() const {
+    return isVisible() && !isMinimized();
+}
+
+bool SizeCablesWindow::sizing() const {
+    return (m_job != nullptr && !m_jobDone) || m_settle->isActive();
+}
+
+void SizeCablesWindow::sizeSoon() {
+    // A hidden window sizes when it comes on view (showEvent, changeEvent).
+    if (onView()) {
+        m_settle->start();
+    }
+}
+
+void SizeCablesWindow::flushSizing() {
+    if (m_settle->isActive()) {
+        m_settle->stop();
         startSizing();
     }
 }
@@ -241,17 +268,18 @@ bool SizeCablesWindow::isCurrent(const SizingRequest& request) const {
 
 void SizeCablesWindow::refresh() {
     showKeptRuns();
-    if (!isVisible()) {
+    if (!onView()) {
         return;
     }
     const bool running = m_job && !m_jobDone;
     if (running ? !isCurrent(m_job->request) : !previewIsCurrent()) {
-        startSizing();
+        sizeSoon();
     }
 }
 
 void SizeCablesWindow::startSizing() {
     stopSizing();
+    ++m_starts;
     m_preview.reset();
     showPreview();
     const CableFamily* chosen = chosenFamily();
@@ -268,13 +296,27 @@ void SizeCablesWindow::startSizing() {
         // Nothing may leave the thread: what the sizing throws becomes the outcome's text.
         try {
             auto outcome = std::make_shared<Outcome>();
+            // Every better plan goes to the window as a copy; one that arrives after its
+            // sizing was stopped or replaced finds another generation and is dropped.
+            const auto better = [this, generation](const SizingResult& found) {
+                auto best = std::make_shared<SizingResult>(found);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, generation, best] {
+                        Guarded(m_prompter, this, [&] { betterFound(generation, best); });
+                    },
+                    Qt::QueuedConnection);
+            };
             try {
-                outcome->preview = PreviewSizing(j->request, catalog, &j->cancel, [j, &hook] {
-                    j->solves.fetch_add(1);
-                    if (hook) {
-                        hook();
-                    }
-                });
+                outcome->preview = PreviewSizing(
+                    j->request, catalog, &j->cancel,
+                    [j, &hook] {
+                        j->solves.fetch_add(1);
+                        if (hook) {
+                            hook();
+                        }
+                    },
+                    better);
             } catch (const std::exception& e) {
                 outcome->error = e.what();
             } catch (...) {
@@ -283,6 +325,7 @@ void SizeCablesWindow::startSizing() {
             if (outcome->error.empty() && !outcome->preview) {
                 outcome->error = "an unknown error";
             }
+            j->outcome = outcome;
             QMetaObject::invokeMethod(
                 this,
                 [this, generation, outcome] {
@@ -302,6 +345,7 @@ void SizeCablesWindow::startSizing() {
 }
 
 void SizeCablesWindow::stopSizing() {
+    m_settle->stop();
     m_ticker->stop();
     m_stop->hide();
     if (!m_job) {
@@ -313,9 +357,57 @@ void SizeCablesWindow::stopSizing() {
     }
     m_job.reset();
     m_jobDone = true;
+    GiveBackFreedMemory();
     // An outcome still on its way belongs to no sizing now.
     ++m_generation;
     m_status->clear();
+}
+
+void SizeCablesWindow::cancelSizing() {
+    m_settle->stop();
+    if (!m_job || m_jobDone) {
+        return;
+    }
+    m_job->cancel = true;
+    if (m_job->thread.joinable()) {
+        m_job->thread.join();
+    }
+    const std::shared_ptr<Outcome> outcome = m_job->outcome;
+    stopSizing();
+    // A sizing that ended (or failed) before the stop reached it shows as it ended.
+    if (outcome &&
+        (!outcome->error.empty() || (outcome->preview && !outcome->preview->result.cancelled))) {
+        takeOutcome(outcome);
+        return;
+    }
+    if (!outcome || !outcome->error.empty() || !outcome->preview ||
+        !outcome->preview->result.feasible) {
+        m_preview.reset();
+        showPreview();
+        m_status->setText(tr("Sizing cancelled before a plan that keeps every limit was found. "
+                             "Nothing was changed."));
+        return;
+    }
+    m_preview = std::move(outcome->preview);
+    showPreview();
+    m_status->setText(tr("Sizing cancelled. The best plan found so far is shown; nothing was "
+                         "changed."));
+}
+
+void SizeCablesWindow::betterFound(std::uint64_t generation,
+                                   const std::shared_ptr<SizingResult>& best) {
+    if (generation != m_generation || !m_job || m_jobDone) {
+        return;
+    }
+    // The best so far, without its drops (they would cost exact solves of their own); it
+    // cannot be applied before the search ends or is stopped.
+    SizingPreview p;
+    p.request = m_job->request;
+    p.result = *best;
+    p.dropBefore.resize(p.result.runs.size());
+    p.dropAfter.resize(p.result.runs.size());
+    m_preview = std::move(p);
+    showPreview();
 }
 
 void SizeCablesWindow::tick() {
@@ -336,8 +428,13 @@ void SizeCablesWindow::finished(std::uint64_t generation, const std::shared_ptr<
     }
     m_job.reset();
     m_jobDone = true;
+    GiveBackFreedMemory();
     m_ticker->stop();
     m_stop->hide();
+    takeOutcome(outcome);
+}
+
+void SizeCablesWindow::takeOutcome(const std::shared_ptr<Outcome>& outcome) {
     if (!outcome->error.empty()) {
         m_preview.reset();
         showPreview();
@@ -353,6 +450,7 @@ void SizeCablesWindow::showPreview() {
     m_table->setRowCount(0);
     m_summary->clear();
     m_applyButton->setEnabled(false);
+    m_applyButton->setText(tr("&Apply"));
     if (!m_preview) {
         return;
     }
@@ -389,14 +487,36 @@ void SizeCablesWindow::showPreview() {
                               "loudspeaker, or every such run is kept."));
         return;
     }
+    const QString after = ToQString(FormatFixed(r.copperAfterKg, kMassDecimals, sep));
+    // The last line says what Apply would change.
+    const auto changeLine = [&] {
+        const std::size_t changed = p.changes.size();
+        if (changed == 0) {
+            return QString();
+        }
+        return QLatin1Char('\n') +
+               (changed == 1 ? tr("Change 1 run: copper %1 kg \u2192 %2 kg.").arg(before, after)
+                             : tr("Change %1 runs: copper %2 kg \u2192 %3 kg.")
+                                   .arg(changed)
+                                   .arg(before, after));
+    };
     if (!r.feasible) {
-        m_summary->setText(tr("No cable of %1 keeps every limit with a reserve of %2 %: %3. The "
-                              "largest cables reach a reserve of %4 %. Copper now: %5 kg.")
-                               .arg(m_family->currentText(), Percent(r.reserve), LimitText(r),
-                                    Percent(r.reachableReserve), before));
+        QString summary = tr("No cable of %1 keeps every limit with a reserve of %2 %: %3. The "
+                             "largest cables reach a reserve of %4 %. Copper now: %5 kg.")
+                              .arg(m_family->currentText(), Percent(r.reserve), LimitText(r),
+                                   Percent(r.reachableReserve), before);
+        if (!p.changes.empty()) {
+            summary += QLatin1Char(' ');
+            summary += tr("\"Apply the largest cables\" gives every run the family's largest "
+                          "cable: short of the reserve, at %1 %.")
+                           .arg(Percent(r.reachableReserve));
+            summary += changeLine();
+            m_applyButton->setText(tr("Apply the &largest cables"));
+            m_applyButton->setEnabled(previewIsCurrent());
+        }
+        m_summary->setText(summary);
         return;
     }
-    const QString after = ToQString(FormatFixed(r.copperAfterKg, kMassDecimals, sep));
     const QString reached =
         r.limitFactorAfter ? Percent(*r.limitFactorAfter - 1.0) : QStringLiteral("-");
     QString summary =
@@ -411,8 +531,15 @@ void SizeCablesWindow::showPreview() {
         p.changes.empty()
             ? tr("Every run has its suggested cable already.")
             : tr("%1 of %2 runs get another cable.").arg(p.changes.size()).arg(r.runs.size());
+    if (!r.proven) {
+        summary += QLatin1Char(' ');
+        summary += sizingRuns() ? tr("Best plan so far, still sizing: not proven to be the "
+                                     "least copper.")
+                                : tr("This plan is not proven to be the least copper.");
+    }
+    summary += changeLine();
     m_summary->setText(summary);
-    m_applyButton->setEnabled(!p.changes.empty() && previewIsCurrent());
+    m_applyButton->setEnabled(!p.changes.empty() && !sizingRuns() && previewIsCurrent());
 }
 
 bool SizeCablesWindow::apply() {
@@ -427,7 +554,9 @@ bool SizeCablesWindow::apply() {
         return false;
     }
     const SizingPreview& p = *m_preview;
-    if (!p.result.feasible || p.changes.empty() || !m_apply) {
+    // An infeasible sizing that ran to its end offers its largest cables.
+    const bool largest = !p.result.feasible && !p.result.cancelled;
+    if ((!p.result.feasible && !largest) || p.changes.empty() || !m_apply || sizingRuns()) {
         return false;
     }
     // The new cables on the runs as they are now (a check may have written its figures
@@ -443,17 +572,35 @@ bool SizeCablesWindow::apply() {
     m_apply(changes.size() == 1 ? tr("Size cables (1 run)")
                                 : tr("Size cables (%1 runs)").arg(changes.size()),
             changes);
+    // Nothing is left to cancel: the step is on the undo stack.
+    m_close->setText(tr("Close"));
     return true;
 }
 
 void SizeCablesWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    Guarded(m_prompter, this, [this] { refresh(); });
+    // What changed while the window was hidden is sized at once.
+    Guarded(m_prompter, this, [this] {
+        refresh();
+        flushSizing();
+    });
+}
+
+void SizeCablesWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        // Back from minimized: size what changed meanwhile.
+        Guarded(m_prompter, this, [this] {
+            refresh();
+            flushSizing();
+        });
+    }
 }
 
 void SizeCablesWindow::closeEvent(QCloseEvent* event) {
     stopSizing();
     m_status->clear();
+    m_close->setText(tr("Cancel"));
     QWidget::closeEvent(event);
 }
 

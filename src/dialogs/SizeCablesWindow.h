@@ -58,14 +58,27 @@ public:
     void keptRunsChanged();
     const std::set<int>& keptRuns() const { return m_keptRuns; }
 
-    // The network has changed: a preview of the old one is out of date; sizes again.
+    // The network has changed: a preview of the old one is out of date; sizes again, once
+    // for a burst of changes (after kSettleMs), and only while the window is on view
+    // (shown and not minimized); a hidden window sizes when it is shown again.
     void refresh();
+    // Starts a sizing that waits for a burst of changes to settle now.
+    void flushSizing();
+    // How many sizings the window has started.
+    std::uint64_t sizingsStarted() const { return m_starts; }
+    // A burst of changes closer together than this sizes once.
+    static constexpr int kSettleMs = 150;
     // Starts a sizing of the network as it is now with the window's choices, stopping one
     // that runs.
     void startSizing();
-    // Stops a running sizing and waits for its thread; nothing changes.
+    // Stops a running sizing (or one waiting for changes to settle) and waits for its
+    // thread; nothing changes.
     void stopSizing();
-    bool sizing() const { return m_job != nullptr && !m_jobDone; }
+    // "Stop Sizing": stops the sizing and keeps the best plan it found that keeps every
+    // limit in the preview (marked as not proven to be the least copper), or else none.
+    void cancelSizing();
+    // Whether a sizing runs or waits for changes to settle.
+    bool sizing() const;
     // "Apply": the preview's changes as one undo step "Size cables (N runs)". A preview
     // that no longer matches the network is not applied: the window says so and sizes
     // again. False when nothing was applied.
@@ -104,12 +117,20 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Job;
     struct Outcome;
     void finished(std::uint64_t generation, const std::shared_ptr<Outcome>& outcome);
+    void takeOutcome(const std::shared_ptr<Outcome>& outcome);
+    void betterFound(std::uint64_t generation, const std::shared_ptr<SizingResult>& best);
+    bool onView() const;
+    // A sizing's thread runs (not one waiting to start).
+    bool sizingRuns() const { return m_job != nullptr && !m_jobDone; }
+    // Sizes again after kSettleMs while on view; else when the window comes on view.
+    void sizeSoon();
     void tick();
     void showPreview();
     void showKeptRuns();
@@ -132,6 +153,8 @@ private:
     std::uint64_t m_generation = 0;
     QElapsedTimer m_started;
     QTimer* m_ticker = nullptr;
+    QTimer* m_settle = nullptr;
+    std::uint64_t m_starts = 0;
     std::optional<SizingPreview> m_preview;
 
     QComboBox* m_family = nullptr;
@@ -142,6 +165,7 @@ private:
     QLabel* m_status = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_applyButton = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 } // namespace z9k::gui

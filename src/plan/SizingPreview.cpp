@@ -80,17 +80,23 @@ SizingResult SizeCables(const SizingRequest& request, const CableCatalog& catalo
 }
 
 SizingPreview PreviewSizing(const SizingRequest& request, const CableCatalog& catalog,
-                            const std::atomic<bool>* cancel, std::function<void()> beforeSolve) {
+                            const std::atomic<bool>* cancel, std::function<void()> beforeSolve,
+                            std::function<void(const SizingResult&)> better) {
     SizingPreview p;
     p.request = request;
-    p.result = SizeCables(request, catalog, cancel, std::move(beforeSolve));
-    if (p.result.cancelled) {
+    SizingOptions options = SizingOptionsFor(request, catalog, cancel, std::move(beforeSolve));
+    options.better = std::move(better);
+    p.result = SizeCables(request.from, request.family, options);
+    // A stopped search without a plan that keeps the limits has nothing to show: its runs
+    // hold the largest cables only as a stand-in.
+    if (p.result.cancelled && !p.result.feasible) {
         return p;
     }
     const Z9KModel after = ApplySizing(request.from, p.result);
     p.dropBefore = Drops(request.from, request.conditions, p.result.runs);
     p.dropAfter = Drops(after, request.conditions, p.result.runs);
-    if (p.result.feasible) {
+    // An infeasible (finished) sizing offers its largest cables, short of the reserve.
+    {
         for (const SizedRun& run : p.result.runs) {
             if (!run.changed) {
                 continue;

@@ -63,14 +63,19 @@ struct SizingPreview {
     std::vector<std::optional<double>> dropBefore;
     std::vector<std::optional<double>> dropAfter;
     // The runs whose cable changes, as the network gets them (their displayed loop
-    // resistance worked out as the cable data dialog does). Empty when infeasible.
+    // resistance worked out as the cable data dialog does): the suggested cables, or the
+    // largest ones when even they cannot keep the reserve. Empty for a stopped sizing that
+    // found no plan that keeps the limits.
     std::vector<std::pair<int, TLeitung>> changes;
 };
 
 // Works out the preview of a sizing: the sizing itself, then the drops before and after.
-// A cancelled sizing leaves the drops and changes empty. Throws what SizeCables throws.
+// A sizing stopped before it found a plan that keeps the limits leaves the drops and
+// changes empty; one stopped with such a plan gets them for that plan. `better` gets every
+// better plan as the search finds it (SizingOptions::better). Throws what SizeCables throws.
 SizingPreview PreviewSizing(const SizingRequest& request, const CableCatalog& catalog,
                             const std::atomic<bool>* cancel = nullptr,
-                            std::function<void()> beforeSolve = {});
+                            std::function<void()> beforeSolve = {},
+                            std::function<void(const SizingResult&)> better = {});
 
 } // namespace z9k

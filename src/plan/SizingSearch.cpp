@@ -15,6 +15,9 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
+// Solves the search keeps for a second look: some 200 bytes each on a network of twenty
+// segments, so the cache stays below some 30 MB however long the search runs.
+constexpr std::size_t kCacheEntries = std::size_t(1) << 17;
 
 // Thrown between exact solves once the caller asks to stop or the time is up.
 struct Stopped {
@@ -186,9 +189,9 @@ public:
         outcome.found = m_best.found;
         if (m_best.found) {
             outcome.choice = m_best.choice;
-            outcome.headroom = m_cache.at(m_best.at);
-        } else if (const auto strongest = m_cache.find(m_top); strongest != m_cache.end()) {
-            outcome.headroom = strongest->second;
+            outcome.headroom = m_best.headroom;
+        } else {
+            outcome.headroom = m_topHeadroom;
         }
         return outcome;
     }
@@ -203,9 +206,10 @@ private:
         int distinct = 0;
         SizingChoice choice;
         Assignment at;
+        Headroom headroom;
     };
 
-    const Headroom& Evaluate(const Assignment& a) {
+    Headroom Evaluate(const Assignment& a) {
         const auto found = m_cache.find(a);
         if (found != m_cache.end()) {
             return found->second;
@@ -228,7 +232,16 @@ private:
         if (m_settings.progress && m_evaluations % kProgressEvery == 0) {
             m_settings.progress(m_evaluations);
         }
-        return m_cache.emplace(a, h).first->second;
+        if (a == m_top) {
+            m_topHeadroom = h;
+        }
+        // The cache saves solves, nothing else depends on it: a full one starts afresh, so
+        // a long search holds at most kCacheEntries of them.
+        if (m_cache.size() >= kCacheEntries) {
+            m_cache.clear();
+        }
+        m_cache.emplace(a, h);
+        return h;
     }
 
     bool Feasible(const Assignment& a) { return LimitValue(Evaluate(a)) >= m_settings.need; }
@@ -356,9 +369,9 @@ private:
             }
         }
         if (better) {
-            m_best = {true, copper, distinct, choice, a};
+            m_best = {true, copper, distinct, choice, a, Evaluate(a)};
             if (m_settings.better) {
-                m_settings.better(choice, m_cache.at(a));
+                m_settings.better(choice, m_best.headroom);
             }
         }
     }
@@ -518,6 +531,7 @@ private:
     std::vector<std::size_t> m_placeOfRun; // the run's place in its segment
     Assignment m_top;                      // every segment's strongest point
     std::map<Assignment, Headroom> m_cache;
+    std::optional<Headroom> m_topHeadroom; // of the strongest types, once solved
     std::size_t m_evaluations = 0;
     Best m_best;
 };

@@ -26,6 +26,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace z9k::gui::test {
@@ -158,8 +160,17 @@ TEST_F(SizeCablesTest, ApplyIsOneUndoStepAndUndoRestoresTheNetworkExactly) {
         changed += run.changed ? 1 : 0;
     }
     ASSERT_EQ(changed, 2);
+    // The preview's last line says what Apply changes; the two ways out read differently.
+    const QStringList lines = w.summaryLabel()->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.back(), QStringLiteral("Change 2 runs: copper %1 kg \u2192 %2 kg.")
+                                .arg(QString::fromStdString(FormatFixed(core.copperBeforeKg, 3)),
+                                     QString::fromStdString(FormatFixed(core.copperAfterKg, 3))));
+    QPushButton* close = control<QPushButton>("SizeCablesCancel");
+    EXPECT_EQ(close->text(), "Cancel");
+    EXPECT_EQ(control<QPushButton>("SizeCablesStop")->text(), "&Stop Sizing");
 
     click("SizeCablesApply");
+    EXPECT_EQ(close->text(), "Close") << "after Apply there is nothing left to cancel";
     EXPECT_EQ(form->undoStack().count(), 1);
     EXPECT_EQ(form->undoStack().undoText(), "Size cables (2 runs)");
     EXPECT_FALSE(form->checkResult().has_value()) << "the change hides the results";
@@ -184,10 +195,18 @@ TEST_F(SizeCablesTest, ApplyIsOneUndoStepAndUndoRestoresTheNetworkExactly) {
     EXPECT_TRUE(w.preview()->changes.empty());
     EXPECT_FALSE(control<QPushButton>("SizeCablesApply")->isEnabled());
 
+    EXPECT_EQ(close->text(), "Close") << "sizing the new network cancels nothing";
+    EXPECT_FALSE(w.summaryLabel()->text().contains("Change ")) << "nothing left to change";
+
     form->undoStack().undo();
     EXPECT_EQ(form->model(), checked);
     form->undoStack().redo();
     EXPECT_EQ(form->model(), expected);
+
+    // Opened again, the window has applied nothing yet.
+    w.close();
+    control<QAction>("actionSizeCables")->trigger();
+    EXPECT_EQ(close->text(), "Cancel");
 }
 
 TEST_F(SizeCablesTest, OneChangedRunIsNamedInTheSingular) {
@@ -310,12 +329,36 @@ TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
                        "cables reach a reserve of %1 %.")
             .arg(QString::fromStdString(FormatFixed(core.reachableReserve * 100.0, 1)))))
         << summary.toStdString();
-    EXPECT_EQ(cell(w, 0, SizeCablesWindow::SuggestedColumn),
-              QString::fromStdString(Family(kIecClass2FamilyId).types.back().name));
-    EXPECT_FALSE(control<QPushButton>("SizeCablesApply")->isEnabled());
-    EXPECT_FALSE(w.apply());
+    const CableType& largest = Family(kIecClass2FamilyId).types.back();
+    EXPECT_EQ(cell(w, 0, SizeCablesWindow::SuggestedColumn), QString::fromStdString(largest.name));
+    // The largest cables are offered, marked as short of the reserve.
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("\"Apply the largest cables\" gives every run the family's largest "
+                       "cable: short of the reserve, at %1 %.")
+            .arg(QString::fromStdString(FormatFixed(core.reachableReserve * 100.0, 1)))))
+        << summary.toStdString();
+    EXPECT_TRUE(
+        summary.endsWith(QStringLiteral("Change 1 run: copper %1 kg \u2192 %2 kg.")
+                             .arg(QString::fromStdString(FormatFixed(core.copperBeforeKg, 3)),
+                                  QString::fromStdString(FormatFixed(core.copperAfterKg, 3)))))
+        << summary.toStdString();
+    QPushButton* apply = control<QPushButton>("SizeCablesApply");
+    EXPECT_EQ(apply->text(), "Apply the &largest cables");
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(form->model(), far) << "offered, not applied";
+
+    click("SizeCablesApply");
+    EXPECT_EQ(form->undoStack().count(), 1);
+    EXPECT_EQ(CableTypeNameOfRun(CableCatalog(), form->model().cell(0, 0)), largest.name);
+    EXPECT_EQ(form->model().cell(0, 0).laenge, 5000);
+    form->undoStack().undo();
     EXPECT_EQ(form->model(), far);
-    EXPECT_EQ(form->undoStack().count(), 0);
+
+    // A feasible network offers plain "Apply" again.
+    form->model() = Branch();
+    w.refresh();
+    ASSERT_TRUE(waitForSizing(w));
+    EXPECT_EQ(apply->text(), "&Apply");
 }
 
 // A slow sizing: every exact solve takes a while, on a dense network that takes some 1,400
@@ -345,12 +388,20 @@ TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
     EXPECT_FALSE(w.sizing());
     const int atStop = solves;
     EXPECT_TRUE(w.statusLabel()->text().contains("cancelled"));
-    EXPECT_FALSE(w.preview().has_value());
+    // What stays is a plan that keeps the limits, not proven least, or nothing.
+    const std::optional<SizingPreview> kept = w.preview();
+    if (kept) {
+        EXPECT_TRUE(kept->result.feasible);
+        EXPECT_FALSE(kept->result.proven);
+    }
     EXPECT_FALSE(stop->isVisible());
     // Nothing runs on: no solve after the stop, and no late outcome shows.
     QTest::qWait(100);
     EXPECT_EQ(solves, atStop);
-    EXPECT_FALSE(w.preview().has_value());
+    EXPECT_EQ(w.preview().has_value(), kept.has_value());
+    if (kept && w.preview()) {
+        EXPECT_EQ(w.preview()->result.copperAfterKg, kept->result.copperAfterKg);
+    }
     EXPECT_EQ(form->model(), model);
     EXPECT_EQ(form->undoStack().count(), 0);
 
@@ -364,6 +415,138 @@ TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
     QTest::qWait(50);
     EXPECT_EQ(solves, atClose);
     EXPECT_EQ(form->model(), model);
+}
+
+// While a slow sizing runs, the preview shows the best plan found so far; after "Stop
+// Sizing" that plan stays, marked as not proven least, and Apply applies it as one step.
+TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
+    const Z9KModel model = RandomDenseNetwork(34206);
+    form->model() = model;
+    control<QAction>("actionSizeCables")->trigger();
+    SizeCablesWindow& w = *form->plan().sizeCablesWindow();
+    w.stopSizing();
+    w.setBeforeSolve([] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+    w.startSizing();
+    QElapsedTimer clock;
+    clock.start();
+    while (!w.preview() && w.sizing() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_TRUE(w.sizing()) << "the slowed sizing must still run to show a plan so far";
+    ASSERT_TRUE(w.preview().has_value()) << "a plan that keeps the limits shows while sizing";
+    const SizingResult& sofar = w.preview()->result;
+    EXPECT_TRUE(sofar.feasible);
+    EXPECT_FALSE(sofar.proven);
+    ASSERT_TRUE(sofar.limitFactorAfter.has_value());
+    EXPECT_GE(*sofar.limitFactorAfter, 1.2 - 1e-9);
+    EXPECT_EQ(w.table()->rowCount(), int(sofar.runs.size()));
+    EXPECT_TRUE(w.summaryLabel()->text().contains(
+        "Best plan so far, still sizing: not proven to be the least copper."))
+        << w.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w.summaryLabel()->text().contains(
+        QStringLiteral("%1 kg after")
+            .arg(QString::fromStdString(FormatFixed(sofar.copperAfterKg, 3)))));
+    QPushButton* apply = control<QPushButton>("SizeCablesApply");
+    EXPECT_FALSE(apply->isEnabled()) << "not before the search ends or is stopped";
+    EXPECT_FALSE(w.apply());
+    EXPECT_EQ(form->undoStack().count(), 0);
+
+    w.cancelSizing();
+    EXPECT_FALSE(w.sizing());
+    ASSERT_TRUE(w.preview().has_value()) << "the plan found stays after the stop";
+    const SizingPreview stopped = *w.preview();
+    EXPECT_TRUE(stopped.result.feasible);
+    EXPECT_TRUE(stopped.result.cancelled);
+    EXPECT_FALSE(stopped.result.proven);
+    EXPECT_LE(stopped.result.copperAfterKg, sofar.copperAfterKg + 1e-12);
+    EXPECT_TRUE(w.statusLabel()->text().contains("best plan found so far"));
+    EXPECT_TRUE(
+        w.summaryLabel()->text().contains("This plan is not proven to be the least copper."))
+        << w.summaryLabel()->text().toStdString();
+    // Its drops are worked out like a finished sizing's.
+    const Z9KModel after = ApplySizing(model, stopped.result);
+    const ExactResult exactAfter = ExactOperatingPoint(after, model.WorstCase);
+    ASSERT_TRUE(exactAfter.solvable);
+    ASSERT_EQ(stopped.dropAfter.size(), stopped.result.runs.size());
+    for (std::size_t n = 0; n < stopped.result.runs.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(stopped.dropAfter[n].has_value());
+        EXPECT_EQ(*stopped.dropAfter[n],
+                  exactAfter.cells[std::size_t(stopped.result.runs[n].cell)].drop);
+    }
+    const Headroom headroom = ExactHeadroom(after, model.WorstCase);
+    ASSERT_TRUE(headroom.limitFactor.has_value());
+    EXPECT_GE(*headroom.limitFactor, 1.2 - 1e-9)
+        << "the stopped plan keeps every limit with the reserve";
+    ASSERT_FALSE(stopped.changes.empty());
+    ASSERT_TRUE(apply->isEnabled());
+
+    w.setBeforeSolve({});
+    click("SizeCablesApply");
+    EXPECT_EQ(form->undoStack().count(), 1);
+    Z9KModel expected = after;
+    for (const auto& [cell, run] : stopped.changes) {
+        expected.cell(cell).widerstand = form->model().cell(cell).widerstand;
+    }
+    EXPECT_EQ(form->model(), expected);
+    form->undoStack().undo();
+    EXPECT_EQ(form->model(), model);
+}
+
+// A window that is not on view does not size after edits, and sizes when it comes back; a
+// burst of edits on view sizes once, the last network.
+TEST_F(SizeCablesTest, AWindowOffViewWaitsAndABurstOfEditsSizesOnce) {
+    const Z9KModel model = Branch();
+    SizeCablesWindow& w = open(model);
+    ASSERT_TRUE(waitForSizing(w));
+    const std::uint64_t first = w.sizingsStarted();
+    EXPECT_EQ(first, 1u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> away;
+        std::function<void()> back;
+    };
+    const std::vector<Case> cases = {
+        {"hidden", [&] { w.hide(); }, [&] { w.show(); }},
+        {"minimized", [&] { w.showMinimized(); }, [&] { w.showNormal(); }},
+    };
+    double length = 40.0;
+    std::uint64_t started = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.away();
+        for (int n = 0; n < 3; ++n) {
+            form->model().cell(2, 5).laenge = (length += 1.0);
+            w.refresh();
+        }
+        EXPECT_FALSE(w.sizing());
+        QTest::qWait(2 * SizeCablesWindow::kSettleMs);
+        EXPECT_EQ(w.sizingsStarted(), started) << "no sizing while off view";
+        c.back();
+        ASSERT_TRUE(waitForSizing(w));
+        EXPECT_EQ(w.sizingsStarted(), ++started) << "one sizing on coming back";
+        ASSERT_TRUE(w.preview().has_value());
+        EXPECT_EQ(w.preview()->request.from, form->model());
+    }
+
+    // On view: five quick edits, one sizing of the last network.
+    for (int n = 0; n < 5; ++n) {
+        form->model().cell(2, 5).laenge = (length += 1.0);
+        w.refresh();
+    }
+    EXPECT_TRUE(w.sizing()) << "waits for the burst to settle";
+    EXPECT_EQ(w.sizingsStarted(), started);
+    ASSERT_TRUE(waitForSizing(w));
+    EXPECT_EQ(w.sizingsStarted(), started + 1);
+    ASSERT_TRUE(w.preview().has_value());
+    EXPECT_EQ(w.preview()->request.from, form->model());
+    // flushSizing starts a waiting sizing at once.
+    form->model().cell(2, 5).laenge = (length += 1.0);
+    w.refresh();
+    w.flushSizing();
+    EXPECT_EQ(w.sizingsStarted(), started + 2);
+    ASSERT_TRUE(waitForSizing(w));
 }
 
 TEST_F(SizeCablesTest, AnErrorOnTheSizingsThreadBecomesAMessage) {
