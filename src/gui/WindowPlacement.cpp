@@ -32,12 +32,19 @@ QRect ColumnFrame(const QRect& available, const QRect& main, const QRect& keepFr
         return {left, top, width, height};
     }
     // Too narrow beside it: over the end of the main window, up to what must stay free.
+    // A screen too small for both keeps the window usable, over what should stay free.
     const int width = std::min(minimumWidth, available.width());
     if (right) {
-        const int left = std::max(available.right() + 1 - width, keepFree.right() + 1);
+        int left = std::max(available.right() + 1 - width, keepFree.right() + 1);
+        if (available.right() + 1 - left < width / 2) {
+            left = available.right() + 1 - width;
+        }
         return {left, top, available.right() + 1 - left, height};
     }
-    const int end = std::min(available.left() + width, keepFree.left());
+    int end = std::min(available.left() + width, keepFree.left());
+    if (end - available.left() < width / 2) {
+        end = available.left() + width;
+    }
     return {available.left(), top, end - available.left(), height};
 }
 

@@ -26,8 +26,9 @@ enum ColumnSlot : int {
 // `main` on the free area `available`. The column lies on the side with more room (right
 // when both have the same), as wide as that room up to `wanted`'s width. Where that room is
 // narrower than `minimumWidth`, the column covers the end of the main window that lies
-// beyond `keepFree`, never `keepFree` itself. Each slot has an equal share of the area's
-// height, at most `wanted`'s height, from the top down. Frames include the title bar.
+// beyond `keepFree`, never `keepFree` itself (unless that leaves less than half of
+// `minimumWidth`: then it takes `minimumWidth` at the area's edge). Each slot has an equal share of
+// the area's height, at most `wanted`'s height, from the top down. Frames include the title bar.
 QRect ColumnFrame(const QRect& available, const QRect& main, const QRect& keepFree, int slot,
                   int slots, const QSize& wanted, int minimumWidth);
 

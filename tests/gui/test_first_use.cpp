@@ -129,6 +129,11 @@ TEST(ColumnFrame, BesideTheMainWindowOneSlotEachNeverOverTheGrid) {
             }
         }
     }
+    // 400 x 400 (800 x 800 at the scale factor 2) with the grid reaching past the area's
+    // edge: the window keeps its minimum width at the edge rather than vanishing.
+    EXPECT_EQ(
+        ColumnFrame({0, 0, 400, 400}, {0, 0, 714, 700}, {108, 111, 450, 480}, 1, 4, wanted, 320),
+        QRect(80, 100, 320, 100));
     // A window lower than its share keeps its own height.
     EXPECT_EQ(ColumnFrame({0, 0, 1366, 1600}, {325, 30, 716, 708}, {}, 2, 4, {300, 200}, 320),
               QRect(1041, 800, 300, 200));
