@@ -1,14 +1,25 @@
 // The outcome of the check the main window shows, and the system details window.
 #include "app/CheckResults.h"
 
+#include "app/F_Main.h"
+
 #include "dialogs/SystemDetailsWindow.h"
 #include "dialogs/VoltageProfileWindow.h"
 #include "gui/ErrorReport.h"
 #include "gui/WindowPlacement.h"
 
+#include <QMainWindow>
 #include <QUndoStack>
 
 namespace z9k::gui {
+
+QRect GridOnScreen(const QWidget& main) {
+    const auto* window = qobject_cast<const QMainWindow*>(&main);
+    if (!window || !window->centralWidget()) {
+        return main.frameGeometry();
+    }
+    return {window->centralWidget()->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()};
+}
 
 void CheckResults::show(std::optional<CheckOutcome> outcome) {
     m_outcome = std::move(outcome);
@@ -26,7 +37,8 @@ void CheckResults::showDetailsWindow(const QRect& keepFree) {
     if (!m_details) {
         m_details = new SystemDetailsWindow(&m_main);
         show(m_outcome);
-        PlaceBeside(*m_details, m_main, keepFree, kDetailsMinimumWidth);
+        PlaceInColumn(*m_details, m_main, keepFree, kDetailsSlot, m_details->size(),
+                      kDetailsMinimumWidth);
     }
     m_details->show();
     m_details->raise();
@@ -39,7 +51,8 @@ void CheckResults::showProfileWindow(QUndoStack& undo) {
         QObject::connect(&undo, &QUndoStack::indexChanged, m_profile, [this] {
             Guarded(m_prompter, &m_main, [this] { m_profile->refresh(); });
         });
-        m_profile->placeBeside(m_main);
+        PlaceInColumn(*m_profile, m_main, GridOnScreen(m_main), kProfileSlot,
+                      VoltageProfileWindow::kWantedSize, VoltageProfileWindow::kMinimumWidth);
     }
     m_profile->show();
     m_profile->raise();

@@ -22,6 +22,10 @@ class VoltageProfileWindow;
 // main window.
 inline constexpr int kDetailsMinimumWidth = 320;
 
+// The part of the main window `main` that the windows beside it never cover: its grid, in
+// screen coordinates (the whole window for any other).
+QRect GridOnScreen(const QWidget& main);
+
 class CheckResults {
 public:
     CheckResults(QWidget& main, Prompter& prompter, const Z9KModel& model)

@@ -1,6 +1,7 @@
 // The main window's Plan menu: its windows, the kept runs and the catalogue.
 #include "app/PlanWindows.h"
 
+#include "app/CheckResults.h"
 #include "app/FileRequests.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
@@ -54,7 +55,8 @@ void PlanWindows::showCableSchedule() {
         // figures follow each of them.
         QObject::connect(&m_undo, &QUndoStack::indexChanged, m_schedule,
                          [this] { command([this] { m_schedule->refresh(); }); });
-        PlaceBesideMainWindow(*m_schedule, m_main, CableScheduleWindow::kWantedSize);
+        PlaceInColumn(*m_schedule, m_main, GridOnScreen(m_main), kScheduleSlot,
+                      CableScheduleWindow::kWantedSize, kDetailsMinimumWidth);
     }
     raise(*m_schedule);
 }
@@ -70,7 +72,8 @@ void PlanWindows::showSizeCables() {
         // A preview of a network that has changed since is sized again.
         QObject::connect(&m_undo, &QUndoStack::indexChanged, m_sizing,
                          [this] { command([this] { m_sizing->refresh(); }); });
-        PlaceBesideMainWindow(*m_sizing, m_main, m_sizing->size());
+        PlaceInColumn(*m_sizing, m_main, GridOnScreen(m_main), kSizingSlot, m_sizing->size(),
+                      kDetailsMinimumWidth);
     }
     raise(*m_sizing);
 }

@@ -6,6 +6,8 @@
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
 #include "gui/TableFill.h"
+#include "gui/TableSize.h"
+#include "gui/WindowPlacement.h"
 #include "model/CableData.h"
 
 #include <QAction>
@@ -91,7 +93,16 @@ public:
         }
         editor->setCurrentIndex(editor->findText(current));
         editor->setMaxVisibleItems(20);
+        // As wide as its longest name, not the cell: "IEC 60228 class 5, 1.5 mm²" is read
+        // whole, in the box and in its list.
+        editor->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return editor;
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex&) const override {
+        QRect place = option.rect;
+        place.setWidth(std::max(place.width(), editor->sizeHint().width()));
+        editor->setGeometry(place);
     }
     void setEditorData(QWidget*, const QModelIndex&) const override {}
     void setModelData(QWidget* editor, QAbstractItemModel*,
@@ -129,7 +140,8 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     setWindowTitle(tr("Cable Schedule"));
     resize(kWantedSize);
 
-    auto* layout = new QVBoxLayout(this);
+    // Scrolls where the screen or its place beside the main window is too small.
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("ScheduleHeading"));
     m_heading->setWordWrap(true);
@@ -286,9 +298,7 @@ void CableScheduleWindow::fill(Table which, const TextTable& text) {
     }
     t->resizeColumnsToContents();
     if (which != Runs) {
-        t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
-                          t->rowCount() * t->verticalHeader()->defaultSectionSize() +
-                          2 * t->frameWidth() + 2);
+        ShowWholeTable(*t, 2);
     }
     if (current >= 0 && current < t->rowCount()) {
         t->setCurrentCell(current, currentColumn);

@@ -70,6 +70,13 @@ CableTypesWindow::CableTypesWindow(Prompter& prompter, std::filesystem::path fil
                                         tr("\u03A9/km at 20 \u00B0"
                                            "C")});
     m_table->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
+    // The figures' columns as wide as their heads and values: the heads are read whole.
+    for (int column = 0; column < m_table->columnCount(); ++column) {
+        if (column != NameColumn) {
+            m_table->horizontalHeader()->setSectionResizeMode(column,
+                                                              QHeaderView::ResizeToContents);
+        }
+    }
     m_table->verticalHeader()->hide();
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(m_table, 1);

@@ -3,6 +3,7 @@
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/TableFill.h"
+#include "gui/WindowPlacement.h"
 #include "model/NumberFormat.h"
 #include "plan/CableSchedule.h"
 
@@ -92,7 +93,8 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
     setWindowTitle(tr("Size Cables"));
     resize(kWantedSize);
 
-    auto* layout = new QVBoxLayout(this);
+    // Scrolls where the screen or its place beside the main window is too small.
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     auto* intro = new QLabel(
         tr("The least copper on the runs to the loudspeakers that keeps every limit of the "
            "exact operating point under the worst-case conditions, with the load reserve "

@@ -2,6 +2,8 @@
 
 #include "gui/Locale.h"
 #include "gui/TableFill.h"
+#include "gui/TableSize.h"
+#include "gui/WindowPlacement.h"
 #include "model/NumberFormat.h"
 
 #include <QAction>
@@ -31,7 +33,8 @@ SystemDetailsWindow::SystemDetailsWindow(QWidget* parent) : QWidget(parent, Qt::
     setWindowTitle(tr("System Details"));
     resize(960, 640);
 
-    auto* layout = new QVBoxLayout(this);
+    // Scrolls where the screen or its place beside the main window is too small.
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("DetailsStatus"));
     m_status->setWordWrap(true);
@@ -138,11 +141,9 @@ void SystemDetailsWindow::fill(Table which, const TextTable& text) {
     FillTable(*t, text, DiffersMark{kDiffersBackground, DiffersHint()});
     t->resizeColumnsToContents();
     if (which != CableRuns) {
-        // The overview and the six slots at most: all of them without a scroll bar; the
+        // The overview and the six slots at most: all of them whole, without a scroll bar; the
         // cable runs have the rest of the window.
-        t->setFixedHeight(t->horizontalHeader()->sizeHint().height() +
-                          t->rowCount() * t->verticalHeader()->defaultSectionSize() +
-                          2 * t->frameWidth());
+        ShowWholeTable(*t);
     }
 }
 

@@ -52,7 +52,8 @@ VoltageProfileWindow::VoltageProfileWindow(const Z9KModel& model, QWidget* paren
     setWindowTitle(tr("Voltage Profile"));
     resize(kWantedSize);
 
-    auto* layout = new QVBoxLayout(this);
+    // Scrolls where the screen or its place beside the main window is too small.
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     m_heading = new QLabel(this);
     m_heading->setObjectName(QStringLiteral("ProfileHeading"));
     m_heading->setWordWrap(true);
@@ -231,12 +232,6 @@ void VoltageProfileWindow::showHover(Which which, const QPointF& value, bool rig
     }
     m_hover->setText(text);
     QToolTip::showText(QCursor::pos(), text, this);
-}
-
-void VoltageProfileWindow::placeBeside(QWidget& main) {
-    // The whole main window stays free: the window goes right or left of it, or below it,
-    // else at the wider side at the width left there.
-    PlaceBeside(*this, main, main.frameGeometry(), kMinimumWidth);
 }
 
 void VoltageProfileWindow::showEvent(QShowEvent* event) {

@@ -45,8 +45,7 @@ public:
     // Shows that text in the hover line and as a tool tip.
     void showHover(Which which, const QPointF& value, bool rightAxis);
 
-    // Puts the window beside the main window `main`, never over any part of it.
-    void placeBeside(QWidget& main);
+    // The narrowest it is made beside the main window (its frame included).
     static constexpr QSize kWantedSize{620, 680};
     static constexpr int kMinimumWidth = 300;
 

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,48 +17,64 @@ QPoint CentredFramePosition(const QRect& available, const QSize& frame) {
     return {std::max(left, available.left()), std::max(top, available.top())};
 }
 
-QRect BesideFrame(const QRect& available, const QRect& beside, const QRect& keepFree,
-                  const QSize& wanted, int minimumWidth) {
-    const int height = std::min(wanted.height(), available.height());
-    // The top of `beside`, moved up as far as the area's bottom requires.
-    const int top =
-        std::max(available.top(), std::min(beside.top(), available.bottom() + 1 - height));
-    const int rightRoom = available.right() - beside.right();
-    const int leftRoom = beside.left() - available.left();
-    if (rightRoom >= wanted.width()) {
-        return {beside.right() + 1, top, wanted.width(), height};
+QRect ColumnFrame(const QRect& available, const QRect& main, const QRect& keepFree, int slot,
+                  int slots, const QSize& wanted, int minimumWidth) {
+    const int share = available.height() / std::max(slots, 1);
+    const int height = std::min(wanted.height(), share);
+    const int top = available.top() + std::clamp(slot, 0, std::max(slots, 1) - 1) * share;
+    const int rightRoom = std::max(0, available.right() - main.right());
+    const int leftRoom = std::max(0, main.left() - available.left());
+    const bool right = rightRoom >= leftRoom;
+    const int room = right ? rightRoom : leftRoom;
+    if (room >= minimumWidth) {
+        const int width = std::min(wanted.width(), room);
+        const int left = right ? main.right() + 1 : main.left() - width;
+        return {left, top, width, height};
     }
-    if (leftRoom >= wanted.width()) {
-        return {beside.left() - wanted.width(), top, wanted.width(), height};
-    }
-    const int belowRoom = available.bottom() - beside.bottom();
-    if (belowRoom >= std::min(wanted.height(), available.height() / 3)) {
-        const int width = std::min(wanted.width(), available.width());
-        const int left = std::clamp(beside.left(), available.left(), available.right() + 1 - width);
-        return {left, beside.bottom() + 1, width, std::min(wanted.height(), belowRoom)};
-    }
-    if (std::max(rightRoom, leftRoom) >= minimumWidth) {
-        if (rightRoom >= leftRoom) {
-            return {beside.right() + 1, top, rightRoom, height};
+    // Too narrow beside it: over the end of the main window, up to what must stay free.
+    // A screen too small for both keeps the window usable, over what should stay free.
+    const int width = std::min(minimumWidth, available.width());
+    if (right) {
+        int left = std::max(available.right() + 1 - width, keepFree.right() + 1);
+        if (available.right() + 1 - left < width / 2) {
+            left = available.right() + 1 - width;
         }
-        return {available.left(), top, leftRoom, height};
+        return {left, top, available.right() + 1 - left, height};
     }
-    // No side has room: over the end of `beside` right of what must stay free.
-    const int width = std::min(std::max(minimumWidth, rightRoom), available.width());
-    const int left = std::max(available.right() + 1 - width, keepFree.right() + 1);
-    return {left, top, available.right() + 1 - left, height};
+    int end = std::min(available.left() + width, keepFree.left());
+    if (end - available.left() < width / 2) {
+        end = available.left() + width;
+    }
+    return {available.left(), top, end - available.left(), height};
 }
 
-void PlaceBeside(QWidget& window, const QWidget& beside, const QRect& keepFree, int minimumWidth) {
-    const QScreen* screen = beside.screen();
+void PlaceInColumn(QWidget& window, const QWidget& main, const QRect& keepFree, ColumnSlot slot,
+                   const QSize& wanted, int minimumWidth) {
+    const QScreen* screen = main.screen();
     if (!screen) {
         return;
     }
-    const QSize frameMargins = beside.frameGeometry().size() - beside.geometry().size();
-    const QRect frame = BesideFrame(screen->availableGeometry(), beside.frameGeometry(), keepFree,
-                                    window.size() + frameMargins, minimumWidth);
-    window.resize(frame.size() - frameMargins);
+    const QRect mainFrame = main.frameGeometry();
+    // Our frame is the main window's: the same decorations.
+    const QMargins margins(
+        main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
+        mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
+    const QRect frame = ColumnFrame(screen->availableGeometry(), mainFrame, keepFree, slot,
+                                    kColumnSlots, wanted.grownBy(margins), minimumWidth);
+    window.resize(frame.marginsRemoved(margins).size());
     window.move(frame.topLeft());
+}
+
+QWidget* ScrolledContent(QWidget& window) {
+    auto* outer = new QVBoxLayout(&window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(&window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget(scroll);
+    scroll->setWidget(content);
+    outer->addWidget(scroll);
+    return content;
 }
 
 QSize FinalFrameSize(QWidget& window) {
@@ -108,50 +126,6 @@ void CentreOnScreen(QWidget& window) {
         return;
     }
     window.move(CentredFramePosition(screen->availableGeometry(), FinalFrameSize(window)));
-}
-
-QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
-                       QPoint* mainMovedTo) {
-    QRect main = mainFrame;
-    const int height = std::min(wanted.height(), available.height());
-    const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
-    const int roomRight = available.right() - main.right();
-    const int roomLeft = main.left() - available.left();
-    if (roomRight >= wanted.width()) {
-        return QRect(main.right() + 1, top, wanted.width(), height);
-    }
-    if (roomLeft >= wanted.width()) {
-        return QRect(main.left() - wanted.width(), top, wanted.width(), height);
-    }
-    // Neither side has room: the main window goes to the left edge, the window beside it
-    // takes what is left, up to the size it wants.
-    main.moveLeft(available.left());
-    if (mainMovedTo) {
-        *mainMovedTo = main.topLeft();
-    }
-    const int width = std::max(0, std::min(wanted.width(), available.right() - main.right()));
-    return QRect(main.right() + 1, top, width, height);
-}
-
-void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted) {
-    QScreen* screen = main.screen();
-    if (!screen) {
-        return;
-    }
-    const QRect mainFrame = main.frameGeometry();
-    // Our frame is the main window's: the same decorations.
-    const QMargins frame(
-        main.geometry().left() - mainFrame.left(), main.geometry().top() - mainFrame.top(),
-        mainFrame.right() - main.geometry().right(), mainFrame.bottom() - main.geometry().bottom());
-    QPoint mainMovedTo(-1, -1);
-    const QRect place = BesideMainWindow(mainFrame, wanted.grownBy(frame),
-                                         screen->availableGeometry(), &mainMovedTo);
-    if (mainMovedTo != QPoint(-1, -1)) {
-        main.move(mainMovedTo);
-    }
-    const QRect inner = place.marginsRemoved(frame);
-    window.resize(inner.size());
-    window.move(place.topLeft());
 }
 
 } // namespace z9k::gui

@@ -12,31 +12,36 @@ namespace z9k::gui {
 // with it the title bar, on the area.
 QPoint CentredFramePosition(const QRect& available, const QSize& frame);
 
-// The frame of a window of `wanted` frame size beside `beside` in `available`: right of it
-// where the area has room, else left, else below; else at the wider side at the width
-// that is left there, but never narrower than `minimumWidth` (then it covers the end of
-// `beside` that lies right of `keepFree`, never `keepFree` itself). The height is cut to
-// the area.
-QRect BesideFrame(const QRect& available, const QRect& beside, const QRect& keepFree,
-                  const QSize& wanted, int minimumWidth);
+// Every window of the program opens in one column beside the main window, each in its own
+// slot of it, so that none covers the main window or another one where the screen has room.
+enum ColumnSlot : int {
+    kScheduleSlot,
+    kSizingSlot,
+    kDetailsSlot,
+    kProfileSlot,
+    kColumnSlots // how many there are
+};
 
-// Where a window of `wanted` size goes beside a main window whose frame is `mainFrame`,
-// on a screen whose free area is `available`: right of the main window where it fits,
-// else left of it. Where neither side has room, the main window moves to the left edge
-// of the free area (`mainMovedTo` is set to its new top-left corner) and the window goes
-// right of it. The window is never larger than the room beside the main window, and the
-// two never overlap. Frames include the title bar; the result is a frame as well.
-QRect BesideMainWindow(const QRect& mainFrame, const QSize& wanted, const QRect& available,
-                       QPoint* mainMovedTo);
+// The frame of the window in `slot` of `slots` in the column beside the main window's frame
+// `main` on the free area `available`. The column lies on the side with more room (right
+// when both have the same), as wide as that room up to `wanted`'s width. Where that room is
+// narrower than `minimumWidth`, the column covers the end of the main window that lies
+// beyond `keepFree`, never `keepFree` itself (unless that leaves less than half of
+// `minimumWidth`: then it takes `minimumWidth` at the area's edge). Each slot has an equal share of
+// the area's height, at most `wanted`'s height, from the top down. Frames include the title bar.
+QRect ColumnFrame(const QRect& available, const QRect& main, const QRect& keepFree, int slot,
+                  int slots, const QSize& wanted, int minimumWidth);
 
-// Puts `window`, of `wanted` inner size, beside the main window `main` (BesideMainWindow on
-// the main window's screen, in a frame like the main window's), moving the main window
-// where neither side has room.
-void PlaceBesideMainWindow(QWidget& window, QWidget& main, const QSize& wanted);
+// Puts `window` (of `wanted` inner size) in its slot of the column beside `main`, on the
+// screen that holds `main`, in a frame like the one the window manager gave `main`.
+void PlaceInColumn(QWidget& window, const QWidget& main, const QRect& keepFree, ColumnSlot slot,
+                   const QSize& wanted, int minimumWidth);
 
-// Puts `window` beside `beside` on the screen that holds `beside` (BesideFrame above), in
-// a frame like the one the window manager gave `beside`.
-void PlaceBeside(QWidget& window, const QWidget& beside, const QRect& keepFree, int minimumWidth);
+// Fills `window` with a frameless scroll area and returns the widget inside it, for the
+// window's layout: a window made smaller than its content (a small screen, a narrow slot
+// beside the main window) scrolls rather than cutting its content off or running off the
+// screen.
+QWidget* ScrolledContent(QWidget& window);
 
 // The size a window's frame will have: its final size (its layout applied) and the window
 // manager's frame once it has one.

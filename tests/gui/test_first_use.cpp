@@ -48,35 +48,95 @@ TEST(CentredFramePosition, CentresOnTheAreaAndKeepsTheTitleBarOnIt) {
     }
 }
 
-TEST(BesideFrame, RightElseLeftElseBelowElseTheWiderSideNeverOverTheKeptPart) {
-    const QSize wanted(960, 640);
+// The column beside the main window: the side with more room, a quarter of the height per
+// window, over the main window's end beyond the grid only where the side is too narrow.
+TEST(ColumnFrame, BesideTheMainWindowOneSlotEachNeverOverTheGrid) {
+    const QSize wanted(636, 718);
     struct Case {
         const char* name;
         QRect available;
-        QRect beside;
-        QRect expected;
+        QRect main;
+        QRect slot0;
+        QRect slot3;
+        bool mainClear; // the column leaves the whole main window free
     };
     const Case cases[] = {
-        {"room on the right", {0, 0, 3000, 1200}, {100, 100, 716, 708}, {816, 100, 960, 640}},
-        // 2000 - 1816 = 184 on the right, 1100 on the left
-        {"room on the left", {0, 0, 2000, 1200}, {1100, 100, 716, 708}, {140, 100, 960, 640}},
-        {"room below only", {0, 0, 1366, 1600}, {325, 0, 716, 708}, {325, 708, 960, 640}},
-        // 1366 x 768: 325 pixels on either side, the right one taken at that width.
-        {"1366 x 768", {0, 0, 1366, 768}, {325, 30, 716, 708}, {1041, 30, 325, 640}},
-        // Low enough to end at the area's bottom: moved up.
-        {"moved up", {0, 0, 3000, 700}, {100, 300, 716, 400}, {816, 60, 960, 640}},
+        // (1366 - 716) / 2 = 325 on either side: the right one, 768 / 4 = 192 high each.
+        {"1366 x 768, centred",
+         {0, 0, 1366, 768},
+         {325, 30, 716, 708},
+         {1041, 0, 325, 192},
+         {1041, 576, 325, 192},
+         true},
+        // A taskbar of 40 px: 728 / 4 = 182.
+        {"1366 x 728, centred",
+         {0, 0, 1366, 728},
+         {325, 10, 716, 708},
+         {1041, 0, 325, 182},
+         {1041, 546, 325, 182},
+         true},
+        {"1366 x 768, main at the left edge",
+         {0, 0, 1366, 768},
+         {0, 30, 716, 708},
+         {716, 0, 636, 192},
+         {716, 576, 636, 192},
+         true},
+        {"1366 x 768, main at the right edge",
+         {0, 0, 1366, 768},
+         {650, 30, 716, 708},
+         {14, 0, 636, 192},
+         {14, 576, 636, 192},
+         true},
+        // 154 px beside it: over the loudspeakers right of the grid (it ends at 712).
+        {"1024 x 768, centred",
+         {0, 0, 1024, 768},
+         {154, 30, 716, 708},
+         {713, 0, 311, 192},
+         {713, 576, 311, 192},
+         false},
+        // 250 px left, 58 right: over the main window's left end up to the grid (at 359).
+        {"1024 x 768, main right of centre",
+         {0, 0, 1024, 768},
+         {250, 30, 716, 708},
+         {0, 0, 320, 192},
+         {0, 576, 320, 192},
+         false},
+        // 1056 / 4 = 264 high each.
+        {"1920 x 1080 from y 24",
+         {0, 24, 1920, 1056},
+         {602, 200, 716, 708},
+         {1318, 24, 602, 264},
+         {1318, 24 + 792, 602, 264},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QRect grid(c.beside.left() + 109, c.beside.top() + 158, 450, 480);
-        EXPECT_EQ(BesideFrame(c.available, c.beside, grid, wanted, 320), c.expected);
+        const QRect grid(c.main.left() + 109, c.main.top() + 158, 450, 480);
+        EXPECT_EQ(ColumnFrame(c.available, c.main, grid, 0, 4, wanted, 320), c.slot0);
+        EXPECT_EQ(ColumnFrame(c.available, c.main, grid, 3, 4, wanted, 320), c.slot3);
+        for (int slot = 0; slot < 4; ++slot) {
+            SCOPED_TRACE(slot);
+            const QRect frame = ColumnFrame(c.available, c.main, grid, slot, 4, wanted, 320);
+            EXPECT_TRUE(c.available.contains(frame));
+            EXPECT_FALSE(frame.intersects(grid));
+            EXPECT_GE(frame.width(), 300);
+            if (c.mainClear) {
+                EXPECT_FALSE(frame.intersects(c.main));
+            }
+            for (int other = 0; other < slot; ++other) {
+                EXPECT_FALSE(frame.intersects(
+                    ColumnFrame(c.available, c.main, grid, other, 4, wanted, 320)));
+            }
+        }
     }
-    // 1024 x 768: 154 pixels each side. It covers the loudspeakers, not the grid.
-    const QRect beside(154, 30, 716, 708);
-    const QRect grid(154 + 109, 30 + 158, 450, 480);
-    const QRect frame = BesideFrame({0, 0, 1024, 768}, beside, grid, wanted, 320);
-    EXPECT_EQ(frame, QRect(grid.right() + 1, 30, 1024 - grid.right() - 1, 640));
-    EXPECT_FALSE(frame.intersects(grid));
+    // 400 x 400 (800 x 800 at the scale factor 2) with the grid reaching past the area's
+    // edge: the window keeps its minimum width at the edge rather than vanishing.
+    EXPECT_EQ(
+        ColumnFrame({0, 0, 400, 400}, {0, 0, 714, 700}, {108, 111, 450, 480}, 1, 4, wanted, 320),
+        QRect(80, 100, 320, 100));
+    // A window lower than its share keeps its own height.
+    EXPECT_EQ(ColumnFrame({0, 0, 1366, 1600}, {325, 30, 716, 708}, {}, 2, 4, {300, 200}, 320),
+              QRect(1041, 800, 300, 200));
 }
 
 class FirstUseTest : public MainWindowTest {

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -328,6 +330,35 @@ TEST_F(DetailsTest, ShowsTheFiguresOfTheCheckAndDropsThemWhenTheResultsHide) {
     EXPECT_EQ(slots->rowCount(), 2);
     form->undoStack().undo();
     EXPECT_EQ(slots->rowCount(), 0);
+}
+
+// In a window as small as its place beside the main window on 1024 x 768, the overview and
+// the slots still show every row and their whole heads: the window scrolls, not the tables.
+TEST_F(DetailsTest, SmallWindowShowsEveryRowAndWholeHeadsOfItsUpperTables) {
+    check(ExampleBranchTelvar10());
+    SystemDetailsWindow* details = openDetails();
+    ASSERT_NE(details, nullptr);
+    details->resize(311, 160);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(details));
+    QCoreApplication::processEvents();
+    for (const auto which : {SystemDetailsWindow::Summary, SystemDetailsWindow::Slots}) {
+        SCOPED_TRACE(int(which));
+        const QTableWidget* t = details->table(which);
+        ASSERT_GT(t->rowCount(), 0);
+        int rows = 0;
+        for (int row = 0; row < t->rowCount(); ++row) {
+            rows += t->rowHeight(row);
+        }
+        EXPECT_GE(t->viewport()->height(), rows);
+        EXPECT_FALSE(t->horizontalScrollBar()->isVisible());
+        EXPECT_GE(t->viewport()->width(), t->horizontalHeader()->length());
+        for (int c = 0; c < t->columnCount(); ++c) {
+            const QString head = t->horizontalHeaderItem(c)->text();
+            EXPECT_GE(t->horizontalHeader()->sectionSize(c),
+                      t->horizontalHeader()->fontMetrics().horizontalAdvance(head))
+                << head.toStdString();
+        }
+    }
 }
 
 TEST_F(DetailsTest, OpenedAfterTheCheckShowsItsFigures) {

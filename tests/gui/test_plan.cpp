@@ -2,10 +2,14 @@
 // worst-case conditions dialog, and the user's cable types window.
 #include "MainWindowFixture.h"
 #include "TempDir.h"
+#include "app/CheckResults.h"
 #include "app/WorstCaseStatus.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
 #include "dialogs/ConditionsDialog.h"
+#include "dialogs/SizeCablesWindow.h"
+#include "dialogs/SystemDetailsWindow.h"
+#include "dialogs/VoltageProfileWindow.h"
 #include "files/CableTypesFile.h"
 #include "gui/WindowPlacement.h"
 #include "language/Language.h"
@@ -18,15 +22,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <fstream>
 
 namespace z9k::gui::test {
@@ -346,34 +354,71 @@ TEST_F(PlanTest, CsvHasTheByteOrderMarkAndTheSpreadsheetIsWrittenBesideIt) {
     EXPECT_FALSE(w.exportSpreadsheet());
 }
 
-// The window lies beside the main window and both fit a screen of 1366 x 768.
-TEST(SchedulePlacement, BesideTheMainWindowNeverOverIt) {
-    const QRect screen(0, 0, 1366, 728); // a taskbar of 40 px
-    const QSize wanted(636, 718);
-    struct Case {
-        QRect main;
-        bool moves;
+// All four windows open beside the main window: each whole on the screen, none over another
+// or over the grid, and the main window stays where it was. One already open comes to the
+// front where the user left it.
+TEST_F(PlanTest, EveryWindowInItsOwnPlaceBesideTheMainWindow) {
+    const QPoint mainAt = form->pos();
+    openSchedule(ExampleBranchNetwork());
+    control<QAction>("actionSizeCables")->trigger();
+    control<QAction>("actionSystemDetails")->trigger();
+    control<QAction>("actionVoltageProfile")->trigger();
+    const std::vector<std::pair<const char*, QWidget*>> windows = {
+        {"schedule", static_cast<QWidget*>(form->plan().scheduleWindow())},
+        {"sizing", static_cast<QWidget*>(form->plan().sizeCablesWindow())},
+        {"details", static_cast<QWidget*>(form->detailsWindow())},
+        {"profile", static_cast<QWidget*>(form->profileWindow())},
     };
-    const Case cases[] = {
-        {QRect(0, 0, 730, 720), false},   // room on the right
-        {QRect(636, 0, 730, 720), false}, // room on the left
-        {QRect(318, 4, 730, 720), true},  // centred: no room on either side
-    };
-    for (const Case& c : cases) {
-        QPoint moved(-1, -1);
-        const QRect place = BesideMainWindow(c.main, wanted, screen, &moved);
-        QRect main = c.main;
-        if (c.moves) {
-            ASSERT_NE(moved, QPoint(-1, -1));
-            main.moveTopLeft(moved);
-        } else {
-            EXPECT_EQ(moved, QPoint(-1, -1));
+    const QRect area = form->screen()->availableGeometry();
+    const QRect grid = GridOnScreen(*form);
+    EXPECT_EQ(form->pos(), mainAt);
+    for (size_t n = 0; n < windows.size(); ++n) {
+        const auto& [name, window] = windows[n];
+        SCOPED_TRACE(name);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QRect frame = window->frameGeometry();
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << " x " << frame.height();
+        EXPECT_FALSE(frame.intersects(grid));
+        for (size_t m = 0; m < n; ++m) {
+            EXPECT_FALSE(frame.intersects(windows[m].second->frameGeometry())) << windows[m].first;
         }
-        EXPECT_FALSE(place.intersects(main)) << place.x() << " " << main.x();
-        EXPECT_TRUE(screen.contains(place));
-        EXPECT_TRUE(screen.contains(main));
-        EXPECT_EQ(place.size(), wanted);
     }
+
+    QWidget* schedule = form->plan().scheduleWindow();
+    schedule->move(schedule->pos() + QPoint(-20, 10));
+    const QPoint movedTo = schedule->pos();
+    control<QAction>("actionCableSchedule")->trigger();
+    EXPECT_EQ(schedule->pos(), movedTo);
+    EXPECT_TRUE(schedule->isVisible());
+}
+
+// Heads and choices are read whole: the cable types' heads fit their columns, and the
+// schedule's cable type box is as wide as its longest type.
+TEST_F(PlanTest, HeadsAndCableTypeChoicesAreReadWhole) {
+    CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
+    control<QAction>("actionCableTypes")->trigger();
+    QTableWidget& types = *form->plan().cableTypesWindow()->table();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->plan().cableTypesWindow()));
+    for (int c = 0; c < types.columnCount(); ++c) {
+        const QString head = types.horizontalHeaderItem(c)->text();
+        SCOPED_TRACE(head.toStdString());
+        EXPECT_GE(types.horizontalHeader()->sectionSize(c),
+                  types.horizontalHeader()->fontMetrics().horizontalAdvance(head));
+    }
+
+    QTableWidget& t = runs(w);
+    t.setCurrentCell(1, CableScheduleWindow::kCableTypeColumn);
+    t.editItem(t.item(1, CableScheduleWindow::kCableTypeColumn));
+    auto* combo = t.findChild<QComboBox*>(QStringLiteral("ScheduleCableTypeEditor"));
+    ASSERT_NE(combo, nullptr);
+    int longest = 0;
+    for (int n = 0; n < combo->count(); ++n) {
+        longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(n)));
+    }
+    EXPECT_GE(combo->width(), longest);
+    QTest::keyClick(combo, Qt::Key_Escape);
 }
 
 TEST_F(PlanTest, CableTypesWindowSavesTheUsersTypesForTheSchedule) {

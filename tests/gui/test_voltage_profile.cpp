@@ -1,5 +1,6 @@
 // Check -> Voltage Profile: the two charts beside the main window, following every change.
 #include "MainWindowFixture.h"
+#include "app/CheckResults.h"
 #include "dialogs/VoltageProfileWindow.h"
 #include "language/Language.h"
 #include "model/Examples.h"
@@ -9,6 +10,7 @@
 #include <QChartView>
 #include <QImage>
 #include <QLabel>
+#include <QScreen>
 #include <QUndoStack>
 
 #include <cstdlib>
@@ -182,10 +184,13 @@ TEST_F(VoltageProfileTest, InGermanTheChartsSpeakGerman) {
     EXPECT_EQ(curve->title(), "Lastkurve");
 }
 
-TEST_F(VoltageProfileTest, OpensBesideTheMainWindowNeverOverIt) {
+// The offscreen screen (800 wide) has no room beside the 714 wide main window: the window
+// covers the main window's end beyond the grid, never the grid, and stays on the screen.
+TEST_F(VoltageProfileTest, OpensBesideTheMainWindowNeverOverItsGrid) {
     VoltageProfileWindow& w = open(TelvarBranch());
-    EXPECT_FALSE(w.frameGeometry().intersects(form->frameGeometry()))
+    EXPECT_FALSE(w.frameGeometry().intersects(GridOnScreen(*form)))
         << w.frameGeometry().x() << " " << form->frameGeometry().x();
+    EXPECT_TRUE(form->screen()->availableGeometry().contains(w.frameGeometry()));
 }
 
 } // namespace
