@@ -3,6 +3,7 @@
 // failing on its thread.
 #include "MainWindowFixture.h"
 #include "TempDir.h"
+#include "app/CheckResults.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/SizeCablesWindow.h"
 #include "files/CableTypesFile.h"
@@ -12,14 +13,15 @@
 #include "model/NumberFormat.h"
 #include "plan/CableSizing.h"
 #include "plan/CableTypeNames.h"
-#include "plan/SizingPreview.h"
 #include "plan/RandomNetworks.h"
+#include "plan/SizingPreview.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QThread>
 #include <QUndoStack>
@@ -91,7 +93,15 @@ TEST_F(SizeCablesTest, PreviewShowsTheCoresSizingWithItsDropsAndCopper) {
     const Z9KModel model = Branch();
     SizeCablesWindow& w = open(model);
     ASSERT_TRUE(waitForSizing(w));
-    EXPECT_FALSE(w.frameGeometry().intersects(form->frameGeometry())) << "beside, never over";
+    // Beside the main window: never over its grid, and over none of it where the screen has
+    // room for the window's smallest width beside it.
+    EXPECT_FALSE(w.frameGeometry().intersects(GridOnScreen(*form))) << "beside, never over";
+    const QRect screen = form->screen()->availableGeometry();
+    const QRect main = form->frameGeometry();
+    if (std::max(screen.right() - main.right(), main.left() - screen.left()) >=
+        kDetailsMinimumWidth) {
+        EXPECT_FALSE(w.frameGeometry().intersects(form->frameGeometry()));
+    }
     EXPECT_EQ(w.familyBox()->currentData().toString(), "iec-class2");
     EXPECT_EQ(w.reserveBox()->value(), 20.0);
     ASSERT_TRUE(w.preview().has_value()) << w.statusLabel()->text().toStdString();
