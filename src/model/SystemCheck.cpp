@@ -43,6 +43,17 @@ SlotPaths WalkSlotPaths(const Z9KModel& model) {
     return paths;
 }
 
+std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
+    std::array<unsigned, kCellCount> crossing{};
+    for (int k = 0; k < kSlotCount; ++k) {
+        const SlotPath path = WalkSlotPath(model, k); // visited() refers into the path
+        for (const int cell : path.visited()) {
+            crossing[std::size_t(cell)] |= 1u << k;
+        }
+    }
+    return crossing;
+}
+
 CheckResult RunSystemCheck(Z9KModel& model) {
     // 1. Resistances of every cell, whatever its kind.
     for (int i = 0; i < kCellCount; ++i) {

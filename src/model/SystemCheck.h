@@ -44,6 +44,9 @@ SlotPath WalkSlotPath(const Z9KModel& model, int slot);
 // The path of every slot, by slot index.
 using SlotPaths = std::array<SlotPath, kSlotCount>;
 SlotPaths WalkSlotPaths(const Z9KModel& model);
+// Which slots' paths cross each cell, one bit per slot (bit k: slot k); broken paths too,
+// as far as they reach.
+std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model);
 
 // The warning of a network that does not settle: the English text, and the text in the
 // user's language.

@@ -1,8 +1,8 @@
 #include "plan/CableSizing.h"
 #include "model/NumberFormat.h"
 
-#include "plan/SizingSearch.h"
 #include "model/SystemCheck.h"
+#include "plan/SizingSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -76,18 +76,6 @@ void CheckInputs(const CableFamily& family, double reserve) {
         }
     }
     CheckReserve(reserve);
-}
-
-// Which slots' paths cross each cell, one bit per slot.
-std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
-    std::array<unsigned, kCellCount> crossing{};
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotPath path = WalkSlotPath(model, k); // visited() refers into the path
-        for (const int cell : path.visited()) {
-            crossing[std::size_t(cell)] |= 1u << k;
-        }
-    }
-    return crossing;
 }
 
 // The name of the family's type whose values the run holds exactly, or "custom".

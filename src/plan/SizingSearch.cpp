@@ -28,18 +28,6 @@ double LimitValue(const Headroom& headroom) {
     return headroom.limitFactor.value_or(kInfinity);
 }
 
-// Which slots' paths cross each cell, one bit per slot.
-std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
-    std::array<unsigned, kCellCount> crossing{};
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotPath path = WalkSlotPath(model, k); // visited() refers into the path
-        for (const int cell : path.visited()) {
-            crossing[std::size_t(cell)] |= 1u << k;
-        }
-    }
-    return crossing;
-}
-
 using Type = std::uint16_t;
 
 // One way to cable a segment: a type per run of it.

@@ -50,18 +50,6 @@ std::vector<CableType> CandidateTypes(const CableFamily& family) {
     return kept;
 }
 
-// Which slots' paths cross each cell, one bit per slot.
-std::array<unsigned, kCellCount> CrossingSlots(const Z9KModel& model) {
-    std::array<unsigned, kCellCount> crossing{};
-    for (int k = 0; k < kSlotCount; ++k) {
-        const SlotPath path = WalkSlotPath(model, k); // visited() refers into the path
-        for (const int cell : path.visited()) {
-            crossing[std::size_t(cell)] |= 1u << k;
-        }
-    }
-    return crossing;
-}
-
 // One choice per sized run: an index into the candidate types.
 using Type = std::uint16_t;
 using Assignment = std::vector<Type>;
