@@ -40,6 +40,7 @@ RANKS = {
     "updategui": 11,
     "report tool": 11,
     "app": 12,
+    "pictures tool": 13,
 }
 
 # The tools' folders and their layers.
@@ -49,7 +50,13 @@ TOOL_LAYERS = {
     "common": "core tools",
     "z9k-drawings": "drawings tool",
     "z9k-report": "report tool",
+    "z9k-manual-pictures": "pictures tool",
 }
+
+# The main window's header includes the headers of its parts; a part that includes it
+# back closes a cycle. Only the window's own files, the application and its start do.
+MAIN_WINDOW_HEADER = "src/app/F_Main.h"
+MAIN_WINDOW_FILES = re.compile(r"^src/app/(F_Main[^/]*|Application\.(h|cpp)|main\.cpp)$")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
@@ -106,6 +113,7 @@ def main(argv):
 
     uses = collections.defaultdict(set)
     offences = []
+    cycles = []
     for path in files:
         relative = pathlib.PurePosixPath(path.relative_to(root).as_posix())
         source_group = group_of(relative)
@@ -121,6 +129,13 @@ def main(argv):
             if target_group is None:
                 continue
             uses[(str(relative.parent), source_group)].add(target_group)
+            if str(target) == MAIN_WINDOW_HEADER and source_group == "app" and not \
+                    MAIN_WINDOW_FILES.match(str(relative)):
+                cycles.append(
+                    f"{relative}:{number}: {line.strip()}\n"
+                    f"    a part of the main window includes the window's header, which "
+                    f"includes the parts"
+                )
             if not allowed(source_group, target_group):
                 offences.append(
                     f"{relative}:{number}: {line.strip()}\n"
@@ -133,10 +148,14 @@ def main(argv):
         for folder, group in sorted(uses, key=lambda key: (RANKS[key[1]], key[0])):
             targets = sorted(uses[(folder, group)], key=lambda g: (RANKS[g], g))
             print(f"{folder} [{group}] includes: {', '.join(targets)}")
-    for offence in offences:
+    for offence in offences + cycles:
         print(offence)
+    if cycles:
+        print(f"check_includes: {len(cycles)} part(s) of the main window include its header",
+              file=sys.stderr)
     if offences:
         print(f"check_includes: {len(offences)} include(s) cross a layer upwards", file=sys.stderr)
+    if offences or cycles:
         return 1
     print(f"check_includes: {len(files)} files, every include points down the layers")
     return 0

@@ -18,14 +18,6 @@ class Prompter;
 class SystemDetailsWindow;
 class VoltageProfileWindow;
 
-// The details window gets at least this width (in pixels, its frame included) beside the
-// main window.
-inline constexpr int kDetailsMinimumWidth = 320;
-
-// The part of the main window `main` that the windows beside it never cover: its grid, in
-// screen coordinates (the whole window for any other).
-QRect GridOnScreen(const QWidget& main);
-
 class CheckResults {
 public:
     CheckResults(QWidget& main, Prompter& prompter, const Z9KModel& model)
@@ -38,10 +30,9 @@ public:
     // What the window shows of a check now, or none; the details window follows.
     void show(std::optional<CheckOutcome> outcome);
 
-    // Check -> System Details: the window beside the main window, never over `keepFree`
-    // (the grid, in screen coordinates), the first time only, so that where the user moves
-    // it stays for the run.
-    void showDetailsWindow(const QRect& keepFree);
+    // Check -> System Details: the window beside the main window, never over its grid, the
+    // first time only, so that where the user moves it stays for the run.
+    void showDetailsWindow();
     // The system details window, once it has been opened (null before).
     SystemDetailsWindow* detailsWindow() const { return m_details; }
 

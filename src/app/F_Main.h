@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/CheckResults.h"
+#include "app/ColumnWindows.h"
 #include "app/GridView.h"
 #include "app/MainMenus.h"
 #include "app/MainWindowOptions.h"
@@ -35,13 +36,6 @@ class TForm2;
 class TForm3;
 class TAboutBox;
 class TDlg_Update_Fenster;
-
-// The client area below the menu bar, where every control has its fixed place.
-inline constexpr int kClientWidth = 714;
-inline constexpr int kClientHeight = 661;
-
-// The grid's cells in the client area; the details window never covers them.
-inline const QRect kGridPlace{108, 111, 9 * 50, 6 * 80};
 
 // The dialogs the main window opens; created after it, in this order, and reused.
 struct Dialogs {

@@ -36,8 +36,7 @@ void TForm1::startCheck() {
 }
 
 void TForm1::showSystemDetails() {
-    m_results.showDetailsWindow(
-        QRect(m_client->mapToGlobal(kGridPlace.topLeft()), kGridPlace.size()));
+    m_results.showDetailsWindow();
 }
 
 void TForm1::changeRuns(const QString& text, const std::vector<std::pair<int, TLeitung>>& runs) {

@@ -1,7 +1,7 @@
 // The main window's Plan menu: its windows, the kept runs and the catalogue.
 #include "app/PlanWindows.h"
 
-#include "app/CheckResults.h"
+#include "app/ColumnWindows.h"
 #include "app/FileRequests.h"
 #include "dialogs/CableScheduleWindow.h"
 #include "dialogs/CableTypesWindow.h"
@@ -9,7 +9,6 @@
 #include "dialogs/SizeCablesWindow.h"
 #include "files/CableTypesFile.h"
 #include "gui/Locale.h"
-#include "gui/WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QUndoStack>
@@ -55,8 +54,7 @@ void PlanWindows::showCableSchedule() {
         // figures follow each of them.
         QObject::connect(&m_undo, &QUndoStack::indexChanged, m_schedule,
                          [this] { command([this] { m_schedule->refresh(); }); });
-        PlaceInColumn(*m_schedule, m_main, GridOnScreen(m_main), kScheduleSlot,
-                      CableScheduleWindow::kWantedSize, kDetailsMinimumWidth);
+        PlaceBesideMain(*m_schedule, m_main, kScheduleSlot, CableScheduleWindow::kWantedSize);
     }
     raise(*m_schedule);
 }
@@ -72,8 +70,7 @@ void PlanWindows::showSizeCables() {
         // A preview of a network that has changed since is sized again.
         QObject::connect(&m_undo, &QUndoStack::indexChanged, m_sizing,
                          [this] { command([this] { m_sizing->refresh(); }); });
-        PlaceInColumn(*m_sizing, m_main, GridOnScreen(m_main), kSizingSlot, m_sizing->size(),
-                      kDetailsMinimumWidth);
+        PlaceBesideMain(*m_sizing, m_main, kSizingSlot, m_sizing->size());
     }
     raise(*m_sizing);
 }
@@ -97,6 +94,7 @@ void PlanWindows::showCableTypes() {
         QObject::connect(
             m_cableTypes, &CableTypesWindow::saved, &m_main,
             [this](const std::vector<CableType>& types) { command([&] { catalogSaved(types); }); });
+        PlaceBesideMain(*m_cableTypes, m_main, kCableTypesSlot, CableTypesWindow::kWantedSize);
     }
     raise(*m_cableTypes);
 }

@@ -5,6 +5,7 @@
 #include "gui/ErrorReport.h"
 #include "gui/Locale.h"
 #include "gui/Prompter.h"
+#include "gui/WindowPlacement.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -53,9 +54,10 @@ CableTypesWindow::CableTypesWindow(Prompter& prompter, std::filesystem::path fil
     setObjectName(QStringLiteral("CableTypesWindow"));
     setWindowTitle(tr("Cable Types"));
     setModal(false);
-    resize(560, 360);
+    resize(kWantedSize);
 
-    auto* layout = new QVBoxLayout(this);
+    // A slot of the column beside the main window may be lower than the table wants.
+    auto* layout = new QVBoxLayout(ScrolledContent(*this));
     auto* intro =
         new QLabel(tr("Your own cable types, beside the built-in IEC 60228 and AWG types. "
                       "The resistance is that of one conductor per km at 20 \u00B0"

@@ -6,6 +6,7 @@
 #include "model/CableCatalog.h"
 
 #include <QDialog>
+#include <QSize>
 
 #include <filesystem>
 #include <vector>
@@ -28,6 +29,9 @@ class CableTypesWindow : public QDialog {
     Q_OBJECT
 public:
     CableTypesWindow(Prompter& prompter, std::filesystem::path file, QWidget* parent = nullptr);
+
+    // The size it asks for beside the main window where the screen has room.
+    static constexpr QSize kWantedSize{560, 360};
 
     // Reads the file into the table (what opening the window does).
     void reload();

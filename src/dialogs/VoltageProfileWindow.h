@@ -45,9 +45,8 @@ public:
     // Shows that text in the hover line and as a tool tip.
     void showHover(Which which, const QPointF& value, bool rightAxis);
 
-    // The narrowest it is made beside the main window (its frame included).
+    // The size it asks for beside the main window where the screen has room.
     static constexpr QSize kWantedSize{620, 680};
-    static constexpr int kMinimumWidth = 300;
 
 protected:
     void showEvent(QShowEvent* event) override;

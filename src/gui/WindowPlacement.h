@@ -19,22 +19,45 @@ enum ColumnSlot : int {
     kSizingSlot,
     kDetailsSlot,
     kProfileSlot,
+    kCableTypesSlot,
     kColumnSlots // how many there are
 };
 
+// The narrowest a window of the column is made (in pixels, its frame included); what does
+// not fit scrolls.
+inline constexpr int kColumnMinimumWidth = 300;
+
+// Where the main window's frame `main` stands for a column of `minimumWidth` to fit beside
+// it on the free area `available`: where it is, while either side has that room; at the
+// area's left edge where only that gives the room (a 1024 px screen with the main window
+// centred); where it is again on a screen too narrow for both.
+QRect MainFrameBesideColumn(const QRect& available, const QRect& main, int minimumWidth);
+
+// Which side of the main window a column takes.
+enum class ColumnSide { Roomier, Left, Right };
+
 // The frame of the window in `slot` of `slots` in the column beside the main window's frame
-// `main` on the free area `available`. The column lies on the side with more room (right
-// when both have the same), as wide as that room up to `wanted`'s width. Where that room is
+// `main` on the free area `available`. The column lies on `side`, by default the side with
+// more room (right when both have the same), as wide as that room up to `wanted`'s width. Where that room is
 // narrower than `minimumWidth`, the column covers the end of the main window that lies
 // beyond `keepFree`, never `keepFree` itself (unless that leaves less than half of
 // `minimumWidth`: then it takes `minimumWidth` at the area's edge). Each slot has an equal share of
 // the area's height, at most `wanted`'s height, from the top down. Frames include the title bar.
 QRect ColumnFrame(const QRect& available, const QRect& main, const QRect& keepFree, int slot,
-                  int slots, const QSize& wanted, int minimumWidth);
+                  int slots, const QSize& wanted, int minimumWidth,
+                  ColumnSide side = ColumnSide::Roomier);
+
+// The frame of the window of `slot`: where both sides of the main window have
+// `minimumWidth` of room, the Plan menu's windows (schedule, sizing, cable types) in a column
+// of three on the right and the Check menu's (details, profile) in a column of two on the
+// left; elsewhere all of them in one column of kColumnSlots.
+QRect SlotFrame(const QRect& available, const QRect& main, const QRect& keepFree,
+                ColumnSlot slot, const QSize& wanted, int minimumWidth);
 
 // Puts `window` (of `wanted` inner size) in its slot of the column beside `main`, on the
-// screen that holds `main`, in a frame like the one the window manager gave `main`.
-void PlaceInColumn(QWidget& window, const QWidget& main, const QRect& keepFree, ColumnSlot slot,
+// screen that holds `main`, in a frame like the one the window manager gave `main`; first
+// moves `main` (and `keepFree`, which lies on it, with it) where MainFrameBesideColumn says.
+void PlaceInColumn(QWidget& window, QWidget& main, const QRect& keepFree, ColumnSlot slot,
                    const QSize& wanted, int minimumWidth);
 
 // Fills `window` with a frameless scroll area and returns the widget inside it, for the

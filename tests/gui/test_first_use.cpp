@@ -48,6 +48,93 @@ TEST(CentredFramePosition, CentresOnTheAreaAndKeepsTheTitleBarOnIt) {
     }
 }
 
+// The main window stays where it is while a column fits beside it, and goes to the
+// screen's left edge only where that alone makes the room.
+TEST(ColumnFrame, TheMainWindowMovesOnlyWhereThatAloneMakesRoom) {
+    struct Case {
+        const char* name;
+        QRect available;
+        QRect main;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"1366 x 768, centred: 325 px either side", {0, 0, 1366, 768}, {325, 30, 716, 708},
+         {325, 30}},
+        {"1024 x 768, centred: 154 px either side", {0, 0, 1024, 768}, {154, 30, 716, 708},
+         {0, 30}},
+        {"1024 x 768, at the right edge already", {0, 0, 1024, 768}, {308, 30, 716, 708},
+         {308, 30}},
+        {"1024 x 768, one pixel short at the edge", {0, 0, 1015, 768}, {149, 30, 716, 708},
+         {149, 30}},
+        {"800 x 600: no room anywhere", {0, 0, 800, 600}, {42, 0, 716, 708}, {42, 0}},
+        {"the second screen", {1366, 0, 1024, 768}, {1520, 30, 716, 708}, {1366, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect moved = MainFrameBesideColumn(c.available, c.main, kColumnMinimumWidth);
+        EXPECT_EQ(moved.topLeft(), c.expected);
+        EXPECT_EQ(moved.size(), c.main.size());
+        if (moved != c.main) {
+            const QRect slot = ColumnFrame(c.available, moved, {}, 0, kColumnSlots, {620, 680},
+                                           kColumnMinimumWidth);
+            EXPECT_FALSE(slot.intersects(moved));
+            EXPECT_TRUE(c.available.contains(slot));
+        }
+    }
+}
+
+// Room on both sides: the Plan menu's windows in three slots on the right, the Check menu's
+// in two on the left; room on one side only: all five in one column there.
+TEST(ColumnFrame, TwoColumnsWhereBothSidesHaveRoom) {
+    const QSize wanted(620, 680);
+    const ColumnSlot all[] = {kScheduleSlot, kSizingSlot, kDetailsSlot, kProfileSlot,
+                              kCableTypesSlot};
+    struct Case {
+        const char* name;
+        QRect available;
+        QRect main;
+        QRect schedule;
+        QRect details;
+        QRect cableTypes;
+    };
+    const Case cases[] = {
+        // 325 px either side: 768 / 3 = 256 high on the right, 768 / 2 = 384 on the left.
+        {"1366 x 768, centred",
+         {0, 0, 1366, 768},
+         {325, 30, 716, 708},
+         {1041, 0, 325, 256},
+         {0, 0, 325, 384},
+         {1041, 512, 325, 256}},
+        // The main window at the left edge: one column of five on the right, 768 / 5 = 153.
+        {"1024 x 768, main at the left edge",
+         {0, 0, 1024, 768},
+         {0, 30, 716, 708},
+         {716, 0, 308, 153},
+         {716, 306, 308, 153},
+         {716, 612, 308, 153}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QRect grid(c.main.left() + 109, c.main.top() + 158, 450, 480);
+        const auto frame = [&](ColumnSlot slot) {
+            return SlotFrame(c.available, c.main, grid, slot, wanted, kColumnMinimumWidth);
+        };
+        EXPECT_EQ(frame(kScheduleSlot), c.schedule);
+        EXPECT_EQ(frame(kDetailsSlot), c.details);
+        EXPECT_EQ(frame(kCableTypesSlot), c.cableTypes);
+        for (ColumnSlot slot : all) {
+            SCOPED_TRACE(int(slot));
+            EXPECT_TRUE(c.available.contains(frame(slot)));
+            EXPECT_FALSE(frame(slot).intersects(c.main));
+            for (ColumnSlot other : all) {
+                if (other != slot) {
+                    EXPECT_FALSE(frame(slot).intersects(frame(other))) << int(other);
+                }
+            }
+        }
+    }
+}
+
 // The column beside the main window: the side with more room, a quarter of the height per
 // window, over the main window's end beyond the grid only where the side is too narrow.
 TEST(ColumnFrame, BesideTheMainWindowOneSlotEachNeverOverTheGrid) {

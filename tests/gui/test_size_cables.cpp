@@ -99,7 +99,7 @@ TEST_F(SizeCablesTest, PreviewShowsTheCoresSizingWithItsDropsAndCopper) {
     const QRect screen = form->screen()->availableGeometry();
     const QRect main = form->frameGeometry();
     if (std::max(screen.right() - main.right(), main.left() - screen.left()) >=
-        kDetailsMinimumWidth) {
+        kColumnMinimumWidth) {
         EXPECT_FALSE(w.frameGeometry().intersects(form->frameGeometry()));
     }
     EXPECT_EQ(w.familyBox()->currentData().toString(), "iec-class2");

@@ -3,6 +3,7 @@
 // the splash before the main window. Skipped where Xvfb, openbox or the X tools are absent.
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,10 +47,11 @@ template <class F> bool WaitUntil(int milliseconds, F&& done) {
 // Xvfb with openbox running on it; both end with the object.
 class Desktop {
 public:
-    Desktop() {
+    explicit Desktop(const QSize& screen = kScreen.size()) {
+        const QString size = QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height());
         m_x.start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                   QStringLiteral("0"), QStringLiteral("1366x768x24"), QStringLiteral("-nolisten"),
+                   QStringLiteral("0"), size, QStringLiteral("-nolisten"),
                    QStringLiteral("tcp")});
         if (!m_x.waitForStarted(10000) || !m_x.waitForReadyRead(10000)) {
             return;
@@ -216,6 +218,109 @@ TEST(RealX, WindowsPlacedOnA1366By768Screen) {
     EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished(5000);
+}
+
+
+bool ToolsMissing() {
+    for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop", "xdotool"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every window of the program open at once, under a window manager on the two screens a
+// planner's laptop has: each whole on the screen, none over the main window or another.
+TEST(RealX, EveryWindowOpenAtOnceBesideTheMainWindowAndEachOther) {
+    if (ToolsMissing()) {
+        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
+    }
+    struct Window {
+        const char* title;
+        QStringList keys; // xdotool key arguments, one call each
+    };
+    const Window windows[] = {
+        {"Cable Schedule", {QStringLiteral("ctrl+l")}},
+        {"System Details", {QStringLiteral("ctrl+d")}},
+        {"Size Cables", {QStringLiteral("alt+p"), QStringLiteral("z")}},
+        {"Voltage Profile", {QStringLiteral("alt+c"), QStringLiteral("p")}},
+        {"Cable Types", {QStringLiteral("alt+p"), QStringLiteral("t")}},
+    };
+    for (const QSize screenSize : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(std::to_string(screenSize.width()) + " x " +
+                     std::to_string(screenSize.height()));
+        const QRect screen({0, 0}, screenSize);
+        Desktop desktop(screenSize);
+        ASSERT_TRUE(desktop.ready()) << "Xvfb with openbox did not start";
+        const QString display = desktop.display();
+
+        QProcess program;
+        QProcessEnvironment env = WithDisplay(display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        QTemporaryDir config;
+        ASSERT_TRUE(config.isValid());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(Z9K_PROGRAM), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+
+        const QString title = QStringLiteral("Z9K System Check");
+        QString mainWindow;
+        std::optional<QRect> centred;
+        WaitUntil(40000, [&] {
+            const QStringList main = Windows(display, title, 714);
+            if (!main.isEmpty()) {
+                mainWindow = main.front();
+                centred = Frame(display, mainWindow);
+            }
+            // Centred once the window manager has framed it.
+            return (centred && std::abs(centred->left() - (screen.right() - centred->right())) <=
+                                   1) ||
+                   program.state() != QProcess::Running;
+        });
+        ASSERT_TRUE(centred.has_value()) << program.readAllStandardError().toStdString();
+
+        std::vector<std::pair<std::string, QRect>> frames;
+        for (const Window& w : windows) {
+            SCOPED_TRACE(w.title);
+            for (const QString& key : w.keys) {
+                RunTool(display, QStringLiteral("xdotool"),
+                        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), mainWindow,
+                         QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+            }
+            QString id;
+            WaitUntil(20000, [&] {
+                const QStringList found = Windows(display, QString::fromLatin1(w.title), -1);
+                id = found.isEmpty() ? QString() : found.front();
+                return !id.isEmpty();
+            });
+            ASSERT_FALSE(id.isEmpty()) << "the window did not open";
+            std::optional<QRect> frame;
+            WaitUntil(5000, [&] { return (frame = Frame(display, id)).has_value(); });
+            ASSERT_TRUE(frame.has_value());
+            frames.emplace_back(w.title, *frame);
+        }
+        // Where the main window stands now: where it was while the screen had room beside it,
+        // at the left edge where only that gives the room.
+        const std::optional<QRect> main = Frame(display, mainWindow);
+        ASSERT_TRUE(main.has_value());
+        EXPECT_EQ(main->left(), screenSize.width() >= 1366 ? centred->left() : 0)
+            << Describe(*main);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            const auto& [name, frame] = frames[i];
+            EXPECT_TRUE(screen.contains(frame)) << name << ": " << Describe(frame);
+            EXPECT_FALSE(frame.intersects(*main))
+                << name << ": " << Describe(frame) << " over " << Describe(*main);
+            EXPECT_GE(frame.width(), 300) << name;
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_FALSE(frame.intersects(frames[j].second))
+                    << name << " over " << frames[j].first;
+            }
+        }
+        program.kill();
+        program.waitForFinished(5000);
+    }
 }
 
 } // namespace

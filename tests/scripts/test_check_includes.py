@@ -34,6 +34,9 @@ CLEAN = {
     "tools/z9k-check/main.cpp": '#include "StopRecorder.h"\n#include "files/ProjectFile.h"\n',
     "tools/z9k-report/main.cpp": '#include "report/Report.h"\n#include "StopRecorder.h"\n',
     "tools/z9k-drawings/main.cpp": '#include "drawing/TileDrawing.h"\n',
+    "src/app/CheckResults.h": '#include "dialogs/DLG_Leitung.h"\n',
+    "src/app/F_Main_Commands.cpp": '#include "app/F_Main.h"\n',
+    "tools/z9k-manual-pictures/main.cpp": '#include "app/F_Main.h"\n',
 }
 
 
@@ -112,6 +115,15 @@ class CheckIncludes(unittest.TestCase):
                 self.assertIn(f"{name}:{expected_line}: {line}", output)
                 self.assertIn(layers, output)
                 self.assertIn("1 include(s) cross a layer upwards", output)
+
+    def test_a_part_of_the_main_window_that_includes_its_header_is_named(self):
+        tree = dict(CLEAN)
+        tree["src/app/CheckResults.cpp"] = '#include "app/CheckResults.h"\n#include "app/F_Main.h"\n'
+        status, output = run(tree)
+        self.assertEqual(status, 1, output)
+        self.assertIn('src/app/CheckResults.cpp:2: #include "app/F_Main.h"', output)
+        self.assertIn("1 part(s) of the main window include its header", output)
+        self.assertNotIn("cross a layer", output)
 
     def test_an_include_beside_the_file_is_resolved_there(self):
         tree = dict(CLEAN)
