@@ -71,6 +71,8 @@ VoltageProfileWindow::VoltageProfileWindow(const Z9KModel& model, QWidget* paren
         legendFont.setPointSizeF(8);
         view->chart()->legend()->setFont(legendFont);
         view->chart()->setMargins(QMargins(2, 2, 2, 2));
+        // A low window scrolls rather than squeezing the axes' figures away.
+        view->setMinimumHeight(kChartMinimumHeight);
         layout->addWidget(view, 1);
         m_views[n] = view;
 
@@ -237,6 +239,16 @@ void VoltageProfileWindow::showHover(Which which, const QPointF& value, bool rig
 void VoltageProfileWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
+}
+
+void VoltageProfileWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const Qt::Alignment side = width() < kLegendBesideWidth ? Qt::AlignBottom : Qt::AlignRight;
+    for (QChartView* view : m_views) {
+        if (view->chart()->legend()->alignment() != side) {
+            view->chart()->legend()->setAlignment(side);
+        }
+    }
 }
 
 } // namespace z9k::gui

@@ -47,9 +47,14 @@ public:
 
     // The size it asks for beside the main window where the screen has room.
     static constexpr QSize kWantedSize{620, 680};
+    // Narrower than this, the legends go below the charts, which keep the whole width.
+    static constexpr int kLegendBesideWidth = 480;
+    // Each chart is at least this high (in pixels); a lower window scrolls.
+    static constexpr int kChartMinimumHeight = 260;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void display(Which which, const Chart& chart);

@@ -93,6 +93,25 @@ TEST_F(VoltageProfileTest, ChartsShowTheLimitAndOneLinePerLoudspeaker) {
     EXPECT_TRUE(w.chartView(VoltageProfileWindow::LoadCurve)->isVisible());
 }
 
+// In a narrow slot beside the main window the legends go below the charts, which then keep
+// most of the width for their lines; a wide window has them beside.
+TEST_F(VoltageProfileTest, NarrowTheLegendsGoBelowTheCharts) {
+    VoltageProfileWindow& w = open(TelvarBranch());
+    for (const int width : {320, VoltageProfileWindow::kWantedSize.width()}) {
+        SCOPED_TRACE(width);
+        w.resize(width, VoltageProfileWindow::kWantedSize.height());
+        QCoreApplication::processEvents();
+        for (auto which : {VoltageProfileWindow::Profile, VoltageProfileWindow::LoadCurve}) {
+            QChart* chart = w.chartView(which)->chart();
+            const bool narrow = width < VoltageProfileWindow::kLegendBesideWidth;
+            EXPECT_EQ(chart->legend()->alignment(), narrow ? Qt::AlignBottom : Qt::AlignRight);
+            if (narrow) {
+                EXPECT_GT(chart->plotArea().width(), 0.6 * chart->size().width());
+            }
+        }
+    }
+}
+
 TEST_F(VoltageProfileTest, HoverNamesTheRunTheDistanceAndTheVoltage) {
     VoltageProfileWindow& w = open(TelvarBranch());
     const VoltageProfile profile = DescribeVoltageProfile(
