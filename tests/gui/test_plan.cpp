@@ -608,5 +608,51 @@ TEST_F(PlanTest, TheStatusBarSaysTheWorstCaseVerdictAfterEveryChange) {
     EXPECT_GE(form->statusBar()->geometry().top(), form->clientArea()->geometry().bottom());
 }
 
+// A network whose specified check passes (black labels) but which breaks a limit under the
+// project's worst case: the status line says so in red once the conditions are set in their
+// dialog, and goes back to green with them undone.
+TEST_F(PlanTest, TheStatusLineShowsAWorstCaseTheLabelsDoNotShow) {
+    Z9KModel model = ExampleBranchNetwork();
+    model.cell(2, 5).laenge = 30.0; // slot 3 behind 100 m + 30 m: 33.6 V in the check
+    form->model() = model;
+    form->undoStack().clear();
+    form->worstCaseStatus().refresh();
+    runCheck();
+    for (const int slot : {0, 2}) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(TextColour(form->slotView(slot).label_Uin), QColor(Qt::black));
+    }
+    const QLabel& line = *form->worstCaseStatus().label();
+    EXPECT_TRUE(line.text().startsWith(
+        QStringLiteral("Worst case (40.0 V, 20 \u00b0C): within limits, reserve ")))
+        << line.text().toStdString();
+
+    QTimer::singleShot(0, [&] {
+        ConditionsDialog* dialog = form->plan().conditionsDialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->supplyField()->setText(QStringLiteral("36"));
+        dialog->temperatureField()->setText(QStringLiteral("60"));
+        dialog->takeFields();
+    });
+    control<QAction>("actionWorstCaseConditions")->trigger();
+    ASSERT_EQ(form->model().WorstCase, (Conditions{36.0, 60.0}));
+    const ExactResult exact = RunExactCheck(form->model(), form->model().WorstCase);
+    ASSERT_TRUE(exact.solvable);
+    const double lowest = exact.slots[2].voltage;
+    ASSERT_LT(lowest, 32.0) << "the example must break the limit at 36 V and 60 \u00b0C";
+    ASSERT_GT(exact.slots[0].voltage, lowest);
+    const QString head = QStringLiteral("Worst case (36.0 V, 60 \u00b0C): out of limits: U(in,min) ");
+    const QString tail = QStringLiteral(" V at slot 3");
+    ASSERT_TRUE(line.text().startsWith(head) && line.text().endsWith(tail))
+        << line.text().toStdString();
+    const QString figure =
+        line.text().mid(head.size(), line.text().size() - head.size() - tail.size());
+    EXPECT_NEAR(figure.toDouble(), lowest, 0.01) << figure.toStdString();
+    EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(255, 0, 0));
+
+    form->undoStack().undo();
+    EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(0, 128, 0));
+}
+
 } // namespace
 } // namespace z9k::gui::test
