@@ -1,6 +1,7 @@
 // The main window: the commands of its buttons, its grid and its menus, and the
 // questions that would discard unsaved changes.
 #include "app/F_Main.h"
+#include "app/HelpMenu.h"
 #include "base/ProgramInfo.h"
 #include "dialogs/DLG_Leitung.h"
 #include "dialogs/DLG_Schallzeile.h"
@@ -8,7 +9,6 @@
 #include "dialogs/SystemDetailsWindow.h"
 #include "gui/GridCursor.h"
 #include "gui/Locale.h"
-#include "gui/WindowPlacement.h"
 #include "updategui/StartInstaller.h"
 
 #include <QCloseEvent>
@@ -47,6 +47,14 @@ void TForm1::changeRuns(const QString& text, const std::vector<std::pair<int, TL
             ShowCell(cell);
         }
     });
+}
+
+void TForm1::showUserManual() {
+    OpenUserManual(*this, m_prompter, m_options.manualFolders, m_options.openUrl);
+}
+
+void TForm1::chooseLanguage(Language language) {
+    ChooseLanguage(*this, m_prompter, language);
 }
 
 void TForm1::showAbout() {

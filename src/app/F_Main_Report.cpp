@@ -1,6 +1,5 @@
 // The main window: the report of the network and of the results it shows.
 #include "app/F_Main.h"
-#include "app/HelpMenu.h"
 #include "app/ReportCommands.h"
 #include "gui/Locale.h"
 
@@ -29,14 +28,6 @@ void TForm1::exportReport() {
 
 void TForm1::printReport() {
     PrintReport(*this, m_options.printDialog, m_model, reportInput());
-}
-
-void TForm1::showUserManual() {
-    OpenUserManual(*this, m_prompter, m_options.manualFolders, m_options.openUrl);
-}
-
-void TForm1::chooseLanguage(Language language) {
-    ChooseLanguage(*this, m_prompter, language);
 }
 
 } // namespace z9k::gui
