@@ -143,25 +143,39 @@ std::string Describe(const QRect& r) {
            std::to_string(r.x()) + ", " + std::to_string(r.y());
 }
 
-TEST(RealX, WindowsPlacedOnA1366By768Screen) {
+// Starts the program on `display` with its settings in the throwaway folder `config`.
+bool StartProgram(QProcess& program, const QString& display, const QTemporaryDir& config) {
+    if (!config.isValid()) {
+        return false;
+    }
+    QProcessEnvironment env = WithDisplay(display);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(Z9K_PROGRAM), {});
+    return program.waitForStarted(10000);
+}
+
+bool ToolsMissing() {
     for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop", "xdotool"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            GTEST_SKIP() << tool << " is not installed";
+            return true;
         }
+    }
+    return false;
+}
+
+TEST(RealX, WindowsPlacedOnA1366By768Screen) {
+    if (ToolsMissing()) {
+        GTEST_SKIP() << "Xvfb, openbox or the X tools are not installed";
     }
     Desktop desktop;
     ASSERT_TRUE(desktop.ready()) << "Xvfb with openbox did not start";
     const QString display = desktop.display();
 
     QProcess program;
-    QProcessEnvironment env = WithDisplay(display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    QTemporaryDir config; // the program's settings go to a throwaway folder
-    ASSERT_TRUE(config.isValid());
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(Z9K_PROGRAM), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    QTemporaryDir config;
+    ASSERT_TRUE(StartProgram(program, display, config));
 
     // The splash first; the main window is not mapped before it.
     const QString title = QStringLiteral("Z9K System Check");
@@ -221,15 +235,6 @@ TEST(RealX, WindowsPlacedOnA1366By768Screen) {
 }
 
 
-bool ToolsMissing() {
-    for (const char* tool : {"Xvfb", "openbox", "xwininfo", "xprop", "xdotool"}) {
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Every window of the program open at once, under a window manager on the two screens a
 // planner's laptop has: each whole on the screen, none over the main window or another.
 TEST(RealX, EveryWindowOpenAtOnceBesideTheMainWindowAndEachOther) {
@@ -256,14 +261,8 @@ TEST(RealX, EveryWindowOpenAtOnceBesideTheMainWindowAndEachOther) {
         const QString display = desktop.display();
 
         QProcess program;
-        QProcessEnvironment env = WithDisplay(display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         QTemporaryDir config;
-        ASSERT_TRUE(config.isValid());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(Z9K_PROGRAM), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(StartProgram(program, display, config));
 
         const QString title = QStringLiteral("Z9K System Check");
         QString mainWindow;
