@@ -12,15 +12,6 @@
 namespace z9k {
 namespace {
 
-// Decimals of the schedule's figures: lengths as the cable data dialog shows them, cross
-// sections to the catalogue's (AWG 18 is 0.823 mm²) and the file's resolution.
-constexpr int kCrossSectionDecimals = 3;
-constexpr int kResistanceDecimals = 3;
-
-TextCell Figure(const std::optional<double>& value, int decimals, std::string_view sep) {
-    return TextCell::Figure(value, decimals, sep);
-}
-
 TextCell Count(int n) {
     return TextCell::Number(std::to_string(n));
 }
@@ -195,13 +186,15 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     const std::string yes = Translate("CableSchedule", "yes");
     const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
-        t.rows.push_back(
-            {Count(r.row + 1), Count(r.column + 1), Figure(r.lengthM, kLengthDecimals, sep),
-             CableTypeShownName(r.cableType), Figure(r.crossSectionMm2, kCrossSectionDecimals, sep),
-             Figure(r.resistanceOhm, kResistanceDecimals, sep),
-             Figure(r.currentA, kExactDecimals, sep), Figure(r.dropV, kExactDecimals, sep),
-             r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
-             r.feedsLoudspeaker ? yes : no});
+        t.rows.push_back({Count(r.row + 1), Count(r.column + 1),
+                          TextCell::Figure(r.lengthM, kLengthDecimals, sep),
+                          CableTypeShownName(r.cableType),
+                          TextCell::Figure(r.crossSectionMm2, kCrossSectionDecimals, sep),
+                          TextCell::Figure(r.resistanceOhm, kResistanceDecimals, sep),
+                          TextCell::Figure(r.currentA, kExactDecimals, sep),
+                          TextCell::Figure(r.dropV, kExactDecimals, sep),
+                          r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
+                          r.feedsLoudspeaker ? yes : no});
     }
     return t;
 }
@@ -236,8 +229,8 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     t.header.push_back(Translate("CableSchedule", "Verdict exact"));
     for (const ScheduleSpeaker& k : s.speakers) {
         t.rows.push_back(
-            {Count(k.slot + 1), k.name, Figure(k.voltage, kExactDecimals, sep),
-             Figure(k.margin, kExactDecimals, sep),
+            {Count(k.slot + 1), k.name, TextCell::Figure(k.voltage, kExactDecimals, sep),
+             TextCell::Figure(k.margin, kExactDecimals, sep),
              TextCell::Judged(k.verdict, k.verdict ? VerdictText(*k.verdict) : std::string())});
     }
     return t;
@@ -254,14 +247,14 @@ TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
         t.rows.push_back({CableTypeShownName(m.cableType),
-                          Figure(m.crossSectionMm2, kCrossSectionDecimals, sep), Count(m.runs),
-                          Figure(m.lengthM, kLengthDecimals, sep),
-                          Figure(m.copperKg, kMassDecimals, sep)});
+                          TextCell::Figure(m.crossSectionMm2, kCrossSectionDecimals, sep),
+                          Count(m.runs), TextCell::Figure(m.lengthM, kLengthDecimals, sep),
+                          TextCell::Figure(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;
     }
     t.rows.push_back({Translate("CableSchedule", "Total"), TextCell::Number({}), Count(runs),
-                      Figure(s.totalLengthM, kLengthDecimals, sep),
-                      Figure(s.totalCopperKg, kMassDecimals, sep)});
+                      TextCell::Figure(s.totalLengthM, kLengthDecimals, sep),
+                      TextCell::Figure(s.totalCopperKg, kMassDecimals, sep)});
     return t;
 }
 

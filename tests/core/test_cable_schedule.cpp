@@ -3,7 +3,9 @@
 // says when the exact check cannot run.
 #include "files/ScheduleCsv.h"
 #include "model/CableCatalog.h"
+#include "model/CheckDetails.h"
 #include "model/Examples.h"
+#include "model/NumberFormat.h"
 #include "plan/CableSchedule.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +186,29 @@ TEST(CableSchedule, CatalogueCablesAndRunsFeedingNothing) {
     const TextTable bom = BillOfMaterialsTable(s, ",");
     EXPECT_EQ(bom.rows.back(), (std::vector<std::string>{"Total", "", "4", "360,00", "9,139"}));
     EXPECT_EQ(bom.rows[3], (std::vector<std::string>{"custom", "1,000", "1", "10,00", "0,179"}));
+}
+
+// A cross section reads alike in the check's cable runs, the schedule and the bill of
+// materials, and exactly: every catalogue value (AWG 18's 0.823 mm² among them) and one
+// of a file to its 0.001 mm² reads back as itself.
+TEST(CableSchedule, ACrossSectionReadsExactlyAndAlikeInEveryTable) {
+    const CableCatalog catalog;
+    std::vector<const CableType*> types = catalog.AllTypes();
+    const CableType fromFile{"own 0.519", 0.519, 34.0};
+    types.push_back(&fromFile);
+    for (const CableType* type : types) {
+        SCOPED_TRACE(type->name);
+        Z9KModel m = ExampleBranchNetwork();
+        ApplyCableType(m.cell(0, 0), *type);
+        Z9KModel checked = m;
+        const CheckResult check = RunSystemCheck(checked);
+        const CheckDetails details = DescribeCheck(m, check, RunExactCheck(m));
+        const std::string run = CableRunTable(details, ",").rows.at(0).at(4);
+        const CableSchedule s = BuildCableSchedule(m, Conditions{}, catalog);
+        EXPECT_EQ(ParseDecimal(run, ","), type->crossSection) << run;
+        EXPECT_EQ(std::string(ScheduleTable(s, ",").rows.at(0).at(4)), run);
+        EXPECT_EQ(std::string(BillOfMaterialsTable(s, ",").rows.at(0).at(1)), run);
+    }
 }
 
 TEST(CableSchedule, TextsForCopyingAndCsv) {
