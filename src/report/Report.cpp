@@ -7,6 +7,7 @@
 #include "model/ProfileCharts.h"
 #include "plan/CableSchedule.h"
 #include "report/ReportCharts.h"
+#include "report/TablePages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +76,9 @@ public:
     double pt(double points) const { return points * m_dpi / 72.0; }
     double width() const { return m_width; }
     double y() const { return m_y; }
+    // The height left on the current page below the current position, and on a new page.
+    double room() const { return m_bodyHeight - m_y; }
+    double pageRoom() const { return m_bodyHeight; }
     void advance(double height) { m_y += height; }
     int page() const { return int(m_pages.size()); }
     QPagedPaintDevice* device() const { return &m_device; }
@@ -210,8 +214,9 @@ QStringList TitleLines(const QString& title, const QFontMetricsF& metrics, doubl
 // A table with a title; its head is repeated on every page it continues on. Each column
 // is as wide as its widest cell and the widest phrase of its title, and the rest of the
 // page's width goes to the columns whose titles would otherwise take more lines. A table
-// starts where the page has room for its title, its head and two rows, else on the next
-// page; its last row never starts a page alone.
+// starts where the page has room for its title, its head and three rows (or the whole
+// table, when it is shorter), else on the next page; its last row never starts a page
+// alone (PlanTablePages).
 void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
                const std::vector<std::vector<Cell>>& rows) {
     const QFont titleFont = pager.font(12, true);
@@ -281,17 +286,21 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     };
 
     const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
-    pager.ensure(titleHeight + headHeight +
-                 double(std::min<std::size_t>(rows.size(), 2)) * rowHeight);
+    const TablePages plan = PlanTablePages(rows.size(), {titleHeight, headHeight, rowHeight},
+                                           pager.room(), pager.pageRoom());
+    if (plan.nextPage) {
+        pager.newPage();
+    }
     pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
     pager.advance(titleHeight);
     drawHead();
+    std::size_t page = 0;
+    std::size_t pageEnd = plan.rows[0];
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int page = pager.page();
-        // The last row never goes on alone: the one before it moves with it.
-        pager.ensure(r + 2 == rows.size() && r > 1 ? 2 * rowHeight : rowHeight);
-        if (pager.page() != page) {
+        if (r == pageEnd) {
+            pager.newPage();
             drawHead();
+            pageEnd += plan.rows[++page];
         }
         const double y = pager.y();
         if (r % 2 == 1) {
