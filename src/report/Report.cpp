@@ -617,9 +617,9 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
 }
 
-// The worst-case conditions the network is planned for, the exact figures under them when
-// they are not the defaults (the check's own figures are those already), and the bill of
-// materials.
+// The worst-case conditions the network is planned for, the exact figures of the
+// loudspeakers under them when they are not the defaults (the check's own figures are
+// those already), the cable schedule and the bill of materials.
 void DrawPlan(Pager& pager, const ReportInput& input) {
     const std::string_view sep = input.decimalSeparator;
     const QFont body = pager.font(10);
@@ -646,6 +646,10 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
                       QCoreApplication::translate("z9k::report",
                                                   "Loudspeakers under the worst-case conditions"),
                       ScheduleSpeakerTable(schedule, sep));
+    }
+    // The cable type of every run, with its figures: under the defaults where the check's
+    // figures are shown (a report without them shows no figure), else always.
+    if (!IsDefault(schedule.conditions) || (input.results && input.results->check.settled)) {
         DrawTextTable(pager,
                       QCoreApplication::translate("z9k::report",
                                                   "Cable schedule under the worst-case conditions"),

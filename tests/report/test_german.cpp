@@ -197,8 +197,10 @@ TEST(Z9kReportGerman, LanguageDeWritesTheReportInGerman) {
           "Spannungsfall (V)",
           "Ungünstigste Bedingungen",
           "Ausgelegt für: niedrigste Ausgangsspannung der Zentrale",
+          "Leitungsliste unter den ungünstigsten Bedingungen",
+          "eigene Werte 0.750 4.747",
           "Ohne Lautsprecher",
-          "Seite 1 von 2",
+          "Seite 1 von 3",
           "Bericht vom"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(german))) << german << " in\n"
                                                               << text.toStdString();

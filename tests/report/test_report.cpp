@@ -110,12 +110,13 @@ TEST_F(ReportPdfTest, FiguresTakeTheWindowsDecimalSeparator) {
 }
 
 // The tables follow the results on page 1 as far as it has room: the loudspeakers whole,
-// the cable runs from their head on, continued on page 2.
+// the cable runs from their head on, continued on page 2 (the charts and the cable
+// schedule follow there, the bill of materials on page 3).
 TEST_F(ReportPdfTest, TheTablesFollowTheResultsOnPageOneWhereTheyFit) {
     const ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
     ASSERT_TRUE(input.results);
     const QString pdf = write(input);
-    ASSERT_EQ(PdfPageCount(pdf), 2);
+    ASSERT_EQ(PdfPageCount(pdf), 3);
     const QString first = PdfText(pdf, 1);
     const qsizetype results = first.indexOf(QStringLiteral("Results of the Z9K System Check"));
     const qsizetype speakers = first.indexOf(QStringLiteral("\nLoudspeakers\n"));

@@ -29,7 +29,19 @@ TEST(ReportPlan, DefaultConditionsAreStatedAndTheBillOfMaterialsEndsTheReport) {
     EXPECT_TRUE(text.contains(
         QStringLiteral("Planned for: lowest CCU output voltage 40.0 V, conductors at 20 \u00B0C.")))
         << text.toStdString();
-    EXPECT_FALSE(text.contains(QStringLiteral("under the worst-case conditions")));
+    // The check's figures are those under the defaults: no second set of them.
+    EXPECT_FALSE(text.contains(QStringLiteral("Exact figures under the worst-case conditions")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Loudspeakers under the worst-case conditions")));
+    // The cable schedule names every run's cable type, before the bill of materials: the
+    // trunk's 100 m of 0.75 mm\u00B2 of no catalogue type, 4.747 ohm, with the exact current.
+    const qsizetype schedule =
+        text.indexOf(QStringLiteral("Cable schedule under the worst-case conditions"));
+    ASSERT_GE(schedule, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(QStringLiteral("Bill of materials")), schedule);
+    ASSERT_TRUE(input.results);
+    EXPECT_TRUE(text.mid(schedule).contains(QString::fromStdString(
+        "1 1 100.00 custom 0.750 4.747 " + FormatFixed(input.results->exact.cells[0].current, 3))))
+        << text.mid(schedule).toStdString();
     // Two runs of 100 m of 0.75 mm^2 of no catalogue type: 2 x 200 m x 0.75 mm^2 x 8.96
     // g/cm^3 = 2.688 kg of copper.
     const qsizetype bill = text.indexOf(QStringLiteral("Bill of materials"));
