@@ -6,6 +6,7 @@
 #include "model/NumberFormat.h"
 #include "model/ProfileCharts.h"
 #include "plan/CableSchedule.h"
+#include "plan/WorstCase.h"
 #include "report/ReportCharts.h"
 #include "report/TablePages.h"
 
@@ -620,11 +621,9 @@ void DrawResults(Pager& pager, const ReportInput& input) {
 // The worst-case conditions the network is planned for, the exact figures of the
 // loudspeakers under them when they are not the defaults (the check's own figures are
 // those already), the cable schedule and the bill of materials.
-void DrawPlan(Pager& pager, const ReportInput& input) {
+void DrawPlan(Pager& pager, const ReportInput& input, const CableSchedule& schedule) {
     const std::string_view sep = input.decimalSeparator;
     const QFont body = pager.font(10);
-    const CableSchedule schedule = BuildCableSchedule(input.model, input.model.WorstCase,
-                                                      input.catalog, input.scheduleHeadroom);
     pager.advance(pager.pt(8));
     pager.ensure(pager.pt(60));
     pager.paragraph(QCoreApplication::translate("z9k::report", "Worst-case conditions"),
@@ -678,8 +677,49 @@ void DrawProfileCharts(Pager& pager, const ReportInput& input) {
     }
 }
 
+// Under worst-case conditions that are not the defaults, page 1 leads with their verdict
+// as the main window's status bar says it, in its colour and framed by it: the results
+// below are the specified check's, which may keep the limits that the conditions break.
+void DrawWorstCaseVerdict(Pager& pager, const CableSchedule& schedule, std::string_view sep) {
+    const WorstCaseVerdict verdict = JudgeWorstCase(schedule, sep);
+    const QColor colour = verdict.within ? kVerdictOk : kFigureBad;
+    const QString text = Q(verdict.text);
+    const QString note =
+        QCoreApplication::translate("z9k::report",
+                                    "The results below are those of the specified check at %1 "
+                                    "and %2; the exact figures under the worst-case conditions "
+                                    "follow under \u201cWorst-case conditions\u201d.")
+            .arg(Q(SupplyText(kCcuVoltage, sep)), Q(TemperatureText(kReferenceTemperature, sep)));
+    const QFont textFont = pager.font(12, true);
+    const QFont noteFont = pager.font(9);
+    const double pad = pager.pt(5);
+    const double inner = pager.width() - 2 * pad;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft;
+    const double textHeight = QFontMetricsF(textFont, pager.device())
+                                  .boundingRect(QRectF(0, 0, inner, 1e6), flags, text)
+                                  .height();
+    const double noteHeight = QFontMetricsF(noteFont, pager.device())
+                                  .boundingRect(QRectF(0, 0, inner, 1e6), flags, note)
+                                  .height();
+    const double top = pager.y();
+    const QRectF box(0, top, pager.width(), textHeight + pager.pt(2) + noteHeight + 2 * pad);
+    pager.draw([box, colour, width = pager.pt(1.5)](QPainter& p) {
+        p.setPen(QPen(colour, width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+    });
+    pager.text(QRectF(pad, top + pad, inner, textHeight), flags, text, textFont, colour);
+    pager.text(QRectF(pad, top + pad + textHeight + pager.pt(2), inner, noteHeight), flags, note,
+               noteFont, kGreyText);
+    pager.advance(box.height() + pager.pt(10));
+}
+
 // Lays the whole report out on the pages of `pager`.
 void LayOut(Pager& pager, const ReportInput& input) {
+    // The schedule under the worst-case conditions, for the verdict on page 1 and the
+    // planning at the end.
+    const CableSchedule schedule = BuildCableSchedule(input.model, input.model.WorstCase,
+                                                      input.catalog, input.scheduleHeadroom);
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
                QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
@@ -688,6 +728,9 @@ void LayOut(Pager& pager, const ReportInput& input) {
                         .arg(ReportNetworkName(input.projectFile)),
                     pager.font(10), kGreyText);
     pager.advance(pager.pt(10));
+    if (!IsDefault(schedule.conditions)) {
+        DrawWorstCaseVerdict(pager, schedule, input.decimalSeparator);
+    }
 
     NetworkDrawing drawing(pager, input);
     drawing.draw(pager.y());
@@ -702,7 +745,7 @@ void LayOut(Pager& pager, const ReportInput& input) {
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
     DrawProfileCharts(pager, input);
-    DrawPlan(pager, input);
+    DrawPlan(pager, input, schedule);
 }
 
 } // namespace
