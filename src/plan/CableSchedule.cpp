@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace z9k {
 namespace {
@@ -33,20 +34,12 @@ void AddBlock(std::string& out, const std::string& block) {
     out += block;
 }
 
-} // namespace
-
-CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
-                                 const CableCatalog& catalog, const HeadroomEvaluator& headroom) {
-    CableSchedule s;
-    s.conditions = conditions;
-    try {
-        s.exact = RunExactCheck(model, conditions);
-        s.solvable = s.exact.solvable;
-    } catch (const ArithmeticError& e) {
-        s.problem = e.what();
-    } catch (const ConditionsError& e) {
-        s.problem = e.what();
-    }
+// The rest of the schedule of `s`, which holds its conditions and its exact result or its
+// problem.
+CableSchedule CompleteSchedule(CableSchedule s, const Z9KModel& model, const CableCatalog& catalog,
+                               const HeadroomEvaluator& headroom) {
+    const Conditions conditions = s.conditions;
+    s.solvable = s.problem.empty() && s.exact.solvable;
     const bool figures = s.problem.empty() && s.solvable;
     if (figures) {
         s.imax = s.exact.imax;
@@ -167,6 +160,31 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
                          return a.crossSectionMm2 < b.crossSectionMm2;
                      });
     return s;
+}
+
+} // namespace
+
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const CableCatalog& catalog, const HeadroomEvaluator& headroom) {
+    CableSchedule s;
+    s.conditions = conditions;
+    try {
+        s.exact = RunExactCheck(model, conditions);
+    } catch (const ArithmeticError& e) {
+        s.problem = e.what();
+    } catch (const ConditionsError& e) {
+        s.problem = e.what();
+    }
+    return CompleteSchedule(std::move(s), model, catalog, headroom);
+}
+
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const ExactResult& exact, const CableCatalog& catalog,
+                                 const HeadroomEvaluator& headroom) {
+    CableSchedule s;
+    s.conditions = conditions;
+    s.exact = exact;
+    return CompleteSchedule(std::move(s), model, catalog, headroom);
 }
 
 TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {

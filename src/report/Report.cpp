@@ -659,12 +659,19 @@ void DrawPlan(Pager& pager, const ReportInput& input, const CableSchedule& sched
 }
 
 // The voltage along every path and the load curve, each chart kept on one page; only with
-// the results, as the window shows them.
-void DrawProfileCharts(Pager& pager, const ReportInput& input) {
+// the results, as the window shows them. Their figures are those of the check and of the
+// schedule's operating point under the worst-case conditions: only the load curve is
+// worked out here.
+void DrawProfileCharts(Pager& pager, const ReportInput& input, const CableSchedule& schedule) {
     if (!input.results) {
         return;
     }
-    const ProfilePictures pictures = DescribeProfilePictures(input.model);
+    ProfilePictures pictures;
+    if (schedule.problem.empty()) {
+        pictures = DescribeProfilePictures(input.model, &input.results->check, schedule.exact);
+    } else {
+        pictures.error = schedule.problem;
+    }
     for (const Chart& chart : {VoltageProfileChart(pictures, input.decimalSeparator),
                                LoadCurveChart(pictures, input.decimalSeparator)}) {
         const QRectF box(0, 0, pager.width(), 0);
@@ -716,10 +723,15 @@ void DrawWorstCaseVerdict(Pager& pager, const CableSchedule& schedule, std::stri
 
 // Lays the whole report out on the pages of `pager`.
 void LayOut(Pager& pager, const ReportInput& input) {
-    // The schedule under the worst-case conditions, for the verdict on page 1 and the
-    // planning at the end.
-    const CableSchedule schedule = BuildCableSchedule(input.model, input.model.WorstCase,
-                                                      input.catalog, input.scheduleHeadroom);
+    // The schedule under the worst-case conditions, for the verdict on page 1, the charts
+    // and the planning at the end: from the check's exact point where that is worked out
+    // under them, so that the report solves no point twice.
+    const Conditions& worst = input.model.WorstCase;
+    const CableSchedule schedule =
+        input.results && input.results->conditions == worst
+            ? BuildCableSchedule(input.model, worst, input.results->exact, input.catalog,
+                                 input.scheduleHeadroom)
+            : BuildCableSchedule(input.model, worst, input.catalog, input.scheduleHeadroom);
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
                QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
@@ -744,7 +756,7 @@ void LayOut(Pager& pager, const ReportInput& input) {
                       QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
-    DrawProfileCharts(pager, input);
+    DrawProfileCharts(pager, input, schedule);
     DrawPlan(pager, input, schedule);
 }
 

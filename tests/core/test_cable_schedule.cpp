@@ -300,6 +300,30 @@ TEST(CableSchedule, LongestLengthOfEveryRun) {
               "up to 12,34 m");
 }
 
+// From an exact result worked out already (the check's, say) the schedule is the one it
+// works out itself, with its longest lengths, the heading and the bill of materials; only
+// the point is not solved again. Beyond the nose as within the limits.
+TEST(CableSchedule, FromAWorkedOutExactResultItIsTheSame) {
+    Z9KModel heavy = ExampleBranchNetwork();
+    heavy.slot(2).leistung_PA = 500.0;
+    const struct {
+        const char* name;
+        Z9KModel model;
+        Conditions conditions;
+    } cases[] = {{"defaults", ExampleBranchNetwork(), Conditions{}},
+                 {"other conditions", ExampleDenseNetwork(), Conditions{38.0, 30.0}},
+                 {"beyond the nose", heavy, Conditions{}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CableSchedule own = BuildCableSchedule(c.model, c.conditions, CableCatalog());
+        const CableSchedule given = BuildCableSchedule(
+            c.model, c.conditions, RunExactCheck(c.model, c.conditions), CableCatalog());
+        EXPECT_EQ(given.solvable, own.solvable);
+        EXPECT_EQ(given.headroom.limitFactor, own.headroom.limitFactor);
+        EXPECT_EQ(ScheduleTabSeparated(given, ","), ScheduleTabSeparated(own, ","));
+    }
+}
+
 TEST(CableSchedule, SaysWhyThereAreNoExactFigures) {
     struct Case {
         const char* name;
