@@ -1012,5 +1012,9 @@
         <source>Z9K System Check report: %1</source>
         <translation>Z9K-System-Check-Bericht: %1</translation>
     </message>
+    <message>
+        <source>The results below are those of the specified check at %1 and %2; the exact figures under the worst-case conditions follow under “Worst-case conditions”.</source>
+        <translation>Die Ergebnisse darunter sind die der festgelegten Prüfung bei %1 und %2; die exakten Werte unter den ungünstigsten Bedingungen folgen unter „Ungünstigste Bedingungen“.</translation>
+    </message>
 </context>
 </TS>

@@ -8,11 +8,10 @@
 namespace z9k {
 namespace {
 
-// Decimals of the figures besides the check's own (NumberFormat.h): as the slot labels and
-// the cable data dialog show them.
+// Decimals of the figures besides the check's own and the planning's (NumberFormat.h): as
+// the slot labels show them.
 constexpr int kGainDecimals = 1;
 constexpr int kPowerDecimals = 1;
-constexpr int kResistanceDecimals = 3;
 
 // The verdict of a figure the check has judged (CurrentWithinLimit, VoltageWithinLimit).
 Verdict VerdictOf(bool within) {
@@ -311,7 +310,7 @@ TextTable CableRunTable(const CheckDetails& d, std::string_view sep) {
         t.rows.push_back({TextCell::Number(std::to_string(c.row + 1)),
                           TextCell::Number(std::to_string(c.column + 1)), ElementName(c.kind),
                           TextCell::Figure(c.lengthM, kLengthDecimals, sep),
-                          TextCell::Figure(c.crossSectionMm2, kLengthDecimals, sep),
+                          TextCell::Figure(c.crossSectionMm2, kCrossSectionDecimals, sep),
                           TextCell::Figure(c.resistanceOhm, kResistanceDecimals, sep),
                           TextCell::Figure(c.currentExact, kExactDecimals, sep),
                           TextCell::Figure(c.dropExact, kExactDecimals, sep)});

@@ -13,10 +13,11 @@
 namespace z9k {
 
 struct CheckOutcome {
-    CheckResult check;    // the eight passes
-    ExactResult exact;    // the exact operating point and its headroom
-    CheckDetails details; // every figure of both, and where their verdicts differ
-    SlotPaths paths;      // the path of every slot, walked once
+    CheckResult check;     // the eight passes
+    ExactResult exact;     // the exact operating point and its headroom, under `conditions`
+    Conditions conditions; // those the exact point is worked out under
+    CheckDetails details;  // every figure of both, and where their verdicts differ
+    SlotPaths paths;       // the path of every slot, walked once
 };
 
 // Runs the eight passes on `model`, which keeps their figures as the window's labels show

@@ -39,9 +39,13 @@ inline constexpr int kVoltageLabelDecimals = 1; // a U(in,min) label
 inline constexpr int kExactDecimals = 3;        // every exact figure and margin, the hints
 inline constexpr int kLimitDecimals = 1;        // "4.0 A", "32.0 V"
 // Decimals of the planning's figures: lengths as the cable data dialog shows them, copper
-// in kg to the gram.
+// in kg to the gram, loop resistances to the milliohm. A cross section to the 0.001 mm² a
+// project file keeps it to (kCrossSectionResolution): every value of the catalogue (0.75
+// and 1.5 mm², AWG 18's 0.823 mm²) and of a file reads exactly, in every table alike.
 inline constexpr int kLengthDecimals = 2;
 inline constexpr int kMassDecimals = 3;
+inline constexpr int kResistanceDecimals = 3;
+inline constexpr int kCrossSectionDecimals = 3;
 
 // A figure with its unit: "0.534 A", "37.5 V".
 std::string AmpsText(double amps, int decimals, std::string_view decimalSeparator = ".");

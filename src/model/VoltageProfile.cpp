@@ -93,14 +93,13 @@ LoadCurve DescribeLoadCurve(const Z9KModel& model, const Conditions& conditions)
     return curve;
 }
 
-ProfilePictures DescribeProfilePictures(const Z9KModel& model) {
+namespace {
+
+// The pictures `describe` works out, or the error that stops it in their place.
+template <typename Describe> ProfilePictures PicturesOrError(Describe describe) {
     ProfilePictures pictures;
     try {
-        Z9KModel checked = model;
-        const CheckResult eight = RunSystemCheck(checked);
-        const ExactResult exact = ExactOperatingPoint(model, model.WorstCase);
-        pictures.profile = DescribeVoltageProfile(model, model.WorstCase, exact, &eight);
-        pictures.curve = DescribeLoadCurve(model, model.WorstCase);
+        describe(pictures);
     } catch (const ArithmeticError& e) {
         pictures = ProfilePictures{};
         pictures.error = e.what();
@@ -109,6 +108,25 @@ ProfilePictures DescribeProfilePictures(const Z9KModel& model) {
         pictures.error = e.what();
     }
     return pictures;
+}
+
+} // namespace
+
+ProfilePictures DescribeProfilePictures(const Z9KModel& model) {
+    return PicturesOrError([&model](ProfilePictures& pictures) {
+        Z9KModel checked = model;
+        const CheckResult eight = RunSystemCheck(checked);
+        pictures =
+            DescribeProfilePictures(model, &eight, ExactOperatingPoint(model, model.WorstCase));
+    });
+}
+
+ProfilePictures DescribeProfilePictures(const Z9KModel& model, const CheckResult* eight,
+                                        const ExactResult& exact) {
+    return PicturesOrError([&](ProfilePictures& pictures) {
+        pictures.profile = DescribeVoltageProfile(model, model.WorstCase, exact, eight);
+        pictures.curve = DescribeLoadCurve(model, model.WorstCase);
+    });
 }
 
 } // namespace z9k

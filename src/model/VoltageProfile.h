@@ -87,4 +87,10 @@ struct ProfilePictures {
 };
 ProfilePictures DescribeProfilePictures(const Z9KModel& model);
 
+// The same from figures worked out already, as the report has them: `eight` the eight
+// passes of `model` (may be null), `exact` its operating point under model.WorstCase.
+// Only the load curve is worked out here.
+ProfilePictures DescribeProfilePictures(const Z9KModel& model, const CheckResult* eight,
+                                        const ExactResult& exact);
+
 } // namespace z9k

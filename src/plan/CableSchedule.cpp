@@ -8,18 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace z9k {
 namespace {
-
-// Decimals of the schedule's figures: lengths as the cable data dialog shows them, cross
-// sections to the catalogue's (AWG 18 is 0.823 mm²) and the file's resolution.
-constexpr int kCrossSectionDecimals = 3;
-constexpr int kResistanceDecimals = 3;
-
-TextCell Figure(const std::optional<double>& value, int decimals, std::string_view sep) {
-    return TextCell::Figure(value, decimals, sep);
-}
 
 TextCell Count(int n) {
     return TextCell::Number(std::to_string(n));
@@ -42,20 +34,12 @@ void AddBlock(std::string& out, const std::string& block) {
     out += block;
 }
 
-} // namespace
-
-CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
-                                 const CableCatalog& catalog, const HeadroomEvaluator& headroom) {
-    CableSchedule s;
-    s.conditions = conditions;
-    try {
-        s.exact = RunExactCheck(model, conditions);
-        s.solvable = s.exact.solvable;
-    } catch (const ArithmeticError& e) {
-        s.problem = e.what();
-    } catch (const ConditionsError& e) {
-        s.problem = e.what();
-    }
+// The rest of the schedule of `s`, which holds its conditions and its exact result or its
+// problem.
+CableSchedule CompleteSchedule(CableSchedule s, const Z9KModel& model, const CableCatalog& catalog,
+                               const HeadroomEvaluator& headroom) {
+    const Conditions conditions = s.conditions;
+    s.solvable = s.problem.empty() && s.exact.solvable;
     const bool figures = s.problem.empty() && s.solvable;
     if (figures) {
         s.imax = s.exact.imax;
@@ -178,6 +162,31 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
     return s;
 }
 
+} // namespace
+
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const CableCatalog& catalog, const HeadroomEvaluator& headroom) {
+    CableSchedule s;
+    s.conditions = conditions;
+    try {
+        s.exact = RunExactCheck(model, conditions);
+    } catch (const ArithmeticError& e) {
+        s.problem = e.what();
+    } catch (const ConditionsError& e) {
+        s.problem = e.what();
+    }
+    return CompleteSchedule(std::move(s), model, catalog, headroom);
+}
+
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const ExactResult& exact, const CableCatalog& catalog,
+                                 const HeadroomEvaluator& headroom) {
+    CableSchedule s;
+    s.conditions = conditions;
+    s.exact = exact;
+    return CompleteSchedule(std::move(s), model, catalog, headroom);
+}
+
 TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     TextTable t;
     t.header = TranslateEach("CableSchedule",
@@ -195,13 +204,15 @@ TextTable ScheduleTable(const CableSchedule& s, std::string_view sep) {
     const std::string yes = Translate("CableSchedule", "yes");
     const std::string no = Translate("CableSchedule", "no");
     for (const ScheduleRow& r : s.rows) {
-        t.rows.push_back(
-            {Count(r.row + 1), Count(r.column + 1), Figure(r.lengthM, kLengthDecimals, sep),
-             CableTypeShownName(r.cableType), Figure(r.crossSectionMm2, kCrossSectionDecimals, sep),
-             Figure(r.resistanceOhm, kResistanceDecimals, sep),
-             Figure(r.currentA, kExactDecimals, sep), Figure(r.dropV, kExactDecimals, sep),
-             r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
-             r.feedsLoudspeaker ? yes : no});
+        t.rows.push_back({Count(r.row + 1), Count(r.column + 1),
+                          TextCell::Figure(r.lengthM, kLengthDecimals, sep),
+                          CableTypeShownName(r.cableType),
+                          TextCell::Figure(r.crossSectionMm2, kCrossSectionDecimals, sep),
+                          TextCell::Figure(r.resistanceOhm, kResistanceDecimals, sep),
+                          TextCell::Figure(r.currentA, kExactDecimals, sep),
+                          TextCell::Figure(r.dropV, kExactDecimals, sep),
+                          r.longest ? LongestLengthText(*r.longest, sep) : std::string(),
+                          r.feedsLoudspeaker ? yes : no});
     }
     return t;
 }
@@ -236,8 +247,8 @@ TextTable ScheduleSpeakerTable(const CableSchedule& s, std::string_view sep) {
     t.header.push_back(Translate("CableSchedule", "Verdict exact"));
     for (const ScheduleSpeaker& k : s.speakers) {
         t.rows.push_back(
-            {Count(k.slot + 1), k.name, Figure(k.voltage, kExactDecimals, sep),
-             Figure(k.margin, kExactDecimals, sep),
+            {Count(k.slot + 1), k.name, TextCell::Figure(k.voltage, kExactDecimals, sep),
+             TextCell::Figure(k.margin, kExactDecimals, sep),
              TextCell::Judged(k.verdict, k.verdict ? VerdictText(*k.verdict) : std::string())});
     }
     return t;
@@ -254,14 +265,14 @@ TextTable BillOfMaterialsTable(const CableSchedule& s, std::string_view sep) {
     int runs = 0;
     for (const MaterialLine& m : s.materials) {
         t.rows.push_back({CableTypeShownName(m.cableType),
-                          Figure(m.crossSectionMm2, kCrossSectionDecimals, sep), Count(m.runs),
-                          Figure(m.lengthM, kLengthDecimals, sep),
-                          Figure(m.copperKg, kMassDecimals, sep)});
+                          TextCell::Figure(m.crossSectionMm2, kCrossSectionDecimals, sep),
+                          Count(m.runs), TextCell::Figure(m.lengthM, kLengthDecimals, sep),
+                          TextCell::Figure(m.copperKg, kMassDecimals, sep)});
         runs += m.runs;
     }
     t.rows.push_back({Translate("CableSchedule", "Total"), TextCell::Number({}), Count(runs),
-                      Figure(s.totalLengthM, kLengthDecimals, sep),
-                      Figure(s.totalCopperKg, kMassDecimals, sep)});
+                      TextCell::Figure(s.totalLengthM, kLengthDecimals, sep),
+                      TextCell::Figure(s.totalCopperKg, kMassDecimals, sep)});
     return t;
 }
 

@@ -97,6 +97,13 @@ CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& condit
                                  const CableCatalog& catalog,
                                  const HeadroomEvaluator& headroom = {});
 
+// The same from `exact`, RunExactCheck's result of the model under `conditions` (the
+// operating point and its headroom) worked out already, as the check's outcome has it:
+// the point is not solved again.
+CableSchedule BuildCableSchedule(const Z9KModel& model, const Conditions& conditions,
+                                 const ExactResult& exact, const CableCatalog& catalog,
+                                 const HeadroomEvaluator& headroom = {});
+
 // The schedule as a table: "Row", "Column", "Length (m)", "Cable type", "Cross section
 // (mm²)", "Loop resistance (Ω)", "Exact current (A)", "Voltage drop (V)", "Longest length
 // at 20 % reserve" (LongestLengthText), "Feeds a loudspeaker" ("yes", or "no" for a run on

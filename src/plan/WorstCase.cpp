@@ -51,28 +51,31 @@ std::optional<std::string> BrokenLimit(const ExactResult& exact, std::string_vie
     return std::nullopt;
 }
 
-} // namespace
+// "Worst case (36.0 V, 60 °C): "
+std::string Head(const Conditions& conditions, std::string_view sep) {
+    return Substitute(
+        Translate("z9k::WorstCase", "Worst case (%1, %2): "),
+        {SupplyText(conditions.supplyVoltage, sep), TemperatureText(conditions.temperature, sep)});
+}
 
-WorstCaseVerdict JudgeWorstCase(const Z9KModel& model, std::string_view sep) {
+// The verdict where the exact check gives no figures, and why.
+WorstCaseVerdict WithoutFigures(const Conditions& conditions, std::string_view problem,
+                                std::string_view sep) {
     WorstCaseVerdict v;
-    v.conditions = model.WorstCase;
-    const std::string head =
-        Substitute(Translate("z9k::WorstCase", "Worst case (%1, %2): "),
-                   {SupplyText(v.conditions.supplyVoltage, sep),
-                    TemperatureText(v.conditions.temperature, sep)});
-    ExactResult exact;
-    try {
-        exact = RunExactCheck(model, v.conditions);
-    } catch (const ConditionsError& e) {
-        v.text = head + Substitute(Translate("z9k::WorstCase", "no figures: %1"), {e.what()});
-        return v;
-    } catch (const ArithmeticError& e) {
-        v.text = head + Substitute(Translate("z9k::WorstCase", "no figures: %1"), {e.what()});
-        return v;
-    }
+    v.conditions = conditions;
+    v.text = Head(conditions, sep) +
+             Substitute(Translate("z9k::WorstCase", "no figures: %1"), {std::string(problem)});
+    return v;
+}
+
+// The verdict of `exact`, the operating point with its headroom under `conditions`.
+WorstCaseVerdict Judge(const Conditions& conditions, const ExactResult& exact,
+                       std::string_view sep) {
+    WorstCaseVerdict v;
+    v.conditions = conditions;
+    const std::string head = Head(conditions, sep);
     if (const auto broken = BrokenLimit(exact, sep)) {
-        v.text = head +
-                 Substitute(Translate("z9k::WorstCase", "out of limits: %1"), {*broken});
+        v.text = head + Substitute(Translate("z9k::WorstCase", "out of limits: %1"), {*broken});
         return v;
     }
     v.within = true;
@@ -87,6 +90,25 @@ WorstCaseVerdict JudgeWorstCase(const Z9KModel& model, std::string_view sep) {
                                    {FormatFixed(std::max(reserve, 0.0), 0, sep)});
     }
     return v;
+}
+
+} // namespace
+
+WorstCaseVerdict JudgeWorstCase(const Z9KModel& model, std::string_view sep) {
+    try {
+        return Judge(model.WorstCase, RunExactCheck(model, model.WorstCase), sep);
+    } catch (const ConditionsError& e) {
+        return WithoutFigures(model.WorstCase, e.what(), sep);
+    } catch (const ArithmeticError& e) {
+        return WithoutFigures(model.WorstCase, e.what(), sep);
+    }
+}
+
+WorstCaseVerdict JudgeWorstCase(const CableSchedule& schedule, std::string_view sep) {
+    if (!schedule.problem.empty()) {
+        return WithoutFigures(schedule.conditions, schedule.problem, sep);
+    }
+    return Judge(schedule.conditions, schedule.exact, sep);
 }
 
 } // namespace z9k

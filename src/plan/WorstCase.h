@@ -5,6 +5,7 @@
 
 #include "model/Conditions.h"
 #include "model/Network.h"
+#include "plan/CableSchedule.h"
 
 #include <string>
 #include <string_view>
@@ -25,5 +26,11 @@ struct WorstCaseVerdict {
 // down, so that it is never more than the network has). Never throws: conditions that
 // cannot be used or a network the check refuses are said in the text.
 WorstCaseVerdict JudgeWorstCase(const Z9KModel& model, std::string_view decimalSeparator = ".");
+
+// The same verdict from a schedule of the model under model.WorstCase (BuildCableSchedule),
+// whose exact figures are worked out already: from them, or from its problem where it has
+// none. Nothing is solved again.
+WorstCaseVerdict JudgeWorstCase(const CableSchedule& schedule,
+                                std::string_view decimalSeparator = ".");
 
 } // namespace z9k

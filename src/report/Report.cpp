@@ -6,7 +6,9 @@
 #include "model/NumberFormat.h"
 #include "model/ProfileCharts.h"
 #include "plan/CableSchedule.h"
+#include "plan/WorstCase.h"
 #include "report/ReportCharts.h"
+#include "report/TablePages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,6 +77,9 @@ public:
     double pt(double points) const { return points * m_dpi / 72.0; }
     double width() const { return m_width; }
     double y() const { return m_y; }
+    // The height left on the current page below the current position, and on a new page.
+    double room() const { return m_bodyHeight - m_y; }
+    double pageRoom() const { return m_bodyHeight; }
     void advance(double height) { m_y += height; }
     int page() const { return int(m_pages.size()); }
     QPagedPaintDevice* device() const { return &m_device; }
@@ -210,8 +215,9 @@ QStringList TitleLines(const QString& title, const QFontMetricsF& metrics, doubl
 // A table with a title; its head is repeated on every page it continues on. Each column
 // is as wide as its widest cell and the widest phrase of its title, and the rest of the
 // page's width goes to the columns whose titles would otherwise take more lines. A table
-// starts where the page has room for its title, its head and two rows, else on the next
-// page; its last row never starts a page alone.
+// starts where the page has room for its title, its head and three rows (or the whole
+// table, when it is shorter), else on the next page; its last row never starts a page
+// alone (PlanTablePages).
 void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& columns,
                const std::vector<std::vector<Cell>>& rows) {
     const QFont titleFont = pager.font(12, true);
@@ -281,17 +287,21 @@ void DrawTable(Pager& pager, const QString& title, const std::vector<Column>& co
     };
 
     const double titleHeight = title.isEmpty() ? 0.0 : pager.lineHeight(titleFont) + pager.pt(4);
-    pager.ensure(titleHeight + headHeight +
-                 double(std::min<std::size_t>(rows.size(), 2)) * rowHeight);
+    const TablePages plan = PlanTablePages(rows.size(), {titleHeight, headHeight, rowHeight},
+                                           pager.room(), pager.pageRoom());
+    if (plan.nextPage) {
+        pager.newPage();
+    }
     pager.text(QRectF(0, pager.y(), pager.width(), titleHeight), Qt::AlignLeft, title, titleFont);
     pager.advance(titleHeight);
     drawHead();
+    std::size_t page = 0;
+    std::size_t pageEnd = plan.rows[0];
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        const int page = pager.page();
-        // The last row never goes on alone: the one before it moves with it.
-        pager.ensure(r + 2 == rows.size() && r > 1 ? 2 * rowHeight : rowHeight);
-        if (pager.page() != page) {
+        if (r == pageEnd) {
+            pager.newPage();
             drawHead();
+            pageEnd += plan.rows[++page];
         }
         const double y = pager.y();
         if (r % 2 == 1) {
@@ -608,14 +618,12 @@ void DrawResults(Pager& pager, const ReportInput& input) {
     }
 }
 
-// The worst-case conditions the network is planned for, the exact figures under them when
-// they are not the defaults (the check's own figures are those already), and the bill of
-// materials.
-void DrawPlan(Pager& pager, const ReportInput& input) {
+// The worst-case conditions the network is planned for, the exact figures of the
+// loudspeakers under them when they are not the defaults (the check's own figures are
+// those already), the cable schedule and the bill of materials.
+void DrawPlan(Pager& pager, const ReportInput& input, const CableSchedule& schedule) {
     const std::string_view sep = input.decimalSeparator;
     const QFont body = pager.font(10);
-    const CableSchedule schedule = BuildCableSchedule(input.model, input.model.WorstCase,
-                                                      input.catalog, input.scheduleHeadroom);
     pager.advance(pager.pt(8));
     pager.ensure(pager.pt(60));
     pager.paragraph(QCoreApplication::translate("z9k::report", "Worst-case conditions"),
@@ -637,6 +645,10 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
                       QCoreApplication::translate("z9k::report",
                                                   "Loudspeakers under the worst-case conditions"),
                       ScheduleSpeakerTable(schedule, sep));
+    }
+    // The cable type of every run, with its figures: under the defaults where the check's
+    // figures are shown (a report without them shows no figure), else always.
+    if (!IsDefault(schedule.conditions) || (input.results && input.results->check.settled)) {
         DrawTextTable(pager,
                       QCoreApplication::translate("z9k::report",
                                                   "Cable schedule under the worst-case conditions"),
@@ -647,12 +659,19 @@ void DrawPlan(Pager& pager, const ReportInput& input) {
 }
 
 // The voltage along every path and the load curve, each chart kept on one page; only with
-// the results, as the window shows them.
-void DrawProfileCharts(Pager& pager, const ReportInput& input) {
+// the results, as the window shows them. Their figures are those of the check and of the
+// schedule's operating point under the worst-case conditions: only the load curve is
+// worked out here.
+void DrawProfileCharts(Pager& pager, const ReportInput& input, const CableSchedule& schedule) {
     if (!input.results) {
         return;
     }
-    const ProfilePictures pictures = DescribeProfilePictures(input.model);
+    ProfilePictures pictures;
+    if (schedule.problem.empty()) {
+        pictures = DescribeProfilePictures(input.model, &input.results->check, schedule.exact);
+    } else {
+        pictures.error = schedule.problem;
+    }
     for (const Chart& chart : {VoltageProfileChart(pictures, input.decimalSeparator),
                                LoadCurveChart(pictures, input.decimalSeparator)}) {
         const QRectF box(0, 0, pager.width(), 0);
@@ -665,8 +684,54 @@ void DrawProfileCharts(Pager& pager, const ReportInput& input) {
     }
 }
 
+// Under worst-case conditions that are not the defaults, page 1 leads with their verdict
+// as the main window's status bar says it, in its colour and framed by it: the results
+// below are the specified check's, which may keep the limits that the conditions break.
+void DrawWorstCaseVerdict(Pager& pager, const CableSchedule& schedule, std::string_view sep) {
+    const WorstCaseVerdict verdict = JudgeWorstCase(schedule, sep);
+    const QColor colour = verdict.within ? kVerdictOk : kFigureBad;
+    const QString text = Q(verdict.text);
+    const QString note =
+        QCoreApplication::translate("z9k::report",
+                                    "The results below are those of the specified check at %1 "
+                                    "and %2; the exact figures under the worst-case conditions "
+                                    "follow under \u201cWorst-case conditions\u201d.")
+            .arg(Q(SupplyText(kCcuVoltage, sep)), Q(TemperatureText(kReferenceTemperature, sep)));
+    const QFont textFont = pager.font(12, true);
+    const QFont noteFont = pager.font(9);
+    const double pad = pager.pt(5);
+    const double inner = pager.width() - 2 * pad;
+    const int flags = Qt::TextWordWrap | Qt::AlignLeft;
+    const double textHeight = QFontMetricsF(textFont, pager.device())
+                                  .boundingRect(QRectF(0, 0, inner, 1e6), flags, text)
+                                  .height();
+    const double noteHeight = QFontMetricsF(noteFont, pager.device())
+                                  .boundingRect(QRectF(0, 0, inner, 1e6), flags, note)
+                                  .height();
+    const double top = pager.y();
+    const QRectF box(0, top, pager.width(), textHeight + pager.pt(2) + noteHeight + 2 * pad);
+    pager.draw([box, colour, width = pager.pt(1.5)](QPainter& p) {
+        p.setPen(QPen(colour, width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+    });
+    pager.text(QRectF(pad, top + pad, inner, textHeight), flags, text, textFont, colour);
+    pager.text(QRectF(pad, top + pad + textHeight + pager.pt(2), inner, noteHeight), flags, note,
+               noteFont, kGreyText);
+    pager.advance(box.height() + pager.pt(10));
+}
+
 // Lays the whole report out on the pages of `pager`.
 void LayOut(Pager& pager, const ReportInput& input) {
+    // The schedule under the worst-case conditions, for the verdict on page 1, the charts
+    // and the planning at the end: from the check's exact point where that is worked out
+    // under them, so that the report solves no point twice.
+    const Conditions& worst = input.model.WorstCase;
+    const CableSchedule schedule =
+        input.results && input.results->conditions == worst
+            ? BuildCableSchedule(input.model, worst, input.results->exact, input.catalog,
+                                 input.scheduleHeadroom)
+            : BuildCableSchedule(input.model, worst, input.catalog, input.scheduleHeadroom);
     const QFont title = pager.font(16, true);
     pager.text(QRectF(0, 0, pager.width(), pager.lineHeight(title)), Qt::AlignLeft,
                QCoreApplication::translate("z9k::report", "Z9K System Check – Report"), title);
@@ -675,6 +740,9 @@ void LayOut(Pager& pager, const ReportInput& input) {
                         .arg(ReportNetworkName(input.projectFile)),
                     pager.font(10), kGreyText);
     pager.advance(pager.pt(10));
+    if (!IsDefault(schedule.conditions)) {
+        DrawWorstCaseVerdict(pager, schedule, input.decimalSeparator);
+    }
 
     NetworkDrawing drawing(pager, input);
     drawing.draw(pager.y());
@@ -688,8 +756,8 @@ void LayOut(Pager& pager, const ReportInput& input) {
                       QCoreApplication::translate("z9k::report", "Cable runs on the routed paths"),
                       CableRunTable(input.results->details, input.decimalSeparator));
     }
-    DrawProfileCharts(pager, input);
-    DrawPlan(pager, input);
+    DrawProfileCharts(pager, input, schedule);
+    DrawPlan(pager, input, schedule);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // says when the exact check cannot run.
 #include "files/ScheduleCsv.h"
 #include "model/CableCatalog.h"
+#include "model/CheckDetails.h"
 #include "model/Examples.h"
+#include "model/NumberFormat.h"
 #include "plan/CableSchedule.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +188,29 @@ TEST(CableSchedule, CatalogueCablesAndRunsFeedingNothing) {
     EXPECT_EQ(bom.rows[3], (std::vector<std::string>{"custom", "1,000", "1", "10,00", "0,179"}));
 }
 
+// A cross section reads alike in the check's cable runs, the schedule and the bill of
+// materials, and exactly: every catalogue value (AWG 18's 0.823 mm² among them) and one
+// of a file to its 0.001 mm² reads back as itself.
+TEST(CableSchedule, ACrossSectionReadsExactlyAndAlikeInEveryTable) {
+    const CableCatalog catalog;
+    std::vector<const CableType*> types = catalog.AllTypes();
+    const CableType fromFile{"own 0.519", 0.519, 34.0};
+    types.push_back(&fromFile);
+    for (const CableType* type : types) {
+        SCOPED_TRACE(type->name);
+        Z9KModel m = ExampleBranchNetwork();
+        ApplyCableType(m.cell(0, 0), *type);
+        Z9KModel checked = m;
+        const CheckResult check = RunSystemCheck(checked);
+        const CheckDetails details = DescribeCheck(m, check, RunExactCheck(m));
+        const std::string run = CableRunTable(details, ",").rows.at(0).at(4);
+        const CableSchedule s = BuildCableSchedule(m, Conditions{}, catalog);
+        EXPECT_EQ(ParseDecimal(run, ","), type->crossSection) << run;
+        EXPECT_EQ(std::string(ScheduleTable(s, ",").rows.at(0).at(4)), run);
+        EXPECT_EQ(std::string(BillOfMaterialsTable(s, ",").rows.at(0).at(1)), run);
+    }
+}
+
 TEST(CableSchedule, TextsForCopyingAndCsv) {
     const CableSchedule s =
         BuildCableSchedule(ExampleBranchNetwork(), Conditions{}, CableCatalog());
@@ -273,6 +298,30 @@ TEST(CableSchedule, LongestLengthOfEveryRun) {
     // The decimal separator of the window.
     EXPECT_EQ(LongestLengthText({0, 1.0, RunLengthLimit::Kind::UpTo, 12.349}, ","),
               "up to 12,34 m");
+}
+
+// From an exact result worked out already (the check's, say) the schedule is the one it
+// works out itself, with its longest lengths, the heading and the bill of materials; only
+// the point is not solved again. Beyond the nose as within the limits.
+TEST(CableSchedule, FromAWorkedOutExactResultItIsTheSame) {
+    Z9KModel heavy = ExampleBranchNetwork();
+    heavy.slot(2).leistung_PA = 500.0;
+    const struct {
+        const char* name;
+        Z9KModel model;
+        Conditions conditions;
+    } cases[] = {{"defaults", ExampleBranchNetwork(), Conditions{}},
+                 {"other conditions", ExampleDenseNetwork(), Conditions{38.0, 30.0}},
+                 {"beyond the nose", heavy, Conditions{}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CableSchedule own = BuildCableSchedule(c.model, c.conditions, CableCatalog());
+        const CableSchedule given = BuildCableSchedule(
+            c.model, c.conditions, RunExactCheck(c.model, c.conditions), CableCatalog());
+        EXPECT_EQ(given.solvable, own.solvable);
+        EXPECT_EQ(given.headroom.limitFactor, own.headroom.limitFactor);
+        EXPECT_EQ(ScheduleTabSeparated(given, ","), ScheduleTabSeparated(own, ","));
+    }
 }
 
 TEST(CableSchedule, SaysWhyThereAreNoExactFigures) {

@@ -316,7 +316,7 @@ TEST(CheckDetails, TablesAsTabSeparatedTextWithTheWindowsDecimals) {
     ASSERT_EQ(runs.size(), 1u + 15u);
     EXPECT_EQ(runs[0], "Row\tColumn\tKind\tLength (m)\tCross section (mm\u00b2)\t"
                        "Resistance (\u03a9)\tExact current (A)\tVoltage drop (V)");
-    EXPECT_EQ(runs[1], "1\t1\tStraight Line\t100,00\t0,75\t4,747\t" +
+    EXPECT_EQ(runs[1], "1\t1\tStraight Line\t100,00\t0,750\t4,747\t" +
                            FormatFixed(c.exact.imax, 3, ",") + "\t" +
                            FormatFixed(c.exact.cells[0].drop, 3, ","));
     EXPECT_EQ(runs[5].rfind("1\t5\tJunction\t\t\t\t", 0), 0u) << runs[5];

@@ -1,7 +1,8 @@
 // The worst-case verdict of the main window's status line: the broken limit and where it
 // is, or the reserve left, under the project's conditions.
-#include "model/Examples.h"
+#include "model/CableCatalog.h"
 #include "model/ExactCheck.h"
+#include "model/Examples.h"
 #include "plan/WorstCase.h"
 
 #include <gtest/gtest.h>
@@ -63,9 +64,10 @@ TEST(WorstCase, WithinTheLimitsItGivesTheReserveThatIsLeft) {
         const WorstCaseVerdict v = JudgeWorstCase(m, ",");
         ASSERT_TRUE(v.within) << v.text;
         std::smatch match;
-        ASSERT_TRUE(std::regex_match(
-            v.text, match, std::regex("Worst case \\((40,0|38,0) V, (20|30) \u00b0C\\): within "
-                                      "limits, reserve ([0-9]+) %")))
+        ASSERT_TRUE(
+            std::regex_match(v.text, match,
+                             std::regex("Worst case \\((40,0|38,0) V, (20|30) \u00b0C\\): within "
+                                        "limits, reserve ([0-9]+) %")))
             << v.text;
         // Whole per cent, never more than the network has: the limit factor keeps the
         // reserve said and does not reach one per cent more.
@@ -77,6 +79,37 @@ TEST(WorstCase, WithinTheLimitsItGivesTheReserveThatIsLeft) {
     // A network that draws nothing keeps every limit at any load.
     EXPECT_EQ(JudgeWorstCase(Z9KModel{}).text,
               "Worst case (40.0 V, 20 \u00b0C): within limits, no load breaks a limit");
+}
+
+// The report judges the schedule it has built rather than solving again: the same verdict
+// in the same words, whatever the schedule found.
+TEST(WorstCase, AScheduleGivesTheVerdictOfItsNetwork) {
+    Z9KModel hot = ExampleBranchNetwork();
+    hot.cell(2, 5).laenge = 20.0; // within the limits at 40.0 V and 20 °C
+    hot.WorstCase = Conditions{36.0, 60.0};
+    Z9KModel heavy;
+    heavy.cell(0, 0).laenge = 10.0;
+    PlaceTestSpeaker(heavy, 0, 170.0);
+    Z9KModel dense = ExampleDenseNetwork();
+    dense.WorstCase = Conditions{38.0, 30.0};
+    Z9KModel unusable = ExampleBranchNetwork();
+    unusable.WorstCase = Conditions{70.0, 20.0};
+    Z9KModel zero = ExampleBranchNetwork();
+    zero.cell(0, 0).querschnitt = 0.0;
+    const struct {
+        const char* name;
+        Z9KModel model;
+    } cases[] = {{"voltage", hot},         {"current", heavy},           {"reserve", dense},
+                 {"conditions", unusable}, {"zero cross section", zero}, {"no load", Z9KModel{}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WorstCaseVerdict expected = JudgeWorstCase(c.model, ",");
+        const WorstCaseVerdict v =
+            JudgeWorstCase(BuildCableSchedule(c.model, c.model.WorstCase, CableCatalog()), ",");
+        EXPECT_EQ(v.text, expected.text);
+        EXPECT_EQ(v.within, expected.within);
+        EXPECT_EQ(v.conditions, c.model.WorstCase);
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "language/Language.h"
 #include "model/CheckDetails.h"
 #include "model/Conditions.h"
+#include "model/Examples.h"
 #include "model/NumberFormat.h"
+#include "plan/WorstCase.h"
 #include "report/Report.h"
 
 #include <gtest/gtest.h>
@@ -197,8 +199,10 @@ TEST(Z9kReportGerman, LanguageDeWritesTheReportInGerman) {
           "Spannungsfall (V)",
           "Ungünstigste Bedingungen",
           "Ausgelegt für: niedrigste Ausgangsspannung der Zentrale",
+          "Leitungsliste unter den ungünstigsten Bedingungen",
+          "eigene Werte 0.750 4.747",
           "Ohne Lautsprecher",
-          "Seite 1 von 2",
+          "Seite 1 von 3",
           "Bericht vom"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(german))) << german << " in\n"
                                                               << text.toStdString();
@@ -220,6 +224,29 @@ TEST(Z9kReportGerman, LanguageDeWritesTheReportInGerman) {
         EXPECT_FALSE(text.contains(QString::fromUtf8(english))) << english << " in\n"
                                                                 << text.toStdString();
     }
+}
+
+// Under other worst-case conditions page 1 leads with their verdict and its note in German,
+// as the German status bar says it.
+TEST_F(GermanTest, PageOneLeadsWithTheWorstCaseVerdictInGerman) {
+    TempDir dir;
+    Z9KModel model = ExampleBranchNetwork();
+    model.cell(2, 5).laenge = 20.0;
+    model.WorstCase = Conditions{36.0, 60.0};
+    report::ReportInput input = report::CheckedReport(model, QString(), QDate(2026, 12, 15));
+    input.decimalSeparator = ",";
+    const QString pdf = QString::fromStdString((dir / "de.pdf").string());
+    report::WriteReportPdf(pdf, input);
+    const QString first = PdfText(pdf, 1).simplified();
+    const std::string verdict = JudgeWorstCase(model, ",").text;
+    EXPECT_EQ(verdict.rfind("Ungünstigster Fall (36,0 V, 60 °C): ", 0), 0U) << verdict;
+    EXPECT_TRUE(first.contains(QString::fromStdString(verdict) +
+                               QStringLiteral(" Die Ergebnisse darunter sind die der "
+                                              "festgelegten Prüfung bei 40,0 V und 20 °C; die "
+                                              "exakten Werte unter den ungünstigsten "
+                                              "Bedingungen folgen unter „Ungünstigste "
+                                              "Bedingungen“.")))
+        << first.toStdString();
 }
 
 } // namespace

@@ -110,12 +110,13 @@ TEST_F(ReportPdfTest, FiguresTakeTheWindowsDecimalSeparator) {
 }
 
 // The tables follow the results on page 1 as far as it has room: the loudspeakers whole,
-// the cable runs from their head on, continued on page 2.
+// the cable runs from their head on, continued on page 2 (the charts and the cable
+// schedule follow there, the bill of materials on page 3).
 TEST_F(ReportPdfTest, TheTablesFollowTheResultsOnPageOneWhereTheyFit) {
     const ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
     ASSERT_TRUE(input.results);
     const QString pdf = write(input);
-    ASSERT_EQ(PdfPageCount(pdf), 2);
+    ASSERT_EQ(PdfPageCount(pdf), 3);
     const QString first = PdfText(pdf, 1);
     const qsizetype results = first.indexOf(QStringLiteral("Results of the Z9K System Check"));
     const qsizetype speakers = first.indexOf(QStringLiteral("\nLoudspeakers\n"));
@@ -177,6 +178,65 @@ TEST_F(ReportPdfTest, ALongCableTableGoesOnWithItsHeadOnTheNextPage) {
     EXPECT_EQ(rows, int(input.results->details.cableRuns.size()));
     // The table starts on page 1, below the results.
     EXPECT_TRUE(PdfText(pdf, 1).contains(QStringLiteral("Cable runs on the routed paths")));
+}
+
+// The dense example, every row routed (some 50 cable runs), with rows above the cable run table
+// that push it down a row at a time: each loudspeaker takes a row of the results and one
+// of the loudspeaker table, and a slot that draws power without a loudspeaker a row of
+// the latter. `rowsAbove` counts both tables' rows, from 3 up to 13.
+Z9KModel DenseWithRowsAbove(int rowsAbove) {
+    const int speakers = (rowsAbove - 1) / 2;
+    const int powerOnly = (rowsAbove - 1) % 2;
+    Z9KModel m = ExampleDenseNetwork();
+    for (int k = 0; k < kSlotCount; ++k) {
+        if (k >= speakers + powerOnly) {
+            m.slot(k) = TKR_XX{};
+        } else if (k >= speakers) {
+            m.slot(k).typ = 0;
+        }
+    }
+    return m;
+}
+
+// A table starts on a page only with its title, its head and at least three rows below
+// them, else on the next page. Pushed down the page a row at a time, the cable run table
+// starts at the foot of page 1 with three rows, and with room for two it starts on page 2.
+TEST_F(ReportPdfTest, ATableStartsOnAPageOnlyWithThreeRows) {
+    const QString title = QStringLiteral("Cable runs on the routed paths");
+    const QString head = QStringLiteral("Exact current (A)");
+    int threeAtTheFoot = 0; // the rows above that leave room for three rows, no more
+    int movedAfterThree = 0;
+    for (int rowsAbove = 5; rowsAbove <= 13; ++rowsAbove) {
+        SCOPED_TRACE(rowsAbove);
+        const ReportInput input = CheckedReport(DenseWithRowsAbove(rowsAbove), QString(), kDate);
+        ASSERT_TRUE(input.results);
+        const int total = int(input.results->details.cableRuns.size());
+        ASSERT_GT(total, 40);
+        const QString pdf = write(input);
+        const int pages = PdfPageCount(pdf);
+        int start = 0;
+        int rows = 0;
+        for (int page = 1; page <= pages; ++page) {
+            const QString text = PdfText(pdf, page);
+            const int here = CableRunRows(text);
+            if (start == 0 && text.contains(title)) {
+                start = page;
+                EXPECT_GE(here, 3) << text.toStdString();
+                EXPECT_GT(text.indexOf(head), text.indexOf(title)) << text.toStdString();
+                if (page == 1 && here == 3) {
+                    threeAtTheFoot = rowsAbove;
+                } else if (page == 2 && threeAtTheFoot == rowsAbove - 1) {
+                    movedAfterThree = rowsAbove;
+                }
+            }
+            rows += here;
+        }
+        ASSERT_GT(start, 0);
+        EXPECT_EQ(rows, total);
+    }
+    // The rows above have taken the table to the foot of page 1, and past it.
+    EXPECT_GT(threeAtTheFoot, 0);
+    EXPECT_EQ(movedAfterThree, threeAtTheFoot + 1);
 }
 
 // A column head wraps between its words, never inside a figure with its unit ("Margin to

@@ -111,6 +111,28 @@ TEST_F(ReportChartsTest, NoOperatingPointGivesWordsInPlaceOfTheCharts) {
     EXPECT_EQ(CountColour(PdfPageImage(pdf, page, 150), Colour(kChartLimitColour)), 0);
 }
 
+// The charts draw the outcome the report is given, where it holds the operating point
+// under the project's conditions: the report solves no point of its own. An outcome that
+// says there is no operating point (where solving again would find one) gives the words in
+// place of the charts under the defaults; under other conditions the charts are worked out
+// under those, as the window's are.
+TEST_F(ReportChartsTest, TheChartsDrawTheOutcomeTheReportIsGiven) {
+    for (const Conditions& conditions : {Conditions{}, Conditions{38.0, 30.0}}) {
+        SCOPED_TRACE(conditions.supplyVoltage);
+        Z9KModel model = test::TelvarBranchNetwork();
+        model.WorstCase = conditions;
+        ReportInput input = CheckedReport(model, QString(), kDate);
+        ASSERT_TRUE(input.results);
+        ASSERT_TRUE(input.results->exact.solvable);
+        input.results->exact.solvable = false;
+        const QString text = PdfText(write(input, "given.pdf"));
+        const bool given = IsDefault(conditions);
+        EXPECT_EQ(text.contains("No operating point: the load is beyond what the line"), given)
+            << text.toStdString();
+        EXPECT_EQ(text.contains("Distance from the CCU (m)"), !given) << text.toStdString();
+    }
+}
+
 TEST_F(ReportChartsTest, HiddenResultsGiveNoCharts) {
     ReportInput input = CheckedReport(test::TelvarBranchNetwork(), QString(), kDate);
     input.results.reset(); // the network changed since the check

@@ -2,6 +2,7 @@
 // text (pdftotext) and a page as a picture (pdftoppm), and running a program.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace z9k::test {
 
@@ -74,6 +77,25 @@ inline QImage PdfPageImage(const QString& pdf, int page, int dpi) {
                     QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of `image` (its top `share` of the height) within `tolerance` of `colour` in
+// every channel.
+inline int CountPixelsNear(const QImage& image, const QColor& colour, int tolerance,
+                           double share = 1.0) {
+    int count = 0;
+    const int height = int(image.height() * share);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (std::abs(qRed(line[x]) - colour.red()) <= tolerance &&
+                std::abs(qGreen(line[x]) - colour.green()) <= tolerance &&
+                std::abs(qBlue(line[x]) - colour.blue()) <= tolerance) {
+                ++count;
+            }
+        }
+    }
+    return count;
 }
 
 } // namespace z9k::test
