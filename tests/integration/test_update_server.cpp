@@ -981,32 +981,64 @@ TEST_F(UpdateServerTest, StalledPackageDownloadFails) {
 }
 
 // A download that the folder cannot take (here: larger than the files this process may
-// write, as on a full disk) says so and names the folder, not a missing connection.
+// write, as on a full disk) says so and names the folder, not a missing connection nor an
+// invalid signature: the package's, and its signature's after a package that came whole.
+// Nothing of either is left.
 TEST_F(UpdateServerTest, ADownloadThatCannotBeWrittenNamesTheFolder) {
-    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript() + std::string(200000, '#'));
-    openWindows();
-    fs::path folder;
-    alsoOnShow = [&](const Shown& s) {
-        if (s.text == kAvailable) {
-            folder = dialog->updateFolder();
-        }
+    constexpr rlim_t kLimit = 8000;
+    const std::string packageSig = std::string(kPackageName) + ".minisig";
+    struct Case {
+        const char* name;
+        std::string installer;
+        std::function<void()> serve; // after the publication
     };
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
-    alsoOnShow = nullptr;
-    EXPECT_EQ(count(Shown::Error, kNoConnection), 0);
-    ASSERT_FALSE(folder.empty());
-    const QString expected = QString::fromStdString(UpdateWriteFailureText(folder, EFBIG));
-    EXPECT_EQ(count(Shown::Error, expected), 1) << expected.toStdString();
-    EXPECT_FALSE(form->pendingUpdate().F_Update);
-    EXPECT_FALSE(Exists(marker()));
+    const Case cases[] = {
+        {"the package", installerScript() + std::string(20000, '#'), [] {}},
+        {"the package's signature", installerScript(),
+         [&] {
+             // Padded beyond the limit, but within the 16 KiB a signature may have.
+             WriteBytes(served(packageSig), ReadBytes(served(packageSig)) + std::string(12000, '\n'));
+             ASSERT_LT(fs::file_size(served(kPackageName)), kLimit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish("Z9K_RovezaRudud 1V2\nNotes\n", c.installer);
+        c.serve();
+        openWindows();
+        fs::path folder;
+        std::vector<std::string> filesAtBox{"not shown"};
+        bool openAfterBox = false;
+        alsoOnShow = [&](const Shown& s) {
+            if (s.text == kAvailable) {
+                folder = dialog->updateFolder();
+            } else if (s.kind == Shown::Error) {
+                filesAtBox = updateFiles();
+                openAfterBox = dialog->isVisible() && installButton()->isVisible();
+            }
+        };
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
+        alsoOnShow = nullptr;
+        EXPECT_EQ(count(Shown::Error, kNoConnection), 0);
+        EXPECT_EQ(count(Shown::Error, kSignatureInvalid), 0);
+        ASSERT_FALSE(folder.empty());
+        const QString expected = QString::fromStdString(UpdateWriteFailureText(folder, EFBIG));
+        EXPECT_EQ(count(Shown::Error, expected), 1) << expected.toStdString();
+        EXPECT_TRUE(filesAtBox.empty()) << filesAtBox.front();
+        EXPECT_TRUE(openAfterBox);
+        EXPECT_TRUE(tempEntries().empty());
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
+        EXPECT_FALSE(Exists(marker()));
+        prompter.shown.clear();
+    }
 }
 
 // The reasons of a failed request say what happened: a redirect loop is too many
