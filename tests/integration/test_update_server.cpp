@@ -997,7 +997,8 @@ TEST_F(UpdateServerTest, ADownloadThatCannotBeWrittenNamesTheFolder) {
         {"the package's signature", installerScript(),
          [&] {
              // Padded beyond the limit, but within the 16 KiB a signature may have.
-             WriteBytes(served(packageSig), ReadBytes(served(packageSig)) + std::string(12000, '\n'));
+             WriteBytes(served(packageSig),
+                        ReadBytes(served(packageSig)) + std::string(12000, '\n'));
              ASSERT_LT(fs::file_size(served(kPackageName)), kLimit);
          }},
     };

@@ -605,7 +605,8 @@ TEST_F(PackageTest, AnInstallerThatCannotBeWrittenWholeIsAFileErrorNamingIt) {
     std::filesystem::remove(m_dir / kPackageName);
     ASSERT_EQ(::mkfifo((m_dir / kPackageName).c_str(), 0600), 0);
     constexpr rlim_t kLimit = 5000; // fewer than the installer's 9000 bytes
-    bool split = false; // the limit was set once _Update.xxx had been written whole
+    // Whether the limit was set once _Update.xxx had been written whole.
+    bool split = false;
     const std::string said = RunInChild(
         [] { return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; },
         [&] { return OutcomeText(Process()); },
@@ -620,8 +621,8 @@ TEST_F(PackageTest, AnInstallerThatCannotBeWrittenWholeIsAFileErrorNamingIt) {
                 return;
             }
             ::fcntl(fifo, F_SETFL, 0);
-            const bool sent = ::write(fifo, package.data(), package.size()) ==
-                              ssize_t(package.size());
+            const bool sent =
+                ::write(fifo, package.data(), package.size()) == ssize_t(package.size());
             split = sent && WaitFor([&] {
                         std::error_code ec;
                         return std::filesystem::file_size(m_dir / kUpdateXxxName, ec) ==
@@ -661,8 +662,8 @@ TEST_F(PackageTest, ADiskThatFillsUpDuringTheDecodingIsNamedFull) {
             // Each of these files takes its text in one write.
             const auto set = [](const char* file, const std::string& text) {
                 const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
-                const bool done = fd >= 0 && ::write(fd, text.data(), text.size()) ==
-                                                 ssize_t(text.size());
+                const bool done =
+                    fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
                 if (fd >= 0) {
                     ::close(fd);
                 }
