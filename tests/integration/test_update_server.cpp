@@ -594,6 +594,30 @@ TEST_F(UpdateServerTest, HttpClientBoundsAndHttpsOnly) {
         << r.reason.toStdString();
 }
 
+// A redirect is followed once its headers have come: its body, which here never ends
+// (announced or not), is not waited for, and nothing of it is written. The time limit,
+// far beyond what the redirect takes even on a busy machine, ends a client that reads on.
+TEST_F(UpdateServerTest, ARedirectIsFollowedWithoutWaitingForItsBody) {
+    HttpGet http;
+    http.trustAlso(s_certificates->authority());
+    WriteBytes(served("moved"), "the body");
+    const fs::path body = m_work / "body";
+    for (const char* kind : {"redirect-endless", "redirect-announced"}) {
+        SCOPED_TRACE(kind);
+        RawFile out;
+        ASSERT_EQ(out.create(body), 0);
+        const GetResult r =
+            http.get(QUrl(QString::fromStdString(m_server->url(std::string(kind) + "/moved"))), out,
+                     1024, {}, {20000, 20000});
+        ASSERT_EQ(out.close(), 0);
+        EXPECT_EQ(r.status, GetStatus::Done) << r.reason.toStdString();
+        EXPECT_EQ(ReadBytes(body), "the body");
+    }
+    EXPECT_EQ(requestPaths(),
+              (std::vector<std::string>{"/redirect-endless/moved", "/files/moved",
+                                        "/redirect-announced/moved", "/files/moved"}));
+}
+
 // The three ways to close the dialog while a request runs.
 struct CloseWay {
     const char* name;
