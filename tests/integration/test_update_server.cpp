@@ -909,8 +909,10 @@ TEST_F(UpdateServerTest, InstallerRenamedOverDuringItsVerificationIsNeverStarted
 
 // A server that answers slowly or not at all: the dialog says what it does, and gives up
 // with "Server not found" when no byte has come for the stall limit, or the version file
-// has not come whole within the overall limit (30 s and 2 minutes; here a fraction of a
-// second). The text on view stays until then.
+// has not come whole within the overall limit (30 s and 2 minutes; here a few seconds or
+// a fraction of one). The text on view stays until then. The trickle's stall limit lies
+// far beyond its total limit, so that the total limit ends it however busy the machine
+// (that every byte starts the stall limit again is EveryByteStartsTheStallLimitAgain's).
 TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
     struct Case {
         const char* name;
@@ -922,8 +924,8 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
     const Case cases[] = {
         {"a byte every 40 ms",
          "trickle/40/" + std::string(kVersionHtmName),
-         {400, 900},
-         "not complete within 0.9 s",
+         {20000, 4000},
+         "not complete within 4 s",
          " bytes received"},
         {"nothing at all",
          "silent/" + std::string(kVersionHtmName),
@@ -955,7 +957,7 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
         QElapsedTimer clock;
         clock.start();
         runUpdate();
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(clock.elapsed(), 15000); // long before the trickle or the silence ends
         EXPECT_TRUE(asking.fired());
         EXPECT_TRUE(said.startsWith(QStringLiteral("Asking the update server\u2026")))
             << said.toStdString();
@@ -968,6 +970,49 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
         EXPECT_TRUE(tempEntries().empty());
         prompter.shown.clear();
     }
+}
+
+// Every byte starts the stall limit again: a server that sends a byte every 40 ms for
+// longer than the stall limit is given up by the total limit, not as stalled. On a machine
+// so busy that the client sees a pause as long as the stall limit, the stall limit is
+// right to end the request: that attempt shows nothing either way and is made again.
+TEST_F(UpdateServerTest, EveryByteStartsTheStallLimitAgain) {
+    constexpr int kStallMs = 1500;
+    HttpGet http;
+    http.trustAlso(s_certificates->authority());
+    const fs::path body = m_work / "body";
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawFile out;
+        ASSERT_EQ(out.create(body), 0);
+        QElapsedTimer clock;
+        std::vector<qint64> seen{0}; // ms: the start, every report of bytes, the end
+        clock.start();
+        const GetResult r =
+            http.get(QUrl(QString::fromStdString(m_server->url("trickle/40/x"))), out, 1 << 20,
+                     [&](qint64, qint64) { seen.push_back(clock.elapsed()); }, {kStallMs, 4000});
+        seen.push_back(clock.elapsed());
+        ASSERT_EQ(r.status, GetStatus::Failed);
+        if (r.reason.contains(QStringLiteral("no byte came for 1.5 s"))) {
+            // The longest stretch with at most one report in it. A report follows the
+            // start of the stall limit that its bytes make, so a stall limit that ran out
+            // lies within such a stretch, whatever else kept the client busy.
+            qint64 pause = 0;
+            for (std::size_t i = 1; i < seen.size(); ++i) {
+                pause = std::max(pause, seen[i] - seen[i < 2 ? 0 : i - 2]);
+            }
+            // The timer may run out up to 5 % early.
+            ASSERT_GE(pause, kStallMs * 9 / 10) << "stalled although bytes kept coming";
+            continue;
+        }
+        EXPECT_NE(r.reason.indexOf(QStringLiteral("not complete within 4 s")), -1)
+            << r.reason.toStdString();
+        // Bytes came for longer than the stall limit (none came before the first report).
+        if (seen.size() > 3 && seen[seen.size() - 2] - seen[1] > kStallMs * 3 / 2) {
+            return;
+        }
+    }
+    GTEST_SKIP() << "the machine was too busy for a trickle longer than the stall limit";
 }
 
 // Abort still ends a check that trickles in, at once, before any limit.
