@@ -31,6 +31,14 @@
         <translation>alle dürfen darin schreiben, und ohne sein Sticky-Bit darf jeder ersetzen, was andere dort ablegen</translation>
     </message>
     <message>
+        <source>the new folder cannot be locked: %1</source>
+        <translation>der neue Ordner kann nicht gesperrt werden: %1</translation>
+    </message>
+    <message>
+        <source>other running instances of the program removed every new folder before it could be locked</source>
+        <translation>andere laufende Instanzen des Programms haben jeden neuen Ordner entfernt, bevor er gesperrt werden konnte</translation>
+    </message>
+    <message>
         <source>The disk is full: the update does not fit into &quot;%1&quot;.</source>
         <translation>Der Datenträger ist voll: Das Update passt nicht in &quot;%1&quot;.</translation>
     </message>

@@ -77,7 +77,10 @@ bool IsOwnFolder(const std::filesystem::path& p) {
 // A folder in use is held locked by the program that uses it, from its creation until it
 // is removed (or the program ends): another instance's cleaning leaves it alone. POSIX: an
 // exclusive flock on the folder itself; Windows: a handle on the folder that denies
-// deleting it.
+// deleting it. A folder just made is a leftover to the others until it is held; what
+// holding it came to:
+enum class HoldResult { Held, TakenAway, Failed };
+
 #ifdef _WIN32
 using FolderHandle = HANDLE;
 const FolderHandle kNoFolderHandle = INVALID_HANDLE_VALUE;
@@ -104,6 +107,24 @@ bool HeldByAnyone(const std::filesystem::path& folder) {
 
 void Unlock(FolderHandle h) {
     ::CloseHandle(h);
+}
+
+// Holds a folder this program has just made. TakenAway: another instance's cleaning has
+// it (open to remove it, or marked for deletion) or has removed it already.
+HoldResult HoldNewFolder(const std::filesystem::path& folder, FolderHandle& handle,
+                         std::string& reason) {
+    handle = LockFolder(folder);
+    if (handle != kNoFolderHandle) {
+        return HoldResult::Held; // from now on no one can remove it
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+        error == ERROR_DELETE_PENDING) {
+        return HoldResult::TakenAway;
+    }
+    reason = std::system_category().message(int(error));
+    return HoldResult::Failed;
 }
 #else
 using FolderHandle = int;
@@ -134,6 +155,40 @@ bool HeldByAnyone(const std::filesystem::path& folder) {
 void Unlock(FolderHandle fd) {
     ::close(fd);
 }
+
+// Holds a folder this program has just made. TakenAway: another instance's cleaning holds
+// it to remove it, or has removed it already (also when the lock came only after that
+// cleaning let go of it: the folder held is no longer the one of that name).
+HoldResult HoldNewFolder(const std::filesystem::path& folder, FolderHandle& handle,
+                         std::string& reason) {
+    handle = kNoFolderHandle;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) {
+            return HoldResult::TakenAway;
+        }
+        reason = std::generic_category().message(errno);
+        return HoldResult::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return HoldResult::TakenAway;
+        }
+        reason = std::generic_category().message(error);
+        return HoldResult::Failed;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) != 0 || held.st_nlink == 0 || ::lstat(folder.c_str(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        ::close(fd);
+        return HoldResult::TakenAway;
+    }
+    handle = fd;
+    return HoldResult::Held;
+}
 #endif
 
 // The folders this program holds, by path.
@@ -143,13 +198,9 @@ std::map<std::filesystem::path, FolderHandle>& HeldFolders() {
     return held;
 }
 
-void Hold(const std::filesystem::path& folder) {
-    const FolderHandle h = LockFolder(folder);
-    if (h != kNoFolderHandle) {
-        const std::lock_guard<std::mutex> guard(s_heldMutex);
-        HeldFolders()[folder] = h;
-    }
-}
+// How often a new folder is made when other instances' cleaning takes each one away
+// before it is held: far more than any number of instances starting at once needs.
+constexpr int kFolderAttempts = 100;
 
 } // namespace
 
@@ -306,9 +357,34 @@ void RemoveLeftoverUpdateFolders(const std::filesystem::path& base) {
 
 std::filesystem::path CreateUpdateFolder(const std::filesystem::path& base) {
     RemoveLeftoverUpdateFolders(base);
-    std::filesystem::path folder = CreatePrivateFolder(base, UpdateFolderPrefix());
-    Hold(folder);
-    return folder;
+    // Until it is held, a new folder is a leftover to the cleaning of other instances:
+    // one that they take away is replaced by another.
+    for (int attempt = 0; attempt < kFolderAttempts; ++attempt) {
+        std::filesystem::path folder = CreatePrivateFolder(base, UpdateFolderPrefix());
+        FolderHandle handle = kNoFolderHandle;
+        std::string reason;
+        switch (HoldNewFolder(folder, handle, reason)) {
+        case HoldResult::Held: {
+            const std::lock_guard<std::mutex> guard(s_heldMutex);
+            HeldFolders()[folder] = handle;
+            return folder;
+        }
+        case HoldResult::TakenAway:
+            break; // what is left of it is the others' to remove, or a leftover of ours
+
+        case HoldResult::Failed: {
+            // Unheld, it would not be safe from other instances: it is not used.
+            std::error_code ec;
+            std::filesystem::remove(folder, ec);
+            throw NoUpdateFolder(
+                base, Substitute(Translate("UpdateFolder", "the new folder cannot be locked: %1"),
+                                 {reason}));
+        }
+        }
+    }
+    throw NoUpdateFolder(base,
+                         Translate("UpdateFolder", "other running instances of the program removed "
+                                                   "every new folder before it could be locked"));
 }
 
 std::filesystem::path CreateUpdateFolder() {

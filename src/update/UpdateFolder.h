@@ -37,7 +37,10 @@ void RemoveLeftoverUpdateFolders(const std::filesystem::path& base);
 
 // RemoveLeftoverUpdateFolders(base), then a new update folder in `base`, held by this
 // program until RemoveUpdateFolder or ReleaseUpdateFolder (or the program's end), so that
-// another instance's cleaning leaves it alone while it is in use.
+// another instance's cleaning leaves it alone while it is in use. A new folder that such a
+// cleaning takes away before it is held is replaced by another; one that cannot be held
+// (a file system without locks) is removed again and throws FileError, as does a cleaning
+// that takes away a hundred new folders in a row.
 std::filesystem::path CreateUpdateFolder(const std::filesystem::path& base);
 // The same in TemporaryFolder().
 std::filesystem::path CreateUpdateFolder();

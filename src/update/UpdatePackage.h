@@ -9,7 +9,9 @@
 // remove the partial file, show "The update cannot be loaded because there is no
 // connection to the Internet." and stop. Then fetch SignatureUrl(config) into folder /
 // kSignatureName (at most kMaxSignatureFileSize); a failure there is not reported by
-// itself: the missing signature fails the verification. Then, with the version that the
+// itself: the missing signature fails the verification. A download of either file that
+// cannot be written into the folder (a full disk) is reported as such instead, naming the
+// folder (UpdateWriteFailureText), and the package goes. Then, with the version that the
 // verified version file announced:
 //
 //   const PackageResult r = ProcessUpdatePackage(config, folder, folder / kSignatureName,

@@ -418,8 +418,11 @@ void TDlg_Update_Fenster::Button_UpdateClick() {
         closeDialog();
         return;
     }
-    if (gotPackage == GetStatus::Failed && m_lastWriteError != 0) {
-        // Not the connection: the folder cannot take the package (a full disk, say).
+    if (m_lastWriteError != 0) {
+        // Not the connection: the folder cannot take the package or its signature (a full
+        // disk, say), whichever was fetched last. A package that came whole goes as well,
+        // rather than fill the disk until the dialog closes.
+        RemoveQuietly(package);
         m_boxes->error(this, QCoreApplication::translate("z9k::gui::TDlg_Update_Fenster", "Error!"),
                        QString::fromStdString(UpdateWriteFailureText(dir, m_lastWriteError)));
         return;

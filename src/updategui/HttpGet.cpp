@@ -52,7 +52,8 @@ QString Seconds(int ms) {
     return QString::number(double(ms) / 1000.0, 'g', 6) + QStringLiteral(" s");
 }
 
-// A 3xx answer that names where to go: followed by get(), never written out.
+// A 3xx answer that names where to go: followed by get() once its headers have come; its
+// body is never read.
 bool IsRedirect(QNetworkReply* reply) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -109,7 +110,7 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
     int writeError = 0;
     qint64 received = 0;
     QNetworkReply* reply = nullptr;
-    bool redirecting = false; // the answer now arriving is a redirect: its body is dropped
+    bool redirecting = false; // the answer now arriving is a redirect, ended after its headers
     const auto fail = [&](const QString& why) {
         if (failure.isEmpty()) {
             failure = why;
@@ -186,7 +187,11 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
             alive();
             redirecting = IsRedirect(reply);
-            if (const qint64 length = announced(); !redirecting && length > maxBodySize) {
+            if (redirecting) {
+                // Where it leads is all that counts: its body, however long (or endless),
+                // is not waited for.
+                reply->abort();
+            } else if (const qint64 length = announced(); length > maxBodySize) {
                 fail(AnnouncedMoreThan(length, maxBodySize));
             }
         });
@@ -205,8 +210,11 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
         }
         drain();
 
+        // A redirect ended after its headers is complete as far as it is needed.
+        const QNetworkReply::NetworkError error =
+            redirecting ? QNetworkReply::NoError : reply->error();
         QUrl target;
-        if (!m_cancelled && failure.isEmpty() && reply->error() == QNetworkReply::NoError &&
+        if (!m_cancelled && failure.isEmpty() && error == QNetworkReply::NoError &&
             IsRedirect(reply)) {
             target = current.resolved(
                 reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl());
@@ -215,7 +223,7 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
             result = {GetStatus::Cancelled, QStringLiteral("cancelled")};
         } else if (!failure.isEmpty()) {
             result = {GetStatus::Failed, failure, writeError};
-        } else if (reply->error() != QNetworkReply::NoError) {
+        } else if (error != QNetworkReply::NoError) {
             result = {GetStatus::Failed, reply->errorString()};
         } else if (IsRedirect(reply)) {
             if (target.isEmpty()) {
@@ -241,7 +249,7 @@ GetResult HttpGet::get(const QUrl& url, RawFile& out, qint64 maxBodySize, const 
             result = {GetStatus::Done, {}};
         }
         const bool follow = IsRedirect(reply) && result.reason.isEmpty() && !m_cancelled &&
-                            failure.isEmpty() && reply->error() == QNetworkReply::NoError;
+                            failure.isEmpty() && error == QNetworkReply::NoError;
         reply->disconnect();
         reply->deleteLater();
         reply = nullptr;

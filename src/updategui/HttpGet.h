@@ -42,9 +42,11 @@ struct TimeLimits {
 // Only https:// addresses are fetched: any other address, and a redirect to one, fails
 // the request before anything is sent to it. Requests carry Accept "text/html, */*" and
 // User-Agent "Mozilla/3.0 (compatible; Indy Library)". At most kMaxRedirects redirects
-// are followed. Cookies are neither sent nor stored. TLS errors are never ignored; the
-// certificates are checked against the system's authorities, and against those a
-// test adds with trustAlso (there is no setting or variable for it).
+// are followed, each as soon as its headers have come: a redirect's body is never read, so
+// however long it is, it holds up nothing and counts toward no limit. Cookies are neither
+// sent nor stored. TLS errors are never ignored; the certificates are checked against the
+// system's authorities, and against those a test adds with trustAlso (there is no setting
+// or variable for it).
 class HttpGet : public QObject {
     Q_OBJECT
 public:

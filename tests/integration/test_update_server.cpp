@@ -594,6 +594,30 @@ TEST_F(UpdateServerTest, HttpClientBoundsAndHttpsOnly) {
         << r.reason.toStdString();
 }
 
+// A redirect is followed once its headers have come: its body, which here never ends
+// (announced or not), is not waited for, and nothing of it is written. The time limit,
+// far beyond what the redirect takes even on a busy machine, ends a client that reads on.
+TEST_F(UpdateServerTest, ARedirectIsFollowedWithoutWaitingForItsBody) {
+    HttpGet http;
+    http.trustAlso(s_certificates->authority());
+    WriteBytes(served("moved"), "the body");
+    const fs::path body = m_work / "body";
+    for (const char* kind : {"redirect-endless", "redirect-announced"}) {
+        SCOPED_TRACE(kind);
+        RawFile out;
+        ASSERT_EQ(out.create(body), 0);
+        const GetResult r =
+            http.get(QUrl(QString::fromStdString(m_server->url(std::string(kind) + "/moved"))), out,
+                     1024, {}, {20000, 20000});
+        ASSERT_EQ(out.close(), 0);
+        EXPECT_EQ(r.status, GetStatus::Done) << r.reason.toStdString();
+        EXPECT_EQ(ReadBytes(body), "the body");
+    }
+    EXPECT_EQ(requestPaths(),
+              (std::vector<std::string>{"/redirect-endless/moved", "/files/moved",
+                                        "/redirect-announced/moved", "/files/moved"}));
+}
+
 // The three ways to close the dialog while a request runs.
 struct CloseWay {
     const char* name;
@@ -885,8 +909,10 @@ TEST_F(UpdateServerTest, InstallerRenamedOverDuringItsVerificationIsNeverStarted
 
 // A server that answers slowly or not at all: the dialog says what it does, and gives up
 // with "Server not found" when no byte has come for the stall limit, or the version file
-// has not come whole within the overall limit (30 s and 2 minutes; here a fraction of a
-// second). The text on view stays until then.
+// has not come whole within the overall limit (30 s and 2 minutes; here a few seconds or
+// a fraction of one). The text on view stays until then. The trickle's stall limit lies
+// far beyond its total limit, so that the total limit ends it however busy the machine
+// (that every byte starts the stall limit again is EveryByteStartsTheStallLimitAgain's).
 TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
     struct Case {
         const char* name;
@@ -898,8 +924,8 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
     const Case cases[] = {
         {"a byte every 40 ms",
          "trickle/40/" + std::string(kVersionHtmName),
-         {400, 900},
-         "not complete within 0.9 s",
+         {20000, 4000},
+         "not complete within 4 s",
          " bytes received"},
         {"nothing at all",
          "silent/" + std::string(kVersionHtmName),
@@ -931,7 +957,7 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
         QElapsedTimer clock;
         clock.start();
         runUpdate();
-        EXPECT_LT(clock.elapsed(), 10000);
+        EXPECT_LT(clock.elapsed(), 15000); // long before the trickle or the silence ends
         EXPECT_TRUE(asking.fired());
         EXPECT_TRUE(said.startsWith(QStringLiteral("Asking the update server\u2026")))
             << said.toStdString();
@@ -944,6 +970,49 @@ TEST_F(UpdateServerTest, SlowServerIsGivenUpWithServerNotFound) {
         EXPECT_TRUE(tempEntries().empty());
         prompter.shown.clear();
     }
+}
+
+// Every byte starts the stall limit again: a server that sends a byte every 40 ms for
+// longer than the stall limit is given up by the total limit, not as stalled. On a machine
+// so busy that the client sees a pause as long as the stall limit, the stall limit is
+// right to end the request: that attempt shows nothing either way and is made again.
+TEST_F(UpdateServerTest, EveryByteStartsTheStallLimitAgain) {
+    constexpr int kStallMs = 1500;
+    HttpGet http;
+    http.trustAlso(s_certificates->authority());
+    const fs::path body = m_work / "body";
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        RawFile out;
+        ASSERT_EQ(out.create(body), 0);
+        QElapsedTimer clock;
+        std::vector<qint64> seen{0}; // ms: the start, every report of bytes, the end
+        clock.start();
+        const GetResult r =
+            http.get(QUrl(QString::fromStdString(m_server->url("trickle/40/x"))), out, 1 << 20,
+                     [&](qint64, qint64) { seen.push_back(clock.elapsed()); }, {kStallMs, 4000});
+        seen.push_back(clock.elapsed());
+        ASSERT_EQ(r.status, GetStatus::Failed);
+        if (r.reason.contains(QStringLiteral("no byte came for 1.5 s"))) {
+            // The longest stretch with at most one report in it. A report follows the
+            // start of the stall limit that its bytes make, so a stall limit that ran out
+            // lies within such a stretch, whatever else kept the client busy.
+            qint64 pause = 0;
+            for (std::size_t i = 1; i < seen.size(); ++i) {
+                pause = std::max(pause, seen[i] - seen[i < 2 ? 0 : i - 2]);
+            }
+            // The timer may run out up to 5 % early.
+            ASSERT_GE(pause, kStallMs * 9 / 10) << "stalled although bytes kept coming";
+            continue;
+        }
+        EXPECT_NE(r.reason.indexOf(QStringLiteral("not complete within 4 s")), -1)
+            << r.reason.toStdString();
+        // Bytes came for longer than the stall limit (none came before the first report).
+        if (seen.size() > 3 && seen[seen.size() - 2] - seen[1] > kStallMs * 3 / 2) {
+            return;
+        }
+    }
+    GTEST_SKIP() << "the machine was too busy for a trickle longer than the stall limit";
 }
 
 // Abort still ends a check that trickles in, at once, before any limit.
@@ -981,32 +1050,65 @@ TEST_F(UpdateServerTest, StalledPackageDownloadFails) {
 }
 
 // A download that the folder cannot take (here: larger than the files this process may
-// write, as on a full disk) says so and names the folder, not a missing connection.
+// write, as on a full disk) says so and names the folder, not a missing connection nor an
+// invalid signature: the package's, and its signature's after a package that came whole.
+// Nothing of either is left.
 TEST_F(UpdateServerTest, ADownloadThatCannotBeWrittenNamesTheFolder) {
-    publish("Z9K_RovezaRudud 1V2\nNotes\n", installerScript() + std::string(200000, '#'));
-    openWindows();
-    fs::path folder;
-    alsoOnShow = [&](const Shown& s) {
-        if (s.text == kAvailable) {
-            folder = dialog->updateFolder();
-        }
+    constexpr rlim_t kLimit = 8000;
+    const std::string packageSig = std::string(kPackageName) + ".minisig";
+    struct Case {
+        const char* name;
+        std::string installer;
+        std::function<void()> serve; // after the publication
     };
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 100000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::signal(SIGXFSZ, oldHandler);
-    alsoOnShow = nullptr;
-    EXPECT_EQ(count(Shown::Error, kNoConnection), 0);
-    ASSERT_FALSE(folder.empty());
-    const QString expected = QString::fromStdString(UpdateWriteFailureText(folder, EFBIG));
-    EXPECT_EQ(count(Shown::Error, expected), 1) << expected.toStdString();
-    EXPECT_FALSE(form->pendingUpdate().F_Update);
-    EXPECT_FALSE(Exists(marker()));
+    const Case cases[] = {
+        {"the package", installerScript() + std::string(20000, '#'), [] {}},
+        {"the package's signature", installerScript(),
+         [&] {
+             // Padded beyond the limit, but within the 16 KiB a signature may have.
+             WriteBytes(served(packageSig),
+                        ReadBytes(served(packageSig)) + std::string(12000, '\n'));
+             ASSERT_LT(fs::file_size(served(kPackageName)), kLimit);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        publish("Z9K_RovezaRudud 1V2\nNotes\n", c.installer);
+        c.serve();
+        openWindows();
+        fs::path folder;
+        std::vector<std::string> filesAtBox{"not shown"};
+        bool openAfterBox = false;
+        alsoOnShow = [&](const Shown& s) {
+            if (s.text == kAvailable) {
+                folder = dialog->updateFolder();
+            } else if (s.kind == Shown::Error) {
+                filesAtBox = updateFiles();
+                openAfterBox = dialog->isVisible() && installButton()->isVisible();
+            }
+        };
+        struct rlimit saved {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = kLimit;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        runUpdate([this] { QTest::mouseClick(installButton(), Qt::LeftButton); });
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        ::signal(SIGXFSZ, oldHandler);
+        alsoOnShow = nullptr;
+        EXPECT_EQ(count(Shown::Error, kNoConnection), 0);
+        EXPECT_EQ(count(Shown::Error, kSignatureInvalid), 0);
+        ASSERT_FALSE(folder.empty());
+        const QString expected = QString::fromStdString(UpdateWriteFailureText(folder, EFBIG));
+        EXPECT_EQ(count(Shown::Error, expected), 1) << expected.toStdString();
+        EXPECT_TRUE(filesAtBox.empty()) << filesAtBox.front();
+        EXPECT_TRUE(openAfterBox);
+        EXPECT_TRUE(tempEntries().empty());
+        EXPECT_FALSE(form->pendingUpdate().F_Update);
+        EXPECT_FALSE(Exists(marker()));
+        prompter.shown.clear();
+    }
 }
 
 // The reasons of a failed request say what happened: a redirect loop is too many

@@ -9,6 +9,11 @@ first line (with CERT and KEY: HTTPS). Paths:
                        NAME.endless instead: bytes without a length until the client goes
   /redirect/NAME       302 to /files/NAME
   /redirect-http/NAME  302 to http://127.0.0.1:<this port>/files/NAME
+  /redirect-endless/NAME
+                       302 to /files/NAME, with a body without a length that goes on
+                       until the client goes
+  /redirect-announced/NAME
+                       the same, announcing 1 TiB
   /slow/NAME           64 MiB announced, 16 KiB every 20 ms
   /endless/NAME        no length announced, 64 KiB at a time until the client goes
   /loop/NAME           302 to itself, for ever
@@ -51,6 +56,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 self.send_response(302)
                 self.send_header("Location", "/files/" + name)
                 self.end_headers()
+            elif kind in ("redirect-endless", "redirect-announced"):
+                self.send_response(302)
+                self.send_header("Location", "/files/" + name)
+                if kind == "redirect-announced":
+                    self.send_header("Content-Length", str(1 << 40))
+                self.end_headers()
+                while True:
+                    self.wfile.write(b"<p>moved</p>" * 4096)
             elif kind == "redirect-http":
                 self.send_response(302)
                 self.send_header(

@@ -1,4 +1,6 @@
 #include "base/Errors.h"
+#include "base/FileAccess.h"
+#include "update/UpdateFolder.h"
 #include "update/UpdatePackage.h"
 #include "update/UpdatePublish.h"
 
@@ -12,8 +14,19 @@
 #include <string>
 
 #ifdef __linux__
+#include <fcntl.h>
+#include <sched.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #endif
 
 namespace z9k {
@@ -521,6 +534,164 @@ TEST_F(PackageTest, InstallerIsReadFromOneOpenFile) {
     EXPECT_EQ(r.verified->changedSince(), "");
 #endif
 }
+
+#ifdef __linux__
+// Runs `process` in a process of its own, so that the limits and mounts a test sets there
+// leave the test program alone, and tells what came of it: what `process` returned,
+// "error: <text>" for a FileError, or "unavailable" when `prepare` (which runs first, in
+// the child) returns false. `whileRunning` runs in the test meanwhile.
+std::string RunInChild(const std::function<bool()>& prepare,
+                       const std::function<std::string()>& process,
+                       const std::function<void(pid_t)>& whileRunning) {
+    int channel[2];
+    if (::pipe(channel) != 0) {
+        return "no pipe";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string said;
+        try {
+            said = prepare() ? process() : "unavailable";
+        } catch (const FileError& e) {
+            said = std::string("error: ") + e.what();
+        } catch (const std::exception& e) {
+            said = std::string("other exception: ") + e.what();
+        }
+        const ssize_t written = ::write(channel[1], said.data(), said.size());
+        ::_exit(written == ssize_t(said.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    if (child < 0) {
+        ::close(channel[0]);
+        return "no child";
+    }
+    whileRunning(child);
+    std::string said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+        said.append(buffer, std::size_t(n));
+    }
+    ::close(channel[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return said;
+}
+
+std::string OutcomeText(const PackageResult& r) {
+    return "outcome " + std::to_string(int(r.outcome)) + ": " + r.reason;
+}
+
+// Waits up to a minute for `done`; false if it never came.
+bool WaitFor(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// The installer's decoding meets the limit on the size of the files the process may
+// write: the failed write is reported with the installer's name, and no shorter installer
+// goes on to its CRC-32 test as if it had been written whole. The package comes through a
+// pipe, so that the limit is set only once its split has written all of _Update.xxx (as
+// long as the installer): the decoding is the first write to meet it.
+TEST_F(PackageTest, AnInstallerThatCannotBeWrittenWholeIsAFileErrorNamingIt) {
+    Prepare(test::ValidHeader(m_config, "Setup", m_installer), m_installer);
+    const std::string package = ReadBytes(m_dir / kPackageName);
+    std::filesystem::remove(m_dir / kPackageName);
+    ASSERT_EQ(::mkfifo((m_dir / kPackageName).c_str(), 0600), 0);
+    constexpr rlim_t kLimit = 5000; // fewer than the installer's 9000 bytes
+    // Whether the limit was set once _Update.xxx had been written whole.
+    bool split = false;
+    const std::string said = RunInChild(
+        [] { return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; },
+        [&] { return OutcomeText(Process()); },
+        [&](pid_t child) {
+            int fifo = -1;
+            // Opened once the child reads from it (and not at all if it has ended).
+            WaitFor([&] {
+                fifo = ::open((m_dir / kPackageName).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                return fifo >= 0 || ::waitpid(child, nullptr, WNOHANG) != 0;
+            });
+            if (fifo < 0) {
+                return;
+            }
+            ::fcntl(fifo, F_SETFL, 0);
+            const bool sent =
+                ::write(fifo, package.data(), package.size()) == ssize_t(package.size());
+            split = sent && WaitFor([&] {
+                        std::error_code ec;
+                        return std::filesystem::file_size(m_dir / kUpdateXxxName, ec) ==
+                               m_installer.size();
+                    });
+            struct rlimit limit {};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = kLimit;
+            split = split && ::prlimit(child, RLIMIT_FSIZE, &limit, nullptr) == 0;
+            ::close(fifo); // the end of the package
+        });
+    ASSERT_TRUE(split) << said;
+    const std::filesystem::path installer = m_dir / "Setup.exe";
+    EXPECT_EQ(said, "error: " + FileErrorText("write", installer, EFBIG));
+    // The files are left as they are: the installer as far as it was written.
+    std::error_code ec;
+    EXPECT_EQ(std::filesystem::file_size(installer, ec), kLimit) << ec.message();
+}
+
+// A disk that fills up while the installer is decoded (a small file system of the child's
+// own) is named as full, with the folder.
+TEST_F(PackageTest, ADiskThatFillsUpDuringTheDecodingIsNamedFull) {
+    // 160 KiB fit twice (the package and its _Update.xxx) into 400 KiB, not three times.
+    const std::string installer = test::PatternBytes(160 * 1024, 5);
+    Prepare(test::ValidHeader(m_config, "Setup", installer), installer);
+    const std::string package = ReadBytes(m_dir / kPackageName);
+    const std::filesystem::path disk = m_dir / "disk";
+    std::filesystem::create_directory(disk);
+    const auto ownFileSystem = [&] {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWNS) != 0) {
+            // A user without the right to mount: as root of a namespace of its own.
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+                return false;
+            }
+            // Each of these files takes its text in one write.
+            const auto set = [](const char* file, const std::string& text) {
+                const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+                const bool done =
+                    fd >= 0 && ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                return done;
+            };
+            if (!set("/proc/self/setgroups", "deny") ||
+                !set("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                !set("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1")) {
+                return false;
+            }
+        }
+        // Mounted here only, never seen outside the child.
+        return ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=400k,mode=0700") == 0;
+    };
+    const std::string said = RunInChild(
+        ownFileSystem,
+        [&] {
+            WriteBytes(disk / kPackageName, package);
+            return OutcomeText(ProcessUpdatePackage(m_config, disk, Signature(), kAnnounced));
+        },
+        [](pid_t) {});
+    if (said == "unavailable") {
+        GTEST_SKIP() << "this system lets no process mount a file system of its own";
+    }
+    EXPECT_EQ(said, "error: " + UpdateWriteFailureText(disk, ENOSPC));
+}
+#endif
 
 // A package beyond the 1 GiB that the program downloads is refused by its size alone,
 // without decoding a byte of it (a sparse file: nothing of it is written to the disk).

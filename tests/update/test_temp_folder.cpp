@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -164,6 +166,35 @@ TEST(CreateUpdateFolder, AFolderInUseByAnotherInstanceIsLeftAlone) {
     EXPECT_FALSE(UpdateFolderInUse(inUse));
     EXPECT_EQ(otherInstance(), 1);
     EXPECT_FALSE(test::Exists(inUse));
+}
+
+// Other instances that clean the temporary folder at the moment this one makes its new
+// folder (here threads of their own, cleaning without a pause) never take the new folder
+// away: what CreateUpdateFolder hands out is there and held.
+TEST(CreateUpdateFolder, ANewFolderIsHeldWhileOtherInstancesClean) {
+    TempDir base;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> otherInstances;
+    for (int i = 0; i < 8; ++i) {
+        otherInstances.emplace_back([&] {
+            while (!stop) {
+                RemoveLeftoverUpdateFolders(base.path());
+            }
+        });
+    }
+    int lost = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::filesystem::path folder = CreateUpdateFolder(base.path());
+        if (!std::filesystem::is_directory(folder) || !UpdateFolderInUse(folder)) {
+            ++lost;
+        }
+        RemoveUpdateFolder(folder);
+    }
+    stop = true;
+    for (std::thread& t : otherInstances) {
+        t.join();
+    }
+    EXPECT_EQ(lost, 0);
 }
 
 TEST(RemoveUpdateFolder, RemovesAnUpdateFolderAndNothingElse) {
