@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -159,6 +160,16 @@ QWidget* ScrolledContent(QWidget& window) {
     scroll->setWidget(content);
     outer->addWidget(scroll);
     return content;
+}
+
+void AddBelowScrolledContent(QWidget& window, QLayout* row) {
+    auto* outer = qobject_cast<QVBoxLayout*>(window.layout());
+    if (!outer) {
+        return;
+    }
+    const int margin = window.style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    row->setContentsMargins(margin, margin / 2, margin, margin);
+    outer->addLayout(row);
 }
 
 QSize FinalFrameSize(QWidget& window) {

@@ -3,6 +3,7 @@
 
 #include <QRect>
 
+class QLayout;
 class QWidget;
 
 namespace z9k::gui {
@@ -65,6 +66,10 @@ void PlaceInColumn(QWidget& window, QWidget& main, const QRect& keepFree, Column
 // beside the main window) scrolls rather than cutting its content off or running off the
 // screen.
 QWidget* ScrolledContent(QWidget& window);
+
+// Puts `row` (a window's buttons) below the scroll area of ScrolledContent(`window`), so
+// that the buttons stay in sight however little of the content the window shows.
+void AddBelowScrolledContent(QWidget& window, QLayout* row);
 
 // The size a window's frame will have: its final size (its layout applied) and the window
 // manager's frame once it has one.

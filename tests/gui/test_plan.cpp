@@ -654,5 +654,32 @@ TEST_F(PlanTest, TheStatusLineShowsAWorstCaseTheLabelsDoNotShow) {
     EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
+// A window lower than its content scrolls the content, and its buttons stay in sight below
+// the scroll area: Close and Export are never scrolled away.
+TEST_F(PlanTest, ButtonsStayInSightInALowWindow) {
+    openSchedule(ExampleBranchNetwork());
+    control<QAction>("actionCableTypes")->trigger();
+    struct Case {
+        QWidget* window;
+        const char* button;
+    };
+    const Case cases[] = {
+        {form->plan().scheduleWindow(), "ScheduleExportCsv"},
+        {form->plan().cableTypesWindow(), "CableTypesClose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_NE(c.window, nullptr);
+        c.window->resize(320, 150);
+        QCoreApplication::processEvents();
+        auto* button = c.window->findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_NE(button, nullptr);
+        const QRect inWindow(button->mapTo(c.window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(c.window->rect().contains(inWindow))
+            << inWindow.y() << " + " << inWindow.height() << " in " << c.window->height();
+        EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size());
+    }
+}
+
 } // namespace
 } // namespace z9k::gui::test
