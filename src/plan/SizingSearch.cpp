@@ -377,7 +377,8 @@ private:
             least[s] = LeastFeasible(probe, s, 0, m_top[s]);
         }
         if (Feasible(least)) {
-            Offer(least); // nothing has less copper
+            // Nothing has less copper, but other points of the same copper may win the ties.
+            OfferBestOf(Node{0, least, m_top, 0.0});
             return;
         }
         Offer(m_top);
@@ -469,6 +470,39 @@ private:
             }
         }
         return true;
+    }
+
+    // A node whose every plan keeps the limits: its least one does, so by the monotony
+    // every other does too. The best of them by the copper and the tie rules, with no
+    // exact solve but one for each better plan it offers.
+    void OfferBestOf(const Node& node) {
+        Assignment a = node.least;
+        double bound = 0.0;
+        for (std::size_t s = 0; s < a.size(); ++s) {
+            bound += Cost(s, a[s]);
+        }
+        OfferBestFrom(node, a, node.depth, bound);
+    }
+
+    // The segments before `s` are chosen in `a`, the others stand at their least; `bound`
+    // is the copper of that.
+    void OfferBestFrom(const Node& node, Assignment& a, std::size_t s, double bound) {
+        if (s == a.size()) {
+            Offer(a);
+            return;
+        }
+        const double others = bound - Cost(s, node.least[s]);
+        for (Index i = node.least[s]; i <= node.upper[s]; ++i) {
+            const double copper = others + Cost(s, i);
+            if (!WithinBest(copper)) {
+                break; // the copper grows along the frontier
+            }
+            a[s] = i;
+            if (MayBeat(a, s + 1, copper)) {
+                OfferBestFrom(node, a, s + 1, copper);
+            }
+        }
+        a[s] = node.least[s];
     }
 
     // A prepared node. Its children (the points of its next segment) are prepared first

@@ -127,6 +127,20 @@ Z9KModel TieBranch() {
     return m;
 }
 
+// Four runs in series on the trunk, 100, 40, 60 and 40 m, one loudspeaker in slot 0: one
+// segment whose combinations tie on copper in many ways (0.75, 1, 0.75 and 0.5 mm^2 take
+// as much as 0.75 mm^2 on all four).
+template <int Watts, int Tenths = 0>
+Z9KModel FourRunsInSeries() {
+    Z9KModel m;
+    const double lengths[] = {100, 40, 60, 40};
+    for (int c = 0; c < 4; ++c) {
+        m.cell(0, c).laenge = lengths[c];
+    }
+    PlaceTestSpeaker(m, 0, Watts + Tenths / 10.0);
+    return m;
+}
+
 struct Network {
     const char* name;
     Z9KModel (*build)();
@@ -156,6 +170,18 @@ const std::vector<Network>& Networks() {
         // Copper ties between D A A and C B A: the fewer types win.
         {"a copper tie, user family", TieBranch, kUserFamilyId, {}, {0, 5, 15}, true,
          {"D", "A", "A"}},
+        // 0.75, 1, 0.75 and 0.5 mm^2 tie on copper with 0.75 mm^2 on every run and would
+        // win by the stronger cable at the second run: only the fewest types decide.
+        {"a copper tie in one segment, 17 W", FourRunsInSeries<17>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true,
+         {"IEC 60228 class 2, 0.75 mm²", "IEC 60228 class 2, 0.75 mm²",
+          "IEC 60228 class 2, 0.75 mm²", "IEC 60228 class 2, 0.75 mm²"}},
+        {"a copper tie in one segment, 14.5 W", FourRunsInSeries<14, 5>, kIecClass2FamilyId,
+         {}, {0, 1, 2, 3}, true},
+        {"a copper tie in one segment, 25 W", FourRunsInSeries<25>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true},
+        {"a copper tie in one segment, 37 W", FourRunsInSeries<37>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true},
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "ReferenceSizing.h"
 #include "plan/CableSizing.h"
 #include "model/ExactCheck.h"
+#include "model/Examples.h"
 #include "plan/RandomNetworks.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -124,6 +126,68 @@ TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
     }
     EXPECT_GE(compared, 10);
     EXPECT_GE(beyond, 3);
+}
+
+// A small network drawn from a seed whose segments hold several runs of different
+// lengths (10 to 100 m in steps of 10 m), so that their combinations often tie on copper:
+// the trunk's first 2 to 4 runs with a loudspeaker of 8 to 40 W at its end, and in every
+// third network row 1 turning off it at column 5 (1 to 3 runs and a loudspeaker of its
+// own), the trunk then carrying 0 to 2 runs beyond the junction.
+Z9KModel RandomSegmentedNetwork(std::uint64_t seed) {
+    std::mt19937_64 engine(seed);
+    const auto draw = [&](int lo, int hi) {
+        return lo + int(engine() % std::uint64_t(hi - lo + 1));
+    };
+    const auto lay = [&](Z9KModel& m, int row, int first, int runs) {
+        for (int c = first; c < first + runs; ++c) {
+            m.cell(row, c).laenge = 10 * draw(1, 10);
+        }
+    };
+    Z9KModel m;
+    const bool branched = seed % 3 == 0;
+    lay(m, 0, 0, draw(2, 4));
+    PlaceTestSpeaker(m, 0, draw(8, 40));
+    if (branched) {
+        m.cell(0, 5).typ = Abzweigung_Vertikal;
+        m.cell(1, 5).typ = Knick_Rechts;
+        for (int c = 6; c < kColumns; ++c) {
+            m.cell(1, c).typ = Leitung_Horizontal;
+        }
+        lay(m, 0, 6, draw(0, 2));
+        lay(m, 1, 6, draw(1, 3));
+        PlaceTestSpeaker(m, 1, draw(8, 40));
+    }
+    return m;
+}
+
+// Drawn networks of few segments with several runs each: where the run-by-run search
+// finishes, both give the same cables, ties of copper within a segment included.
+TEST(SizingSearch, SegmentsOfSeveralRunsGiveTheRunByRunAnswer) {
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        for (const std::string_view id : {kIecClass2FamilyId, kAwgFamilyId}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+            const Z9KModel model = RandomSegmentedNetwork(seed);
+            const SizingResult sized = SizeCables(model, Family(id));
+            const test::RunByRunAnswer reference =
+                test::RunByRunSizing(model, Family(id), {}, kReferenceSolves);
+            if (!reference.finished) {
+                continue;
+            }
+            ++compared;
+            EXPECT_TRUE(sized.proven);
+            ASSERT_EQ(sized.feasible, reference.feasible);
+            if (!sized.feasible) {
+                continue;
+            }
+            ASSERT_EQ(reference.types.size(), sized.runs.size());
+            for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+                EXPECT_EQ(sized.runs[i].to.name, reference.types[i])
+                    << "cell " << sized.runs[i].cell;
+            }
+        }
+    }
+    EXPECT_GE(compared, 350);
 }
 
 // Lengths of 1.23 m steps: copper that ties in whole metres now ties only up to the last
