@@ -444,7 +444,8 @@ TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
     }
     ASSERT_TRUE(w.sizing()) << "the slowed sizing must still run to show a plan so far";
     ASSERT_TRUE(w.preview().has_value()) << "a plan that keeps the limits shows while sizing";
-    const SizingResult& sofar = w.preview()->result;
+    // A copy: the stop below puts another plan in the preview.
+    const SizingResult sofar = w.preview()->result;
     EXPECT_TRUE(sofar.feasible);
     EXPECT_FALSE(sofar.proven);
     ASSERT_TRUE(sofar.limitFactorAfter.has_value());
@@ -456,6 +457,25 @@ TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
     EXPECT_TRUE(w.summaryLabel()->text().contains(
         QStringLiteral("%1 kg after")
             .arg(QString::fromStdString(FormatFixed(sofar.copperAfterKg, 3)))));
+    // Its changed runs are counted and stated as a finished sizing's: the bold ones, and
+    // the last line what Apply would change once the sizing ends.
+    std::size_t changed = 0;
+    for (const SizedRun& run : sofar.runs) {
+        changed += run.changed ? 1 : 0;
+    }
+    ASSERT_GT(changed, 1u);
+    EXPECT_EQ(w.preview()->changes.size(), changed);
+    EXPECT_FALSE(w.summaryLabel()->text().contains("Every run has its suggested cable already."))
+        << w.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w.summaryLabel()->text().contains(
+        QStringLiteral("%1 of %2 runs get another cable.").arg(changed).arg(sofar.runs.size())))
+        << w.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w.summaryLabel()->text().endsWith(
+        QStringLiteral("\nChange %1 runs: copper %2 kg \u2192 %3 kg.")
+            .arg(changed)
+            .arg(QString::fromStdString(FormatFixed(sofar.copperBeforeKg, 3)),
+                 QString::fromStdString(FormatFixed(sofar.copperAfterKg, 3)))))
+        << w.summaryLabel()->text().toStdString();
     QPushButton* apply = control<QPushButton>("SizeCablesApply");
     EXPECT_FALSE(apply->isEnabled()) << "not before the search ends or is stopped";
     EXPECT_FALSE(w.apply());
