@@ -118,7 +118,7 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
                              "exact limit factor is at least 1 + the reserve."));
     form->addRow(tr("&Reserve:"), m_reserve);
     m_keptRunsLabel = new QLabel(this);
-    m_keptRunsLabel->setObjectName(QStringLiteral("SizeCablesLocks"));
+    m_keptRunsLabel->setObjectName(QStringLiteral("SizeCablesKeptRuns"));
     m_keptRunsLabel->setWordWrap(true);
     form->addRow(tr("Runs kept:"), m_keptRunsLabel);
     layout->addLayout(form);

@@ -36,7 +36,7 @@ struct SizingResult;
 
 struct SizingOptions {
     double reserve = kDefaultSizingReserve; // the limit factor must reach 1 + reserve
-    std::set<int> locked;                   // cell indexes whose cable stays as it is
+    std::set<int> kept;                     // cell indexes of the runs that keep their cable
     HeadroomEvaluator headroom;             // empty: ExactHeadroom
     OperatingPointEvaluator operatingPoint; // empty: ExactOperatingPoint
     // Checked before every exact solve; once it is true the sizing stops and returns what
@@ -106,8 +106,8 @@ struct SizingResult {
 
 // The cells a sizing chooses cables for: every straight line (kind 0) with a length above 0
 // on the path of a loudspeaker slot that reaches the CCU and has a speaker or draws power,
-// in cell order, without the `locked` ones.
-std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked = {});
+// in cell order, without the `kept` ones.
+std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& kept = {});
 
 // Sizes the network's runs with the family's cables.
 //
@@ -145,7 +145,7 @@ inline constexpr double kLengthTolerance = 0.01;  // m
 inline constexpr double kLongestLength = 100000.; // m; beyond it a run counts as any length
 
 // For every straight line with a length on the path of a loudspeaker (SizableRuns without
-// locks), the longest length that keeps the limit factor at 1 + reserve. Throws as
+// kept runs), the longest length that keeps the limit factor at 1 + reserve. Throws as
 // SizeCables does.
 std::vector<RunLengthLimit> LongestRunLengths(const Z9KModel& model, double reserve,
                                               const HeadroomEvaluator& headroom = {});

@@ -55,7 +55,7 @@ SizingOptions SizingOptionsFor(const SizingRequest& request, const CableCatalog&
                                const std::atomic<bool>* cancel, std::function<void()> beforeSolve) {
     SizingOptions options;
     options.reserve = request.reserve;
-    options.locked = request.kept;
+    options.kept = request.kept;
     options.cancel = cancel;
     options.headroom = [conditions = request.conditions,
                         beforeSolve = std::move(beforeSolve)](const Z9KModel& m) {

@@ -145,7 +145,7 @@ struct Network {
     const char* name;
     Z9KModel (*build)();
     std::string_view family; // a built-in family, or kUserFamilyId for TieFamily()
-    std::set<int> locked;
+    std::set<int> kept;
     std::vector<int> sized; // the cells SizableRuns gives
     bool feasible;
     std::vector<std::string> names = {}; // when given: the types the sizing must choose
@@ -159,7 +159,7 @@ const std::vector<Network>& Networks() {
         {"branch, class 5", Branch, kIecClass5FamilyId, {}, {0, 2, 23, 25}, true},
         {"three rows", ThreeRows, kIecClass2FamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
         {"three rows, AWG", ThreeRows, kAwgFamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
-        {"three rows, trunk locked", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26}, true},
+        {"three rows, trunk kept", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26}, true},
         {"idle rows are left alone",
          BranchWithIdleRows,
          kIecClass2FamilyId,
@@ -269,8 +269,8 @@ TEST(CableSizing, BranchAndBoundEqualsExhaustiveSearch) {
         const Z9KModel model = net.build();
         const CableFamily& family = Family(net.family);
         SizingOptions options;
-        options.locked = net.locked;
-        const std::vector<int> runs = SizableRuns(model, net.locked);
+        options.kept = net.kept;
+        const std::vector<int> runs = SizableRuns(model, net.kept);
         EXPECT_EQ(runs, net.sized);
 
         const SizingResult sized = SizeCables(model, family, options);
@@ -291,7 +291,7 @@ TEST(CableSizing, BranchAndBoundEqualsExhaustiveSearch) {
                 EXPECT_EQ(sized.runs[i].to.name, net.names[i]) << "run in cell " << runs[i];
             }
         }
-        // Locked runs and runs on no path keep their cable.
+        // Kept runs and runs on no path keep their cable.
         const Z9KModel after = ApplySizing(model, sized);
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (std::find(runs.begin(), runs.end(), cell) == runs.end()) {
@@ -352,7 +352,7 @@ TEST(CableSizing, TheReserveHoldsAndNoSingleRunCanBeSmaller) {
         for (const double reserve : {0.0, 0.2, 0.5}) {
             SCOPED_TRACE(reserve);
             SizingOptions options;
-            options.locked = net.locked;
+            options.kept = net.kept;
             options.reserve = reserve;
             const SizingResult sized = SizeCables(model, family, options);
             if (!sized.feasible) {
@@ -403,7 +403,7 @@ TEST(CableSizing, HarderConditionsNeverGiveLessCopper) {
         const Z9KModel model = net.build();
         const CableFamily& family = Family(net.family);
         SizingOptions options;
-        options.locked = net.locked;
+        options.kept = net.kept;
         const SizingResult plain = SizeCables(model, family, options);
         for (const HeadroomEvaluator& harder : {warmer, heavier}) {
             options.headroom = harder;

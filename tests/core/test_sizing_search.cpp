@@ -41,7 +41,7 @@ struct Drawn {
     std::uint64_t seed;
     std::string_view family;
     double reserve;
-    std::set<int> locked;
+    std::set<int> kept;
 };
 
 const std::vector<Drawn>& DrawnNetworks() {
@@ -98,7 +98,7 @@ TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
         const CableFamily& family = Family(drawn.family);
         SizingOptions options;
         options.reserve = drawn.reserve;
-        options.locked = drawn.locked;
+        options.kept = drawn.kept;
         const SizingResult sized = SizeCables(model, family, options);
         EXPECT_TRUE(sized.proven);
         EXPECT_FALSE(sized.cancelled);

@@ -49,8 +49,8 @@ const CableFamily& Family(std::string_view id) {
 // The core's sizing as the window must run it: under the model's worst-case conditions,
 // with the program's names.
 SizingResult CoreSizing(const Z9KModel& model, std::string_view family, double reserve,
-                        const std::set<int>& locked = {}) {
-    return SizeCables(MakeSizingRequest(model, Family(family), reserve, locked), CableCatalog());
+                        const std::set<int>& kept = {}) {
+    return SizeCables(MakeSizingRequest(model, Family(family), reserve, kept), CableCatalog());
 }
 
 // The branch example under harder conditions: slot 2 is out of limit with its 0.75 mm²,
@@ -284,7 +284,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     EXPECT_EQ(keep->checkState(), Qt::Unchecked);
     keep->setCheckState(Qt::Checked); // as a click does
     EXPECT_EQ(form->plan().keptRuns(), std::set<int>{0});
-    EXPECT_EQ(form->model(), model) << "a lock is no change of the network";
+    EXPECT_EQ(form->model(), model) << "keeping a run is no change of the network";
     EXPECT_EQ(form->undoStack().count(), 0);
 
     control<QAction>("actionSizeCables")->trigger();
@@ -300,7 +300,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     EXPECT_NE(core.runs[0].to, CoreSizing(model, kIecClass2FamilyId, 0.2).runs[1].to)
         << "the kept trunk asks more of the other run";
 
-    // Unticked in the schedule while the window is open: sized again without the lock.
+    // Unticked in the schedule while the window is open: sized again without the kept run.
     schedule.setKeep(0, false);
     EXPECT_TRUE(form->plan().keptRuns().empty());
     ASSERT_TRUE(waitForSizing(w));
