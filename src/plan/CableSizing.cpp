@@ -211,8 +211,9 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
     }
     settings.cancel = options.cancel;
     if (options.timeLimit) {
+        settings.clock = options.clock;
         settings.deadline =
-            std::chrono::steady_clock::now() +
+            (options.clock ? options.clock() : std::chrono::steady_clock::now()) +
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(*options.timeLimit);
     }
     settings.progress = options.progress;

@@ -47,6 +47,9 @@ struct SizingOptions {
     // The search stops once this much time has passed (checked before every exact solve)
     // and returns the best plan found, with `timedOut` set. Empty: no limit.
     std::optional<std::chrono::duration<double>> timeLimit;
+    // The clock the time limit is measured by; empty: std::chrono::steady_clock. A test
+    // gives one that a count of solves drives.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // Called with every plan that keeps the limits and has less copper (or wins a tie)
     // than the ones found before it: `feasible` set, `proven` not, `runs`, the copper and
     // the limit factor filled in. On the thread that runs SizeCables, between exact

@@ -205,7 +205,9 @@ private:
         if (m_settings.cancel && m_settings.cancel->load()) {
             throw Stopped{false};
         }
-        if (m_settings.deadline && std::chrono::steady_clock::now() >= *m_settings.deadline) {
+        if (m_settings.deadline &&
+            (m_settings.clock ? m_settings.clock() : std::chrono::steady_clock::now()) >=
+                *m_settings.deadline) {
             throw Stopped{true};
         }
         for (std::size_t s = 0; s < m_segments.size(); ++s) {

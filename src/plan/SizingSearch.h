@@ -29,6 +29,8 @@ struct SizingSearchSettings {
     std::function<Headroom(const Z9KModel&)> evaluate; // monotone in every run's resistance
     const std::atomic<bool>* cancel = nullptr;         // checked before every exact solve
     std::optional<std::chrono::steady_clock::time_point> deadline; // likewise
+    // The clock the deadline is read from; empty: std::chrono::steady_clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // After every 32nd exact solve, with the count so far.
     std::function<void(std::size_t evaluations)> progress;
     // Every plan that keeps the limits and beats the ones before it, as it is found, with

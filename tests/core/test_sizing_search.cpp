@@ -18,7 +18,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace z9k {
@@ -321,11 +320,15 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         SizingOptions options;
         options.better = [&](const SizingResult& plan) { offered.push_back(plan); };
         if (stop.byTime) {
-            // Slow solves: 2 ms each, 0.6 s in all, far fewer than the search needs.
+            // Slow solves on a clock the solves drive: 2 ms each, 0.6 s in all, so the
+            // limit stops the search before its 301st solve, far fewer than it needs.
             options.timeLimit = std::chrono::duration<double>(0.6);
+            options.clock = [&] {
+                return std::chrono::steady_clock::time_point() +
+                       std::chrono::milliseconds(2) * solves;
+            };
             options.headroom = [&](const Z9KModel& m) {
                 ++solves;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 return ExactHeadroom(m);
             };
         } else {
@@ -341,6 +344,7 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         EXPECT_TRUE(stopped.cancelled);
         EXPECT_EQ(stopped.timedOut, stop.byTime);
         EXPECT_FALSE(stopped.proven);
+        EXPECT_EQ(stopped.evaluations, 300u);
         EXPECT_LT(stopped.evaluations, whole.evaluations);
         ASSERT_TRUE(stopped.feasible);
         ASSERT_FALSE(offered.empty());
