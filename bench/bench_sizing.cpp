@@ -60,6 +60,10 @@ void Size(benchmark::State& state, const z9k::Z9KModel& model) {
     state.counters["sized_runs"] = double(result.runs.size());
     state.counters["feasible"] = result.feasible ? 1.0 : 0.0;
     state.counters["copper_after_kg"] = result.copperAfterKg;
+    state.counters["cache_entries"] = double(result.memory.cacheEntries);
+    state.counters["cache_bytes"] = double(result.memory.cacheBytes);
+    state.counters["frontier_points"] = double(result.memory.frontierPoints);
+    state.counters["frontier_bytes"] = double(result.memory.frontierBytes);
 }
 
 constexpr std::uint64_t kFirstSeed = 34000; // the networks are seeds 34000 to 34999
@@ -69,6 +73,9 @@ constexpr int kRandomNetworks = 1000;
 // processor time it takes (one core, whatever else the machine runs). The counters: the
 // median, the 99th percentile and the worst time in ms, the worst one's
 // exact solves, sized runs and seed, and how many sizings were not proven (none should).
+// And the memory one sizing holds at its most, over all networks: the solve cache's
+// entries and bytes, the frontiers' points and bytes, and the two together (the bytes as
+// the blocks ask the heap for them, SizingMemory).
 void SizeRandomDense(benchmark::State& state, std::string_view family) {
     std::vector<z9k::Z9KModel> networks;
     for (int i = 0; i < kRandomNetworks; ++i) {
@@ -81,6 +88,8 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
     int worstNetwork = 0;
     int unproven = 0;
     int infeasible = 0;
+    z9k::SizingMemory most;
+    std::size_t mostHeld = 0;
     for (auto _ : state) {
         times.clear();
         for (int i = 0; i < kRandomNetworks; ++i) {
@@ -96,6 +105,12 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
             }
             unproven += result.proven ? 0 : 1;
             infeasible += result.feasible ? 0 : 1;
+            const z9k::SizingMemory& held = result.memory;
+            most.cacheEntries = std::max(most.cacheEntries, held.cacheEntries);
+            most.cacheBytes = std::max(most.cacheBytes, held.cacheBytes);
+            most.frontierPoints = std::max(most.frontierPoints, held.frontierPoints);
+            most.frontierBytes = std::max(most.frontierBytes, held.frontierBytes);
+            mostHeld = std::max(mostHeld, held.cacheBytes + held.frontierBytes);
         }
     }
     std::sort(times.begin(), times.end());
@@ -107,6 +122,11 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
     state.counters["worst_seed"] = double(kFirstSeed + std::uint64_t(worstNetwork));
     state.counters["unproven"] = unproven;
     state.counters["infeasible"] = infeasible;
+    state.counters["peak_cache_entries"] = double(most.cacheEntries);
+    state.counters["peak_cache_bytes"] = double(most.cacheBytes);
+    state.counters["peak_frontier_points"] = double(most.frontierPoints);
+    state.counters["peak_frontier_bytes"] = double(most.frontierBytes);
+    state.counters["peak_held_bytes"] = double(mostHeld);
 }
 
 } // namespace

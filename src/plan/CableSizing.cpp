@@ -217,6 +217,7 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(*options.timeLimit);
     }
     settings.progress = options.progress;
+    settings.bounds = options.bounds;
     if (options.better) {
         settings.better = [&](const SizingChoice& choice, const Headroom& headroom) {
             SizingResult plan;
@@ -231,6 +232,7 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
     }
     const SizingSearchOutcome outcome = SearchLeastCopper(model, runs, types, settings);
     result.evaluations = outcome.evaluations;
+    result.memory = outcome.memory;
     result.cancelled = outcome.cancelled || outcome.timedOut;
     result.timedOut = outcome.timedOut;
     result.proven = outcome.proven;

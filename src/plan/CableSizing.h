@@ -12,6 +12,7 @@
 #include "model/CableCatalog.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
+#include "plan/SizingSearch.h"
 
 #include <atomic>
 #include <chrono>
@@ -58,6 +59,8 @@ struct SizingOptions {
     // catalogue); empty: the family's type with exactly the run's values, or "custom".
     std::function<std::string(const TLeitung&)> cableName;
     std::function<void(const SizingResult& bestSoFar)> better;
+    // What the search may hold (SizingBounds); the answer is the same under any bounds.
+    SizingBounds bounds;
 };
 
 // One run the sizing chose a cable for.
@@ -98,6 +101,7 @@ struct SizingResult {
     double copperBeforeKg = 0.0; // the sized runs' copper as they are now
     double copperAfterKg = 0.0;  // with the suggested cables
     std::size_t evaluations = 0; // exact solves (calls of the headroom evaluator)
+    SizingMemory memory;         // what the search held at its most
 
     // When infeasible: the limit that stays out, the loudspeaker (slot index, or -1 for
     // I(max) and the collapse) and the largest reserve the largest cables reach

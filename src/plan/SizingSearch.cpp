@@ -15,9 +15,6 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
-// Solves the search keeps for a second look: some 200 bytes each on a network of twenty
-// segments, so the cache stays below some 30 MB however long the search runs.
-constexpr std::size_t kCacheEntries = std::size_t(1) << 17;
 
 // Thrown between exact solves once the caller asks to stop or the time is up.
 struct Stopped {
@@ -37,7 +34,8 @@ struct Point {
     std::vector<Type> types;
 };
 
-// Runs in series that the same slots' paths cross.
+// Runs in series that the same slots' paths cross, or a part of them when all together
+// would grow too large a frontier: the search takes each as one unit.
 struct Segment {
     std::vector<std::size_t> runs; // positions in the list of sized runs
     // The combinations no other beats: less copper (beyond any tie) and no more
@@ -51,8 +49,11 @@ struct Segment {
 // stronger cable first wants the one whose types do not grow along them, so no other is
 // made. A combination stays unless another has less copper by more than `tie` and no more
 // resistance: with equal copper a higher resistance may still win on the tie rules.
-std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vector<CableType>& types,
-                            double tie) {
+// None when a step would grow more than `growth` combinations (its run's types times the
+// points before).
+std::optional<std::vector<Point>> Frontier(const std::vector<double>& lengths,
+                                           const std::vector<CableType>& types, double tie,
+                                           std::size_t growth) {
     std::vector<int> twin(lengths.size(), -1);
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         for (std::size_t j = i; j-- > 0;) {
@@ -64,6 +65,9 @@ std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vecto
     }
     std::vector<Point> points(1);
     for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (points.size() * types.size() > growth) {
+            return std::nullopt;
+        }
         std::vector<Point> grown;
         grown.reserve(points.size() * types.size());
         for (const Point& p : points) {
@@ -144,24 +148,26 @@ public:
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return std::popcount(masks[a]) > std::popcount(masks[b]);
         });
-        std::vector<Segment> sorted;
+        std::vector<Segment> segments = std::move(m_segments);
+        m_segments.clear();
         for (const std::size_t s : order) {
-            sorted.push_back(std::move(m_segments[s]));
+            AddUnits(segments[s].runs, tie);
         }
-        m_segments = std::move(sorted);
         m_segmentOfRun.assign(runs.size(), 0);
         m_placeOfRun.assign(runs.size(), 0);
         for (std::size_t s = 0; s < m_segments.size(); ++s) {
-            Segment& segment = m_segments[s];
-            std::vector<double> lengths;
+            const Segment& segment = m_segments[s];
             for (std::size_t k = 0; k < segment.runs.size(); ++k) {
-                lengths.push_back(m_length[segment.runs[k]]);
                 m_segmentOfRun[segment.runs[k]] = s;
                 m_placeOfRun[segment.runs[k]] = k;
             }
-            segment.frontier = Frontier(lengths, types, tie);
             m_top.push_back(static_cast<Index>(segment.frontier.size() - 1));
+            m_memory.frontierPoints += segment.frontier.size();
+            m_memory.largestFrontier = std::max(m_memory.largestFrontier, segment.frontier.size());
+            m_memory.frontierBytes += segment.frontier.capacity() * sizeof(Point) +
+                                      segment.frontier.size() * segment.runs.size() * sizeof(Type);
         }
+        m_memory.segments = m_segments.size();
     }
 
     SizingSearchOutcome Run() {
@@ -174,6 +180,7 @@ public:
             outcome.timedOut = stopped.timedOut;
         }
         outcome.evaluations = m_evaluations;
+        outcome.memory = m_memory;
         outcome.found = m_best.found;
         if (m_best.found) {
             outcome.choice = m_best.choice;
@@ -185,8 +192,37 @@ public:
     }
 
 private:
+    // The runs of one segment as units of the search: all of them with their frontier, or
+    // where that grows beyond the bound, each half as it needs. Any split keeps the answer:
+    // a part of a segment carries one current as the whole does, and what no combination
+    // of a part beats is all a combination of the whole can be made of.
+    void AddUnits(const std::vector<std::size_t>& runs, double tie) {
+        std::vector<double> lengths;
+        for (const std::size_t run : runs) {
+            lengths.push_back(m_length[run]);
+        }
+        const std::size_t growth = runs.size() == 1 ? std::numeric_limits<std::size_t>::max()
+                                                    : std::max<std::size_t>(
+                                                          m_settings.bounds.frontierGrowth, 1);
+        std::optional<std::vector<Point>> frontier = Frontier(lengths, m_types, tie, growth);
+        if (frontier) {
+            m_segments.push_back({runs, std::move(*frontier)});
+            return;
+        }
+        const auto half = runs.begin() + std::ptrdiff_t(runs.size() / 2);
+        AddUnits({runs.begin(), half}, tie);
+        AddUnits({half, runs.end()}, tie);
+    }
+
     using Index = std::uint32_t;           // a point of a segment's frontier
     using Assignment = std::vector<Index>; // one per segment
+    using Cache = std::map<Assignment, Headroom>;
+
+    // What one entry of the cache asks of the heap: its tree node (the entry and four words
+    // of links and colour) and its key's array.
+    static std::size_t CacheEntryBytes(std::size_t segments) {
+        return sizeof(Cache::value_type) + 4 * sizeof(void*) + segments * sizeof(Index);
+    }
 
     struct Best {
         bool found = false;
@@ -226,11 +262,15 @@ private:
             m_topHeadroom = h;
         }
         // The cache saves solves, nothing else depends on it: a full one starts afresh, so
-        // a long search holds at most kCacheEntries of them.
-        if (m_cache.size() >= kCacheEntries) {
+        // a long search holds at most bounds.cacheEntries of them.
+        if (m_cache.size() >= std::max<std::size_t>(m_settings.bounds.cacheEntries, 1)) {
             m_cache.clear();
         }
         m_cache.emplace(a, h);
+        if (m_cache.size() > m_memory.cacheEntries) {
+            m_memory.cacheEntries = m_cache.size();
+            m_memory.cacheBytes = m_cache.size() * CacheEntryBytes(a.size());
+        }
         return h;
     }
 
@@ -554,9 +594,10 @@ private:
     std::vector<std::size_t> m_segmentOfRun;
     std::vector<std::size_t> m_placeOfRun; // the run's place in its segment
     Assignment m_top;                      // every segment's strongest point
-    std::map<Assignment, Headroom> m_cache;
+    Cache m_cache;
     std::optional<Headroom> m_topHeadroom; // of the strongest types, once solved
     std::size_t m_evaluations = 0;
+    SizingMemory m_memory;
     Best m_best;
 };
 

@@ -18,6 +18,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace z9k {
@@ -355,6 +356,37 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         EXPECT_GE(stopped.copperAfterKg, whole.copperAfterKg * (1.0 - 1e-12));
         EXPECT_EQ(stopped.copperAfterKg, offered.back().copperAfterKg);
         EXPECT_EQ(stopped.limit, SizingLimit::None);
+    }
+}
+
+// What a sizing holds has a bound: a cache of 64 solves and frontiers grown from at most
+// 64 combinations a step hold no more on networks that need far more of both, and the
+// answer stays the same, solved again where the cache forgot and searched by parts of the
+// segments.
+TEST(SizingSearch, TheBoundsOnWhatASizingHoldsKeepTheAnswer) {
+    const SizingBounds small{64, 64};
+    for (const auto& [seed, id] : {std::pair{34027u, kIecClass2FamilyId},
+                                   std::pair{34206u, kAwgFamilyId}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+        const Z9KModel model = RandomDenseNetwork(seed);
+        const SizingResult whole = SizeCables(model, Family(id));
+        SizingOptions options;
+        options.bounds = small;
+        const SizingResult bounded = SizeCables(model, Family(id), options);
+        ASSERT_TRUE(whole.proven && bounded.proven);
+        ASSERT_TRUE(whole.feasible && bounded.feasible);
+        ASSERT_EQ(bounded.runs.size(), whole.runs.size());
+        for (std::size_t i = 0; i < whole.runs.size(); ++i) {
+            EXPECT_EQ(bounded.runs[i].to.name, whole.runs[i].to.name)
+                << "cell " << whole.runs[i].cell;
+        }
+        EXPECT_GT(whole.memory.cacheEntries, small.cacheEntries);
+        EXPECT_EQ(bounded.memory.cacheEntries, small.cacheEntries);
+        EXPECT_LT(bounded.memory.cacheBytes, whole.memory.cacheBytes);
+        EXPECT_GT(whole.memory.largestFrontier, small.frontierGrowth);
+        EXPECT_LE(bounded.memory.largestFrontier, small.frontierGrowth);
+        EXPECT_LT(bounded.memory.frontierBytes, whole.memory.frontierBytes);
+        EXPECT_GT(bounded.memory.segments, whole.memory.segments);
     }
 }
 
