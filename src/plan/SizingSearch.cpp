@@ -27,11 +27,16 @@ double LimitValue(const Headroom& headroom) {
 
 using Type = std::uint16_t;
 
-// One way to cable a segment: a type per run of it.
+// The most runs one unit of the search takes: a slot's path crosses every column once at
+// most, so a segment has no more; a longer one would be searched in parts.
+constexpr std::size_t kUnitRuns = kColumns;
+
+// One way to cable a segment: a type per run of it. Held in place, so that the many
+// points a frontier is grown from are copied and sorted without the heap.
 struct Point {
     double copper = 0.0;     // sum of length x cross section, m * mm^2
     double resistance = 0.0; // sum of length x ohm/km
-    std::vector<Type> types;
+    std::array<Type, kUnitRuns> types{};
 };
 
 // Runs in series that the same slots' paths cross, or a part of them when all together
@@ -77,8 +82,8 @@ std::optional<std::vector<Point>> Frontier(const std::vector<double>& lengths,
                 Point q = p;
                 q.copper += lengths[i] * types[t].crossSection;
                 q.resistance += lengths[i] * types[t].ohmPerKm;
-                q.types.push_back(t);
-                grown.push_back(std::move(q));
+                q.types[i] = t;
+                grown.push_back(q);
             }
         }
         std::stable_sort(grown.begin(), grown.end(), [](const Point& a, const Point& b) {
@@ -164,8 +169,7 @@ public:
             m_top.push_back(static_cast<Index>(segment.frontier.size() - 1));
             m_memory.frontierPoints += segment.frontier.size();
             m_memory.largestFrontier = std::max(m_memory.largestFrontier, segment.frontier.size());
-            m_memory.frontierBytes += segment.frontier.capacity() * sizeof(Point) +
-                                      segment.frontier.size() * segment.runs.size() * sizeof(Type);
+            m_memory.frontierBytes += segment.frontier.capacity() * sizeof(Point);
         }
         m_memory.segments = m_segments.size();
     }
@@ -204,7 +208,10 @@ private:
         const std::size_t growth = runs.size() == 1 ? std::numeric_limits<std::size_t>::max()
                                                     : std::max<std::size_t>(
                                                           m_settings.bounds.frontierGrowth, 1);
-        std::optional<std::vector<Point>> frontier = Frontier(lengths, m_types, tie, growth);
+        std::optional<std::vector<Point>> frontier;
+        if (runs.size() <= kUnitRuns) {
+            frontier = Frontier(lengths, m_types, tie, growth);
+        }
         if (frontier) {
             m_segments.push_back({runs, std::move(*frontier)});
             return;
@@ -354,7 +361,9 @@ private:
         std::vector<char> seen(m_types.size(), 0);
         int distinct = 0;
         for (std::size_t s = 0; s < decided; ++s) {
-            for (const Type t : m_segments[s].frontier[a[s]].types) {
+            const Segment& segment = m_segments[s];
+            for (std::size_t k = 0; k < segment.runs.size(); ++k) {
+                const Type t = segment.frontier[a[s]].types[k];
                 if (!seen[t]) {
                     seen[t] = true;
                     ++distinct;
