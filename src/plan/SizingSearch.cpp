@@ -15,6 +15,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
+constexpr int kShareSteps = 8;             // halvings of the first answer's share
 
 // Thrown between exact solves once the caller asks to stop or the time is up.
 struct Stopped {
@@ -433,10 +434,26 @@ private:
             return;
         }
         Offer(m_top);
-        // A first answer from the strongest everywhere: each segment in turn steps halfway
-        // down to its least point while the limits allow, round after round, so the
-        // voltage the limits leave is shared among the segments.
+        // A first answer: every segment as far from its least point's resistance towards
+        // its strongest's, the same share for all, the least share (within 1/256) that
+        // keeps the limits.
         Assignment greedy = m_top;
+        double weak = 0.0;   // the share of `least`, which breaks a limit
+        double strong = 1.0; // a share that keeps the limits
+        for (int step = 0; step < kShareSteps; ++step) {
+            const double share = (weak + strong) / 2.0;
+            const Assignment shared = Shared(least, share);
+            if (Feasible(shared)) {
+                strong = share;
+                greedy = shared;
+            } else {
+                weak = share;
+            }
+        }
+        Offer(greedy);
+        // From there each segment in turn steps halfway down to its least point while the
+        // limits allow, round after round, so the voltage the limits leave is shared among
+        // the segments.
         std::vector<std::size_t> turn(n);
         for (bool lowered = true; lowered;) {
             lowered = false;
@@ -471,6 +488,22 @@ private:
         if (Prepare(root)) {
             Branch(root);
         }
+    }
+
+    // Each segment's least point from `least` up whose resistance is at most `share` of
+    // the way from that of least[s] to that of its strongest point.
+    Assignment Shared(const Assignment& least, double share) const {
+        Assignment a(m_segments.size());
+        for (std::size_t s = 0; s < a.size(); ++s) {
+            const std::vector<Point>& points = m_segments[s].frontier;
+            const double weakest = points[least[s]].resistance;
+            const double target = weakest + share * (points[m_top[s]].resistance - weakest);
+            const auto first =
+                std::partition_point(points.begin() + least[s], points.begin() + m_top[s],
+                                     [&](const Point& p) { return p.resistance > target; });
+            a[s] = Index(first - points.begin());
+        }
+        return a;
     }
 
     // A part of the search: the segments before `depth` are chosen (least = upper there),

@@ -25,7 +25,7 @@ namespace z9k {
 using SizingChoice = std::vector<std::uint16_t>;
 
 // What one search may hold, so that its memory has a bound whatever the network and the
-// family. The answer is the same under any bounds; smaller ones cost more time.
+// family. The answer is the same under any bounds; smaller ones may cost much more time.
 struct SizingBounds {
     // The exact solves the search keeps for a second look (at least 1): a full cache
     // starts afresh. Some 200 bytes each on a network of twenty segments, so the cache

@@ -303,7 +303,7 @@ TEST(SizingSearch, BetterPlansAreOfferedAsTheyAreFound) {
 // Stopped by a cancel or the time limit once plans have been found: the best of them,
 // keeping every limit, not proven, never less copper than the proven answer.
 TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
-    const Z9KModel model = RandomDenseNetwork(34124);
+    const Z9KModel model = RandomDenseNetwork(34372);
     const CableFamily& family = Family(kIecClass2FamilyId);
     const SizingResult whole = SizeCables(model, family);
     ASSERT_TRUE(whole.proven);
@@ -365,8 +365,8 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
 // segments.
 TEST(SizingSearch, TheBoundsOnWhatASizingHoldsKeepTheAnswer) {
     const SizingBounds small{64, 64};
-    for (const auto& [seed, id] : {std::pair{34027u, kIecClass2FamilyId},
-                                   std::pair{34206u, kAwgFamilyId}}) {
+    for (const auto& [seed, id] : {std::pair{34129u, kIecClass2FamilyId},
+                                   std::pair{34869u, kAwgFamilyId}}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
         const Z9KModel model = RandomDenseNetwork(seed);
         const SizingResult whole = SizeCables(model, Family(id));
@@ -381,6 +381,7 @@ TEST(SizingSearch, TheBoundsOnWhatASizingHoldsKeepTheAnswer) {
                 << "cell " << whole.runs[i].cell;
         }
         EXPECT_GT(whole.memory.cacheEntries, small.cacheEntries);
+        EXPECT_GT(bounded.evaluations, small.cacheEntries);
         EXPECT_EQ(bounded.memory.cacheEntries, small.cacheEntries);
         EXPECT_LT(bounded.memory.cacheBytes, whole.memory.cacheBytes);
         EXPECT_GT(whole.memory.largestFrontier, small.frontierGrowth);

@@ -371,10 +371,10 @@ TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
     EXPECT_EQ(apply->text(), "&Apply");
 }
 
-// A slow sizing: every exact solve takes a while, on a dense network that takes some 1,400
+// A slow sizing: every exact solve takes a while, on a dense network that takes some 1,050
 // of them (the dense example takes 9).
 TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
-    const Z9KModel model = RandomDenseNetwork(34206);
+    const Z9KModel model = RandomDenseNetwork(34372);
     form->model() = model;
     std::atomic<int> solves = 0;
     control<QAction>("actionSizeCables")->trigger();
@@ -430,7 +430,7 @@ TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
 // While a slow sizing runs, the preview shows the best plan found so far; after "Stop
 // Sizing" that plan stays, marked as not proven least, and Apply applies it as one step.
 TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
-    const Z9KModel model = RandomDenseNetwork(34206);
+    const Z9KModel model = RandomDenseNetwork(34372);
     form->model() = model;
     control<QAction>("actionSizeCables")->trigger();
     SizeCablesWindow& w = *form->plan().sizeCablesWindow();
