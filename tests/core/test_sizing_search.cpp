@@ -240,9 +240,11 @@ TEST(SizingSearch, DrawnNetworksAreSizedAndRepeatable) {
     }
 }
 
-// A seed always gives the network the benchmark names by it: the spreads hold and every
-// slot's path reaches the CCU.
+// A seed always gives the network the benchmark names by it: the spreads hold (today's
+// cables class 2 of 0.75 to 2.5 mm², both ends drawn) and every slot's path reaches the CCU.
 TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
+    const CableFamily& class2 = Family(kIecClass2FamilyId);
+    std::set<double> today;
     for (std::uint64_t seed = 34000; seed < 34040; ++seed) {
         SCOPED_TRACE(seed);
         const Z9KModel model = RandomDenseNetwork(seed);
@@ -259,6 +261,17 @@ TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
                 EXPECT_GE(length, 1.0);
                 EXPECT_LE(length, 30.0);
             }
+            const TLeitung& run = model.cell(cell);
+            const auto type = std::find_if(
+                class2.types.begin(), class2.types.end(), [&](const CableType& t) {
+                    TLeitung typed = run;
+                    ApplyCableType(typed, t);
+                    return typed == run;
+                });
+            ASSERT_NE(type, class2.types.end()) << "cell " << cell;
+            EXPECT_GE(type->crossSection, 0.75);
+            EXPECT_LE(type->crossSection, 2.5);
+            today.insert(type->crossSection);
         }
         for (int k = 0; k < kSlotCount; ++k) {
             EXPECT_FALSE(WalkSlotPath(model, k).broken) << "slot " << k;
@@ -266,6 +279,7 @@ TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
             EXPECT_LE(model.slot(k).leistung_PA, 18.0);
         }
     }
+    EXPECT_EQ(today, (std::set<double>{0.75, 1.0, 1.5, 2.5}));
 }
 
 // Every plan offered while the search runs keeps the limits and beats the one before; the
