@@ -206,9 +206,9 @@ private:
         for (const std::size_t run : runs) {
             lengths.push_back(m_length[run]);
         }
-        const std::size_t growth = runs.size() == 1 ? std::numeric_limits<std::size_t>::max()
-                                                    : std::max<std::size_t>(
-                                                          m_settings.bounds.frontierGrowth, 1);
+        const std::size_t growth = runs.size() == 1
+                                       ? std::numeric_limits<std::size_t>::max()
+                                       : std::max<std::size_t>(m_settings.bounds.frontierGrowth, 1);
         std::optional<std::vector<Point>> frontier;
         if (runs.size() <= kUnitRuns) {
             frontier = Frontier(lengths, m_types, tie, growth);

@@ -34,18 +34,19 @@ struct SizingBounds {
     // The combinations a segment's frontier may grow from in one step, its run's types
     // times the points before (at least 1). A segment whose frontier would need more is
     // searched as two halves, each split again as it needs; a single run is never split.
-    // So a frontier holds at most this many points (some 80 bytes each) or, for one run,
-    // the family's types. Nine runs in one segment, the most the grid can put in series,
-    // make 4,225 points with class 2, 2,057 with AWG, and some 450 per type with a user's
-    // family of many types.
+    // So a frontier holds at most this many points (40 bytes each), and as many more for
+    // the moment it grows, or, for one run, the family's types. Nine runs in one segment,
+    // the most a path can hold, make 4,225 points with class 2, 2,057 with AWG, and some
+    // 500 per type with a user's family of many types; the frontiers of the benchmark's
+    // drawn dense networks hold at most 2,951 points (190 kB) together.
     std::size_t frontierGrowth = std::size_t(1) << 16;
 };
 
 // What one search holds on the heap at its most. The bytes count what its blocks ask the
 // heap for (the heap's own bookkeeping, some 16 bytes a block, comes on top).
 struct SizingMemory {
-    std::size_t cacheEntries = 0; // the most solves the cache held at once
-    std::size_t cacheBytes = 0;   // what they held then: tree nodes and their keys
+    std::size_t cacheEntries = 0;    // the most solves the cache held at once
+    std::size_t cacheBytes = 0;      // what they held then: tree nodes and their keys
     std::size_t segments = 0;        // searched as units (halves of a segment counted apart)
     std::size_t frontierPoints = 0;  // the points of every segment's frontier together
     std::size_t largestFrontier = 0; // the points of the largest one

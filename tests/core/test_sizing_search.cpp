@@ -262,8 +262,8 @@ TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
                 EXPECT_LE(length, 30.0);
             }
             const TLeitung& run = model.cell(cell);
-            const auto type = std::find_if(
-                class2.types.begin(), class2.types.end(), [&](const CableType& t) {
+            const auto type =
+                std::find_if(class2.types.begin(), class2.types.end(), [&](const CableType& t) {
                     TLeitung typed = run;
                     ApplyCableType(typed, t);
                     return typed == run;
@@ -379,8 +379,8 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
 // segments.
 TEST(SizingSearch, TheBoundsOnWhatASizingHoldsKeepTheAnswer) {
     const SizingBounds small{64, 64};
-    for (const auto& [seed, id] : {std::pair{34129u, kIecClass2FamilyId},
-                                   std::pair{34869u, kAwgFamilyId}}) {
+    for (const auto& [seed, id] :
+         {std::pair{34129u, kIecClass2FamilyId}, std::pair{34869u, kAwgFamilyId}}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
         const Z9KModel model = RandomDenseNetwork(seed);
         const SizingResult whole = SizeCables(model, Family(id));
