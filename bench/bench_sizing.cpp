@@ -60,6 +60,10 @@ void Size(benchmark::State& state, const z9k::Z9KModel& model) {
     state.counters["sized_runs"] = double(result.runs.size());
     state.counters["feasible"] = result.feasible ? 1.0 : 0.0;
     state.counters["copper_after_kg"] = result.copperAfterKg;
+    state.counters["cache_entries"] = double(result.memory.cacheEntries);
+    state.counters["cache_bytes"] = double(result.memory.cacheBytes);
+    state.counters["frontier_points"] = double(result.memory.frontierPoints);
+    state.counters["frontier_bytes"] = double(result.memory.frontierBytes);
 }
 
 constexpr std::uint64_t kFirstSeed = 34000; // the networks are seeds 34000 to 34999
@@ -67,8 +71,12 @@ constexpr int kRandomNetworks = 1000;
 
 // Every network sized once with the default reserve (20 %), each timed alone by the
 // processor time it takes (one core, whatever else the machine runs). The counters: the
-// median, the 99th percentile and the worst time in ms, the worst one's
-// exact solves, sized runs and seed, and how many sizings were not proven (none should).
+// median, the 99th percentile and the worst time in ms, the median exact solves, the worst
+// one's exact solves, sized runs and seed, and how many sizings were not proven (none
+// should).
+// And the memory one sizing holds at its most, over all networks: the solve cache's
+// entries and bytes, the frontiers' points and bytes, and the two together (the bytes as
+// the blocks ask the heap for them, SizingMemory).
 void SizeRandomDense(benchmark::State& state, std::string_view family) {
     std::vector<z9k::Z9KModel> networks;
     for (int i = 0; i < kRandomNetworks; ++i) {
@@ -76,19 +84,24 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
     }
     const z9k::CableFamily& cables = FamilyOf(family);
     std::vector<double> times;
+    std::vector<std::size_t> solves;
     double worst = -1.0;
     z9k::SizingResult worstResult;
     int worstNetwork = 0;
     int unproven = 0;
     int infeasible = 0;
+    z9k::SizingMemory most;
+    std::size_t mostHeld = 0;
     for (auto _ : state) {
         times.clear();
+        solves.clear();
         for (int i = 0; i < kRandomNetworks; ++i) {
             const std::clock_t start = std::clock();
             z9k::SizingResult result = z9k::SizeCables(networks[std::size_t(i)], cables);
             const double took = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC;
             benchmark::DoNotOptimize(result);
             times.push_back(took);
+            solves.push_back(result.evaluations);
             if (took > worst) {
                 worst = took;
                 worstResult = result;
@@ -96,10 +109,18 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
             }
             unproven += result.proven ? 0 : 1;
             infeasible += result.feasible ? 0 : 1;
+            const z9k::SizingMemory& held = result.memory;
+            most.cacheEntries = std::max(most.cacheEntries, held.cacheEntries);
+            most.cacheBytes = std::max(most.cacheBytes, held.cacheBytes);
+            most.frontierPoints = std::max(most.frontierPoints, held.frontierPoints);
+            most.frontierBytes = std::max(most.frontierBytes, held.frontierBytes);
+            mostHeld = std::max(mostHeld, held.cacheBytes + held.frontierBytes);
         }
     }
     std::sort(times.begin(), times.end());
+    std::sort(solves.begin(), solves.end());
     state.counters["median_ms"] = times[times.size() / 2];
+    state.counters["median_exact_solves"] = double(solves[solves.size() / 2]);
     state.counters["p99_ms"] = times[times.size() * 99 / 100];
     state.counters["worst_ms"] = times.back();
     state.counters["worst_exact_solves"] = double(worstResult.evaluations);
@@ -107,6 +128,11 @@ void SizeRandomDense(benchmark::State& state, std::string_view family) {
     state.counters["worst_seed"] = double(kFirstSeed + std::uint64_t(worstNetwork));
     state.counters["unproven"] = unproven;
     state.counters["infeasible"] = infeasible;
+    state.counters["peak_cache_entries"] = double(most.cacheEntries);
+    state.counters["peak_cache_bytes"] = double(most.cacheBytes);
+    state.counters["peak_frontier_points"] = double(most.frontierPoints);
+    state.counters["peak_frontier_bytes"] = double(most.frontierBytes);
+    state.counters["peak_held_bytes"] = double(mostHeld);
 }
 
 } // namespace
@@ -122,9 +148,11 @@ static void BM_SizeCablesRandomDenseAwg(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeCablesRandomDenseAwg)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The target is at most 50 ms; the counters give the exact solves and the sized runs.
-// Processor time, run by run search before segments: 2.4 ms (118 solves) and 51 ms (2,101
-// solves) for the loaded one; by segments: 0.44 ms (9) and 1.8 ms (79).
+// The target is at most 50 ms; the counters give the exact solves, the sized runs and what
+// the sizing held. Processor time, run by run search before segments: 2.4 ms (118 solves)
+// and 51 ms (2,101 solves) for the loaded one; by segments: 0.44 ms (9) and 1.8 ms (79);
+// with the frontiers' points in place and the first answer by a shared step: 0.29 ms (9)
+// and 1.4 ms (47).
 static void BM_SizeCablesDense(benchmark::State& state) {
     Size(state, DenseToSize());
 }

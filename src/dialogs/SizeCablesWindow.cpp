@@ -118,7 +118,7 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
                              "exact limit factor is at least 1 + the reserve."));
     form->addRow(tr("&Reserve:"), m_reserve);
     m_keptRunsLabel = new QLabel(this);
-    m_keptRunsLabel->setObjectName(QStringLiteral("SizeCablesLocks"));
+    m_keptRunsLabel->setObjectName(QStringLiteral("SizeCablesKeptRuns"));
     m_keptRunsLabel->setWordWrap(true);
     form->addRow(tr("Runs kept:"), m_keptRunsLabel);
     layout->addLayout(form);
@@ -401,13 +401,15 @@ void SizeCablesWindow::betterFound(std::uint64_t generation,
     if (generation != m_generation || !m_job || m_jobDone) {
         return;
     }
-    // The best so far, without its drops (they would cost exact solves of their own); it
-    // cannot be applied before the search ends or is stopped.
+    // The best so far with its changes, counted and stated as a finished sizing's, but
+    // without its drops (they would cost exact solves of their own); it cannot be applied
+    // before the search ends or is stopped.
     SizingPreview p;
     p.request = m_job->request;
     p.result = *best;
     p.dropBefore.resize(p.result.runs.size());
     p.dropAfter.resize(p.result.runs.size());
+    p.changes = SizingChanges(p.request.from, p.result);
     m_preview = std::move(p);
     showPreview();
 }

@@ -147,7 +147,7 @@ void Diagnose(const Z9KModel& strongest, const Headroom& headroom, const SizingO
 
 } // namespace
 
-std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked) {
+std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& kept) {
     std::array<bool, kCellCount> onPath{};
     for (int k = 0; k < kSlotCount; ++k) {
         const SlotPath path = WalkSlotPath(model, k);
@@ -161,7 +161,7 @@ std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked)
     for (int i = 0; i < kCellCount; ++i) {
         const TLeitung& cell = model.cell(i);
         if (onPath[std::size_t(i)] && cell.typ == Leitung_Horizontal && cell.laenge > 0.0 &&
-            !locked.contains(i)) {
+            !kept.contains(i)) {
             runs.push_back(i);
         }
     }
@@ -175,7 +175,7 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
     result.family = family.id;
     result.reserve = options.reserve;
 
-    const std::vector<int> runs = SizableRuns(model, options.locked);
+    const std::vector<int> runs = SizableRuns(model, options.kept);
     result.copperBeforeKg = CopperOfRuns(model, runs);
     const std::vector<CableType> types = CandidateTypes(family);
     std::vector<std::string> from;
@@ -211,11 +211,13 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
     }
     settings.cancel = options.cancel;
     if (options.timeLimit) {
+        settings.clock = options.clock;
         settings.deadline =
-            std::chrono::steady_clock::now() +
+            (options.clock ? options.clock() : std::chrono::steady_clock::now()) +
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(*options.timeLimit);
     }
     settings.progress = options.progress;
+    settings.bounds = options.bounds;
     if (options.better) {
         settings.better = [&](const SizingChoice& choice, const Headroom& headroom) {
             SizingResult plan;
@@ -230,6 +232,7 @@ SizingResult SizeCables(const Z9KModel& model, const CableFamily& family,
     }
     const SizingSearchOutcome outcome = SearchLeastCopper(model, runs, types, settings);
     result.evaluations = outcome.evaluations;
+    result.memory = outcome.memory;
     result.cancelled = outcome.cancelled || outcome.timedOut;
     result.timedOut = outcome.timedOut;
     result.proven = outcome.proven;

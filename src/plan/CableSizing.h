@@ -12,6 +12,7 @@
 #include "model/CableCatalog.h"
 #include "model/ExactCheck.h"
 #include "model/Network.h"
+#include "plan/SizingSearch.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +37,7 @@ struct SizingResult;
 
 struct SizingOptions {
     double reserve = kDefaultSizingReserve; // the limit factor must reach 1 + reserve
-    std::set<int> locked;                   // cell indexes whose cable stays as it is
+    std::set<int> kept;                     // cell indexes of the runs that keep their cable
     HeadroomEvaluator headroom;             // empty: ExactHeadroom
     OperatingPointEvaluator operatingPoint; // empty: ExactOperatingPoint
     // Checked before every exact solve; once it is true the sizing stops and returns what
@@ -47,6 +48,9 @@ struct SizingOptions {
     // The search stops once this much time has passed (checked before every exact solve)
     // and returns the best plan found, with `timedOut` set. Empty: no limit.
     std::optional<std::chrono::duration<double>> timeLimit;
+    // The clock the time limit is measured by; empty: std::chrono::steady_clock. A test
+    // gives one that a count of solves drives.
+    std::function<std::chrono::steady_clock::time_point()> clock;
     // Called with every plan that keeps the limits and has less copper (or wins a tie)
     // than the ones found before it: `feasible` set, `proven` not, `runs`, the copper and
     // the limit factor filled in. On the thread that runs SizeCables, between exact
@@ -55,6 +59,8 @@ struct SizingOptions {
     // catalogue); empty: the family's type with exactly the run's values, or "custom".
     std::function<std::string(const TLeitung&)> cableName;
     std::function<void(const SizingResult& bestSoFar)> better;
+    // What the search may hold (SizingBounds); the answer is the same under any bounds.
+    SizingBounds bounds;
 };
 
 // One run the sizing chose a cable for.
@@ -95,6 +101,7 @@ struct SizingResult {
     double copperBeforeKg = 0.0; // the sized runs' copper as they are now
     double copperAfterKg = 0.0;  // with the suggested cables
     std::size_t evaluations = 0; // exact solves (calls of the headroom evaluator)
+    SizingMemory memory;         // what the search held at its most
 
     // When infeasible: the limit that stays out, the loudspeaker (slot index, or -1 for
     // I(max) and the collapse) and the largest reserve the largest cables reach
@@ -106,8 +113,8 @@ struct SizingResult {
 
 // The cells a sizing chooses cables for: every straight line (kind 0) with a length above 0
 // on the path of a loudspeaker slot that reaches the CCU and has a speaker or draws power,
-// in cell order, without the `locked` ones.
-std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& locked = {});
+// in cell order, without the `kept` ones.
+std::vector<int> SizableRuns(const Z9KModel& model, const std::set<int>& kept = {});
 
 // Sizes the network's runs with the family's cables.
 //
@@ -145,7 +152,7 @@ inline constexpr double kLengthTolerance = 0.01;  // m
 inline constexpr double kLongestLength = 100000.; // m; beyond it a run counts as any length
 
 // For every straight line with a length on the path of a loudspeaker (SizableRuns without
-// locks), the longest length that keeps the limit factor at 1 + reserve. Throws as
+// kept runs), the longest length that keeps the limit factor at 1 + reserve. Throws as
 // SizeCables does.
 std::vector<RunLengthLimit> LongestRunLengths(const Z9KModel& model, double reserve,
                                               const HeadroomEvaluator& headroom = {});

@@ -1,10 +1,12 @@
 #include "plan/RandomNetworks.h"
 
+#include "model/CableCatalog.h"
 #include "model/Examples.h"
 
 #include <algorithm>
 #include <array>
 #include <random>
+#include <vector>
 
 namespace z9k {
 namespace {
@@ -57,6 +59,23 @@ Z9KModel RandomDenseNetwork(std::uint64_t seed) {
     }
     for (int k = 0; k < kSlotCount; ++k) {
         PlaceTestSpeaker(m, k, Draw(engine, 4, 18));
+    }
+    // Today's cables, drawn last so that the lengths and loads of a seed stay as they were
+    // before the networks had them.
+    std::vector<CableType> today;
+    for (const CableFamily& family : BuiltInCableFamilies()) {
+        if (family.id == kIecClass2FamilyId) {
+            for (const CableType& type : family.types) {
+                if (type.crossSection >= 0.75 && type.crossSection <= 2.5) {
+                    today.push_back(type);
+                }
+            }
+        }
+    }
+    for (TLeitung& cell : m.LeitungsNetz) {
+        if (cell.typ == Leitung_Horizontal && cell.laenge > 0.0) {
+            ApplyCableType(cell, today[std::size_t(Draw(engine, 0, int(today.size()) - 1))]);
+        }
     }
     return m;
 }

@@ -55,7 +55,7 @@ SizingOptions SizingOptionsFor(const SizingRequest& request, const CableCatalog&
                                const std::atomic<bool>* cancel, std::function<void()> beforeSolve) {
     SizingOptions options;
     options.reserve = request.reserve;
-    options.locked = request.kept;
+    options.kept = request.kept;
     options.cancel = cancel;
     options.headroom = [conditions = request.conditions,
                         beforeSolve = std::move(beforeSolve)](const Z9KModel& m) {
@@ -71,6 +71,25 @@ SizingOptions SizingOptionsFor(const SizingRequest& request, const CableCatalog&
         return CableTypeNameOfRun(catalog, run);
     };
     return options;
+}
+
+std::vector<std::pair<int, TLeitung>> SizingChanges(const Z9KModel& from,
+                                                    const SizingResult& result) {
+    const Z9KModel after = ApplySizing(from, result);
+    std::vector<std::pair<int, TLeitung>> changes;
+    for (const SizedRun& run : result.runs) {
+        if (!run.changed) {
+            continue;
+        }
+        TLeitung cell = after.cell(run.cell);
+        // The loop resistance the cable data dialog shows for the new cable.
+        if (const auto loop = LoopResistance(cell.laenge, cell.spezifisch, cell.querschnitt,
+                                             Precision::Extended)) {
+            cell.widerstand = *loop;
+        }
+        changes.emplace_back(run.cell, cell);
+    }
+    return changes;
 }
 
 SizingResult SizeCables(const SizingRequest& request, const CableCatalog& catalog,
@@ -96,20 +115,7 @@ SizingPreview PreviewSizing(const SizingRequest& request, const CableCatalog& ca
     p.dropBefore = Drops(request.from, request.conditions, p.result.runs);
     p.dropAfter = Drops(after, request.conditions, p.result.runs);
     // An infeasible (finished) sizing offers its largest cables, short of the reserve.
-    {
-        for (const SizedRun& run : p.result.runs) {
-            if (!run.changed) {
-                continue;
-            }
-            TLeitung cell = after.cell(run.cell);
-            // The loop resistance the cable data dialog shows for the new cable.
-            if (const auto loop = LoopResistance(cell.laenge, cell.spezifisch, cell.querschnitt,
-                                                 Precision::Extended)) {
-                cell.widerstand = *loop;
-            }
-            p.changes.emplace_back(run.cell, cell);
-        }
-    }
+    p.changes = SizingChanges(request.from, p.result);
     return p;
 }
 

@@ -69,6 +69,13 @@ struct SizingPreview {
     std::vector<std::pair<int, TLeitung>> changes;
 };
 
+// The runs whose cable the result changes, as the network gets them: the result's cable
+// on each changed run of `from`, its displayed loop resistance worked out as the cable
+// data dialog does. What a preview's `changes` hold, for a finished sizing and for the
+// best plan so far alike.
+std::vector<std::pair<int, TLeitung>> SizingChanges(const Z9KModel& from,
+                                                    const SizingResult& result);
+
 // Works out the preview of a sizing: the sizing itself, then the drops before and after.
 // A sizing stopped before it found a plan that keeps the limits leaves the drops and
 // changes empty; one stopped with such a plan gets them for that plan. `better` gets every

@@ -15,9 +15,7 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kProgressEvery = 32; // exact solves between progress calls
-// Solves the search keeps for a second look: some 200 bytes each on a network of twenty
-// segments, so the cache stays below some 30 MB however long the search runs.
-constexpr std::size_t kCacheEntries = std::size_t(1) << 17;
+constexpr int kShareSteps = 8;             // halvings of the first answer's share
 
 // Thrown between exact solves once the caller asks to stop or the time is up.
 struct Stopped {
@@ -30,14 +28,20 @@ double LimitValue(const Headroom& headroom) {
 
 using Type = std::uint16_t;
 
-// One way to cable a segment: a type per run of it.
+// The most runs one unit of the search takes: a slot's path crosses every column once at
+// most, so a segment has no more; a longer one would be searched in parts.
+constexpr std::size_t kUnitRuns = kColumns;
+
+// One way to cable a segment: a type per run of it. Held in place, so that the many
+// points a frontier is grown from are copied and sorted without the heap.
 struct Point {
     double copper = 0.0;     // sum of length x cross section, m * mm^2
     double resistance = 0.0; // sum of length x ohm/km
-    std::vector<Type> types;
+    std::array<Type, kUnitRuns> types{};
 };
 
-// Runs in series that the same slots' paths cross.
+// Runs in series that the same slots' paths cross, or a part of them when all together
+// would grow too large a frontier: the search takes each as one unit.
 struct Segment {
     std::vector<std::size_t> runs; // positions in the list of sized runs
     // The combinations no other beats: less copper (beyond any tie) and no more
@@ -51,8 +55,11 @@ struct Segment {
 // stronger cable first wants the one whose types do not grow along them, so no other is
 // made. A combination stays unless another has less copper by more than `tie` and no more
 // resistance: with equal copper a higher resistance may still win on the tie rules.
-std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vector<CableType>& types,
-                            double tie) {
+// None when a step would grow more than `growth` combinations (its run's types times the
+// points before).
+std::optional<std::vector<Point>> Frontier(const std::vector<double>& lengths,
+                                           const std::vector<CableType>& types, double tie,
+                                           std::size_t growth) {
     std::vector<int> twin(lengths.size(), -1);
     for (std::size_t i = 0; i < lengths.size(); ++i) {
         for (std::size_t j = i; j-- > 0;) {
@@ -64,6 +71,9 @@ std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vecto
     }
     std::vector<Point> points(1);
     for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (points.size() * types.size() > growth) {
+            return std::nullopt;
+        }
         std::vector<Point> grown;
         grown.reserve(points.size() * types.size());
         for (const Point& p : points) {
@@ -73,8 +83,8 @@ std::vector<Point> Frontier(const std::vector<double>& lengths, const std::vecto
                 Point q = p;
                 q.copper += lengths[i] * types[t].crossSection;
                 q.resistance += lengths[i] * types[t].ohmPerKm;
-                q.types.push_back(t);
-                grown.push_back(std::move(q));
+                q.types[i] = t;
+                grown.push_back(q);
             }
         }
         std::stable_sort(grown.begin(), grown.end(), [](const Point& a, const Point& b) {
@@ -144,24 +154,25 @@ public:
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             return std::popcount(masks[a]) > std::popcount(masks[b]);
         });
-        std::vector<Segment> sorted;
+        std::vector<Segment> segments = std::move(m_segments);
+        m_segments.clear();
         for (const std::size_t s : order) {
-            sorted.push_back(std::move(m_segments[s]));
+            AddUnits(segments[s].runs, tie);
         }
-        m_segments = std::move(sorted);
         m_segmentOfRun.assign(runs.size(), 0);
         m_placeOfRun.assign(runs.size(), 0);
         for (std::size_t s = 0; s < m_segments.size(); ++s) {
-            Segment& segment = m_segments[s];
-            std::vector<double> lengths;
+            const Segment& segment = m_segments[s];
             for (std::size_t k = 0; k < segment.runs.size(); ++k) {
-                lengths.push_back(m_length[segment.runs[k]]);
                 m_segmentOfRun[segment.runs[k]] = s;
                 m_placeOfRun[segment.runs[k]] = k;
             }
-            segment.frontier = Frontier(lengths, types, tie);
             m_top.push_back(static_cast<Index>(segment.frontier.size() - 1));
+            m_memory.frontierPoints += segment.frontier.size();
+            m_memory.largestFrontier = std::max(m_memory.largestFrontier, segment.frontier.size());
+            m_memory.frontierBytes += segment.frontier.capacity() * sizeof(Point);
         }
+        m_memory.segments = m_segments.size();
     }
 
     SizingSearchOutcome Run() {
@@ -174,6 +185,7 @@ public:
             outcome.timedOut = stopped.timedOut;
         }
         outcome.evaluations = m_evaluations;
+        outcome.memory = m_memory;
         outcome.found = m_best.found;
         if (m_best.found) {
             outcome.choice = m_best.choice;
@@ -185,8 +197,40 @@ public:
     }
 
 private:
+    // The runs of one segment as units of the search: all of them with their frontier, or
+    // where that grows beyond the bound, each half as it needs. Any split keeps the answer:
+    // a part of a segment carries one current as the whole does, and what no combination
+    // of a part beats is all a combination of the whole can be made of.
+    void AddUnits(const std::vector<std::size_t>& runs, double tie) {
+        std::vector<double> lengths;
+        for (const std::size_t run : runs) {
+            lengths.push_back(m_length[run]);
+        }
+        const std::size_t growth = runs.size() == 1
+                                       ? std::numeric_limits<std::size_t>::max()
+                                       : std::max<std::size_t>(m_settings.bounds.frontierGrowth, 1);
+        std::optional<std::vector<Point>> frontier;
+        if (runs.size() <= kUnitRuns) {
+            frontier = Frontier(lengths, m_types, tie, growth);
+        }
+        if (frontier) {
+            m_segments.push_back({runs, std::move(*frontier)});
+            return;
+        }
+        const auto half = runs.begin() + std::ptrdiff_t(runs.size() / 2);
+        AddUnits({runs.begin(), half}, tie);
+        AddUnits({half, runs.end()}, tie);
+    }
+
     using Index = std::uint32_t;           // a point of a segment's frontier
     using Assignment = std::vector<Index>; // one per segment
+    using Cache = std::map<Assignment, Headroom>;
+
+    // What one entry of the cache asks of the heap: its tree node (the entry and four words
+    // of links and colour) and its key's array.
+    static std::size_t CacheEntryBytes(std::size_t segments) {
+        return sizeof(Cache::value_type) + 4 * sizeof(void*) + segments * sizeof(Index);
+    }
 
     struct Best {
         bool found = false;
@@ -205,7 +249,9 @@ private:
         if (m_settings.cancel && m_settings.cancel->load()) {
             throw Stopped{false};
         }
-        if (m_settings.deadline && std::chrono::steady_clock::now() >= *m_settings.deadline) {
+        if (m_settings.deadline &&
+            (m_settings.clock ? m_settings.clock() : std::chrono::steady_clock::now()) >=
+                *m_settings.deadline) {
             throw Stopped{true};
         }
         for (std::size_t s = 0; s < m_segments.size(); ++s) {
@@ -224,11 +270,15 @@ private:
             m_topHeadroom = h;
         }
         // The cache saves solves, nothing else depends on it: a full one starts afresh, so
-        // a long search holds at most kCacheEntries of them.
-        if (m_cache.size() >= kCacheEntries) {
+        // a long search holds at most bounds.cacheEntries of them.
+        if (m_cache.size() >= std::max<std::size_t>(m_settings.bounds.cacheEntries, 1)) {
             m_cache.clear();
         }
         m_cache.emplace(a, h);
+        if (m_cache.size() > m_memory.cacheEntries) {
+            m_memory.cacheEntries = m_cache.size();
+            m_memory.cacheBytes = m_cache.size() * CacheEntryBytes(a.size());
+        }
         return h;
     }
 
@@ -312,7 +362,9 @@ private:
         std::vector<char> seen(m_types.size(), 0);
         int distinct = 0;
         for (std::size_t s = 0; s < decided; ++s) {
-            for (const Type t : m_segments[s].frontier[a[s]].types) {
+            const Segment& segment = m_segments[s];
+            for (std::size_t k = 0; k < segment.runs.size(); ++k) {
+                const Type t = segment.frontier[a[s]].types[k];
                 if (!seen[t]) {
                     seen[t] = true;
                     ++distinct;
@@ -377,14 +429,31 @@ private:
             least[s] = LeastFeasible(probe, s, 0, m_top[s]);
         }
         if (Feasible(least)) {
-            Offer(least); // nothing has less copper
+            // Nothing has less copper, but other points of the same copper may win the ties.
+            OfferBestOf(Node{0, least, m_top, 0.0});
             return;
         }
         Offer(m_top);
-        // A first answer from the strongest everywhere: each segment in turn steps halfway
-        // down to its least point while the limits allow, round after round, so the
-        // voltage the limits leave is shared among the segments.
+        // A first answer: every segment as far from its least point's resistance towards
+        // its strongest's, the same share for all, the least share (within 1/256) that
+        // keeps the limits.
         Assignment greedy = m_top;
+        double weak = 0.0;   // the share of `least`, which breaks a limit
+        double strong = 1.0; // a share that keeps the limits
+        for (int step = 0; step < kShareSteps; ++step) {
+            const double share = (weak + strong) / 2.0;
+            const Assignment shared = Shared(least, share);
+            if (Feasible(shared)) {
+                strong = share;
+                greedy = shared;
+            } else {
+                weak = share;
+            }
+        }
+        Offer(greedy);
+        // From there each segment in turn steps halfway down to its least point while the
+        // limits allow, round after round, so the voltage the limits leave is shared among
+        // the segments.
         std::vector<std::size_t> turn(n);
         for (bool lowered = true; lowered;) {
             lowered = false;
@@ -419,6 +488,22 @@ private:
         if (Prepare(root)) {
             Branch(root);
         }
+    }
+
+    // Each segment's least point from `least` up whose resistance is at most `share` of
+    // the way from that of least[s] to that of its strongest point.
+    Assignment Shared(const Assignment& least, double share) const {
+        Assignment a(m_segments.size());
+        for (std::size_t s = 0; s < a.size(); ++s) {
+            const std::vector<Point>& points = m_segments[s].frontier;
+            const double weakest = points[least[s]].resistance;
+            const double target = weakest + share * (points[m_top[s]].resistance - weakest);
+            const auto first =
+                std::partition_point(points.begin() + least[s], points.begin() + m_top[s],
+                                     [&](const Point& p) { return p.resistance > target; });
+            a[s] = Index(first - points.begin());
+        }
+        return a;
     }
 
     // A part of the search: the segments before `depth` are chosen (least = upper there),
@@ -471,6 +556,39 @@ private:
         return true;
     }
 
+    // A node whose every plan keeps the limits: its least one does, so by the monotony
+    // every other does too. The best of them by the copper and the tie rules, with no
+    // exact solve but one for each better plan it offers.
+    void OfferBestOf(const Node& node) {
+        Assignment a = node.least;
+        double bound = 0.0;
+        for (std::size_t s = 0; s < a.size(); ++s) {
+            bound += Cost(s, a[s]);
+        }
+        OfferBestFrom(node, a, node.depth, bound);
+    }
+
+    // The segments before `s` are chosen in `a`, the others stand at their least; `bound`
+    // is the copper of that.
+    void OfferBestFrom(const Node& node, Assignment& a, std::size_t s, double bound) {
+        if (s == a.size()) {
+            Offer(a);
+            return;
+        }
+        const double others = bound - Cost(s, node.least[s]);
+        for (Index i = node.least[s]; i <= node.upper[s]; ++i) {
+            const double copper = others + Cost(s, i);
+            if (!WithinBest(copper)) {
+                break; // the copper grows along the frontier
+            }
+            a[s] = i;
+            if (MayBeat(a, s + 1, copper)) {
+                OfferBestFrom(node, a, s + 1, copper);
+            }
+        }
+        a[s] = node.least[s];
+    }
+
     // A prepared node. Its children (the points of its next segment) are prepared first
     // and searched in the order of their bounds, so the first plans found are good ones
     // and cut the rest short.
@@ -518,9 +636,10 @@ private:
     std::vector<std::size_t> m_segmentOfRun;
     std::vector<std::size_t> m_placeOfRun; // the run's place in its segment
     Assignment m_top;                      // every segment's strongest point
-    std::map<Assignment, Headroom> m_cache;
+    Cache m_cache;
     std::optional<Headroom> m_topHeadroom; // of the strongest types, once solved
     std::size_t m_evaluations = 0;
+    SizingMemory m_memory;
     Best m_best;
 };
 

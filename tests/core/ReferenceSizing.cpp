@@ -353,7 +353,7 @@ RunByRunAnswer RunByRunSizing(const Z9KModel& model, const CableFamily& family,
         }
         return options.headroom ? options.headroom(m) : ExactHeadroom(m);
     };
-    const std::vector<int> runs = SizableRuns(model, options.locked);
+    const std::vector<int> runs = SizableRuns(model, options.kept);
     Sizer sizer(model, runs, CandidateTypes(family), limited);
     Candidate best;
     RunByRunAnswer answer;

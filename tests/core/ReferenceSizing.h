@@ -19,7 +19,7 @@ struct RunByRunAnswer {
     std::size_t evaluations = 0;
 };
 
-// Sizes as SizeCables does (the reserve and the locked runs of `options`), giving up after
+// Sizes as SizeCables does (the reserve and the kept runs of `options`), giving up after
 // `solveLimit` exact solves.
 RunByRunAnswer RunByRunSizing(const Z9KModel& model, const CableFamily& family,
                               const SizingOptions& options, std::size_t solveLimit);

@@ -127,11 +127,25 @@ Z9KModel TieBranch() {
     return m;
 }
 
+// Four runs in series on the trunk, 100, 40, 60 and 40 m, one loudspeaker in slot 0: one
+// segment whose combinations tie on copper in many ways (0.75, 1, 0.75 and 0.5 mm^2 take
+// as much as 0.75 mm^2 on all four).
+template <int Watts, int Tenths = 0>
+Z9KModel FourRunsInSeries() {
+    Z9KModel m;
+    const double lengths[] = {100, 40, 60, 40};
+    for (int c = 0; c < 4; ++c) {
+        m.cell(0, c).laenge = lengths[c];
+    }
+    PlaceTestSpeaker(m, 0, Watts + Tenths / 10.0);
+    return m;
+}
+
 struct Network {
     const char* name;
     Z9KModel (*build)();
     std::string_view family; // a built-in family, or kUserFamilyId for TieFamily()
-    std::set<int> locked;
+    std::set<int> kept;
     std::vector<int> sized; // the cells SizableRuns gives
     bool feasible;
     std::vector<std::string> names = {}; // when given: the types the sizing must choose
@@ -145,7 +159,7 @@ const std::vector<Network>& Networks() {
         {"branch, class 5", Branch, kIecClass5FamilyId, {}, {0, 2, 23, 25}, true},
         {"three rows", ThreeRows, kIecClass2FamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
         {"three rows, AWG", ThreeRows, kAwgFamilyId, {}, {0, 1, 5, 15, 22, 26}, true},
-        {"three rows, trunk locked", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26}, true},
+        {"three rows, trunk kept", ThreeRows, kIecClass2FamilyId, {0}, {1, 5, 15, 22, 26}, true},
         {"idle rows are left alone",
          BranchWithIdleRows,
          kIecClass2FamilyId,
@@ -156,6 +170,18 @@ const std::vector<Network>& Networks() {
         // Copper ties between D A A and C B A: the fewer types win.
         {"a copper tie, user family", TieBranch, kUserFamilyId, {}, {0, 5, 15}, true,
          {"D", "A", "A"}},
+        // 0.75, 1, 0.75 and 0.5 mm^2 tie on copper with 0.75 mm^2 on every run and would
+        // win by the stronger cable at the second run: only the fewest types decide.
+        {"a copper tie in one segment, 17 W", FourRunsInSeries<17>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true,
+         {"IEC 60228 class 2, 0.75 mm²", "IEC 60228 class 2, 0.75 mm²",
+          "IEC 60228 class 2, 0.75 mm²", "IEC 60228 class 2, 0.75 mm²"}},
+        {"a copper tie in one segment, 14.5 W", FourRunsInSeries<14, 5>, kIecClass2FamilyId,
+         {}, {0, 1, 2, 3}, true},
+        {"a copper tie in one segment, 25 W", FourRunsInSeries<25>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true},
+        {"a copper tie in one segment, 37 W", FourRunsInSeries<37>, kIecClass2FamilyId, {},
+         {0, 1, 2, 3}, true},
     };
     return table;
 }
@@ -243,8 +269,8 @@ TEST(CableSizing, BranchAndBoundEqualsExhaustiveSearch) {
         const Z9KModel model = net.build();
         const CableFamily& family = Family(net.family);
         SizingOptions options;
-        options.locked = net.locked;
-        const std::vector<int> runs = SizableRuns(model, net.locked);
+        options.kept = net.kept;
+        const std::vector<int> runs = SizableRuns(model, net.kept);
         EXPECT_EQ(runs, net.sized);
 
         const SizingResult sized = SizeCables(model, family, options);
@@ -265,7 +291,7 @@ TEST(CableSizing, BranchAndBoundEqualsExhaustiveSearch) {
                 EXPECT_EQ(sized.runs[i].to.name, net.names[i]) << "run in cell " << runs[i];
             }
         }
-        // Locked runs and runs on no path keep their cable.
+        // Kept runs and runs on no path keep their cable.
         const Z9KModel after = ApplySizing(model, sized);
         for (int cell = 0; cell < kCellCount; ++cell) {
             if (std::find(runs.begin(), runs.end(), cell) == runs.end()) {
@@ -326,7 +352,7 @@ TEST(CableSizing, TheReserveHoldsAndNoSingleRunCanBeSmaller) {
         for (const double reserve : {0.0, 0.2, 0.5}) {
             SCOPED_TRACE(reserve);
             SizingOptions options;
-            options.locked = net.locked;
+            options.kept = net.kept;
             options.reserve = reserve;
             const SizingResult sized = SizeCables(model, family, options);
             if (!sized.feasible) {
@@ -377,7 +403,7 @@ TEST(CableSizing, HarderConditionsNeverGiveLessCopper) {
         const Z9KModel model = net.build();
         const CableFamily& family = Family(net.family);
         SizingOptions options;
-        options.locked = net.locked;
+        options.kept = net.kept;
         const SizingResult plain = SizeCables(model, family, options);
         for (const HeadroomEvaluator& harder : {warmer, heavier}) {
             options.headroom = harder;

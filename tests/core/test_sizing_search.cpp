@@ -4,6 +4,7 @@
 #include "ReferenceSizing.h"
 #include "plan/CableSizing.h"
 #include "model/ExactCheck.h"
+#include "model/Examples.h"
 #include "plan/RandomNetworks.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 namespace z9k {
@@ -39,7 +41,7 @@ struct Drawn {
     std::uint64_t seed;
     std::string_view family;
     double reserve;
-    std::set<int> locked;
+    std::set<int> kept;
 };
 
 const std::vector<Drawn>& DrawnNetworks() {
@@ -96,7 +98,7 @@ TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
         const CableFamily& family = Family(drawn.family);
         SizingOptions options;
         options.reserve = drawn.reserve;
-        options.locked = drawn.locked;
+        options.kept = drawn.kept;
         const SizingResult sized = SizeCables(model, family, options);
         EXPECT_TRUE(sized.proven);
         EXPECT_FALSE(sized.cancelled);
@@ -124,6 +126,68 @@ TEST(SizingSearch, SameAnswerAsTheRunByRunSearchWhereItFinishes) {
     }
     EXPECT_GE(compared, 10);
     EXPECT_GE(beyond, 3);
+}
+
+// A small network drawn from a seed whose segments hold several runs of different
+// lengths (10 to 100 m in steps of 10 m), so that their combinations often tie on copper:
+// the trunk's first 2 to 4 runs with a loudspeaker of 8 to 40 W at its end, and in every
+// third network row 1 turning off it at column 5 (1 to 3 runs and a loudspeaker of its
+// own), the trunk then carrying 0 to 2 runs beyond the junction.
+Z9KModel RandomSegmentedNetwork(std::uint64_t seed) {
+    std::mt19937_64 engine(seed);
+    const auto draw = [&](int lo, int hi) {
+        return lo + int(engine() % std::uint64_t(hi - lo + 1));
+    };
+    const auto lay = [&](Z9KModel& m, int row, int first, int runs) {
+        for (int c = first; c < first + runs; ++c) {
+            m.cell(row, c).laenge = 10 * draw(1, 10);
+        }
+    };
+    Z9KModel m;
+    const bool branched = seed % 3 == 0;
+    lay(m, 0, 0, draw(2, 4));
+    PlaceTestSpeaker(m, 0, draw(8, 40));
+    if (branched) {
+        m.cell(0, 5).typ = Abzweigung_Vertikal;
+        m.cell(1, 5).typ = Knick_Rechts;
+        for (int c = 6; c < kColumns; ++c) {
+            m.cell(1, c).typ = Leitung_Horizontal;
+        }
+        lay(m, 0, 6, draw(0, 2));
+        lay(m, 1, 6, draw(1, 3));
+        PlaceTestSpeaker(m, 1, draw(8, 40));
+    }
+    return m;
+}
+
+// Drawn networks of few segments with several runs each: where the run-by-run search
+// finishes, both give the same cables, ties of copper within a segment included.
+TEST(SizingSearch, SegmentsOfSeveralRunsGiveTheRunByRunAnswer) {
+    int compared = 0;
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        for (const std::string_view id : {kIecClass2FamilyId, kAwgFamilyId}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+            const Z9KModel model = RandomSegmentedNetwork(seed);
+            const SizingResult sized = SizeCables(model, Family(id));
+            const test::RunByRunAnswer reference =
+                test::RunByRunSizing(model, Family(id), {}, kReferenceSolves);
+            if (!reference.finished) {
+                continue;
+            }
+            ++compared;
+            EXPECT_TRUE(sized.proven);
+            ASSERT_EQ(sized.feasible, reference.feasible);
+            if (!sized.feasible) {
+                continue;
+            }
+            ASSERT_EQ(reference.types.size(), sized.runs.size());
+            for (std::size_t i = 0; i < sized.runs.size(); ++i) {
+                EXPECT_EQ(sized.runs[i].to.name, reference.types[i])
+                    << "cell " << sized.runs[i].cell;
+            }
+        }
+    }
+    EXPECT_GE(compared, 350);
 }
 
 // Lengths of 1.23 m steps: copper that ties in whole metres now ties only up to the last
@@ -176,9 +240,11 @@ TEST(SizingSearch, DrawnNetworksAreSizedAndRepeatable) {
     }
 }
 
-// A seed always gives the network the benchmark names by it: the spreads hold and every
-// slot's path reaches the CCU.
+// A seed always gives the network the benchmark names by it: the spreads hold (today's
+// cables class 2 of 0.75 to 2.5 mm², both ends drawn) and every slot's path reaches the CCU.
 TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
+    const CableFamily& class2 = Family(kIecClass2FamilyId);
+    std::set<double> today;
     for (std::uint64_t seed = 34000; seed < 34040; ++seed) {
         SCOPED_TRACE(seed);
         const Z9KModel model = RandomDenseNetwork(seed);
@@ -195,6 +261,17 @@ TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
                 EXPECT_GE(length, 1.0);
                 EXPECT_LE(length, 30.0);
             }
+            const TLeitung& run = model.cell(cell);
+            const auto type =
+                std::find_if(class2.types.begin(), class2.types.end(), [&](const CableType& t) {
+                    TLeitung typed = run;
+                    ApplyCableType(typed, t);
+                    return typed == run;
+                });
+            ASSERT_NE(type, class2.types.end()) << "cell " << cell;
+            EXPECT_GE(type->crossSection, 0.75);
+            EXPECT_LE(type->crossSection, 2.5);
+            today.insert(type->crossSection);
         }
         for (int k = 0; k < kSlotCount; ++k) {
             EXPECT_FALSE(WalkSlotPath(model, k).broken) << "slot " << k;
@@ -202,6 +279,7 @@ TEST(SizingSearch, RandomDenseNetworksKeepTheirSpreads) {
             EXPECT_LE(model.slot(k).leistung_PA, 18.0);
         }
     }
+    EXPECT_EQ(today, (std::set<double>{0.75, 1.0, 1.5, 2.5}));
 }
 
 // Every plan offered while the search runs keeps the limits and beats the one before; the
@@ -239,7 +317,7 @@ TEST(SizingSearch, BetterPlansAreOfferedAsTheyAreFound) {
 // Stopped by a cancel or the time limit once plans have been found: the best of them,
 // keeping every limit, not proven, never less copper than the proven answer.
 TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
-    const Z9KModel model = RandomDenseNetwork(34124);
+    const Z9KModel model = RandomDenseNetwork(34372);
     const CableFamily& family = Family(kIecClass2FamilyId);
     const SizingResult whole = SizeCables(model, family);
     ASSERT_TRUE(whole.proven);
@@ -257,11 +335,15 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         SizingOptions options;
         options.better = [&](const SizingResult& plan) { offered.push_back(plan); };
         if (stop.byTime) {
-            // Slow solves: 2 ms each, 0.6 s in all, far fewer than the search needs.
+            // Slow solves on a clock the solves drive: 2 ms each, 0.6 s in all, so the
+            // limit stops the search before its 301st solve, far fewer than it needs.
             options.timeLimit = std::chrono::duration<double>(0.6);
+            options.clock = [&] {
+                return std::chrono::steady_clock::time_point() +
+                       std::chrono::milliseconds(2) * solves;
+            };
             options.headroom = [&](const Z9KModel& m) {
                 ++solves;
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
                 return ExactHeadroom(m);
             };
         } else {
@@ -277,6 +359,7 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         EXPECT_TRUE(stopped.cancelled);
         EXPECT_EQ(stopped.timedOut, stop.byTime);
         EXPECT_FALSE(stopped.proven);
+        EXPECT_EQ(stopped.evaluations, 300u);
         EXPECT_LT(stopped.evaluations, whole.evaluations);
         ASSERT_TRUE(stopped.feasible);
         ASSERT_FALSE(offered.empty());
@@ -287,6 +370,38 @@ TEST(SizingSearch, AStoppedSearchGivesItsBestPlanNotProven) {
         EXPECT_GE(stopped.copperAfterKg, whole.copperAfterKg * (1.0 - 1e-12));
         EXPECT_EQ(stopped.copperAfterKg, offered.back().copperAfterKg);
         EXPECT_EQ(stopped.limit, SizingLimit::None);
+    }
+}
+
+// What a sizing holds has a bound: a cache of 64 solves and frontiers grown from at most
+// 64 combinations a step hold no more on networks that need far more of both, and the
+// answer stays the same, solved again where the cache forgot and searched by parts of the
+// segments.
+TEST(SizingSearch, TheBoundsOnWhatASizingHoldsKeepTheAnswer) {
+    const SizingBounds small{64, 64};
+    for (const auto& [seed, id] :
+         {std::pair{34129u, kIecClass2FamilyId}, std::pair{34869u, kAwgFamilyId}}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << id);
+        const Z9KModel model = RandomDenseNetwork(seed);
+        const SizingResult whole = SizeCables(model, Family(id));
+        SizingOptions options;
+        options.bounds = small;
+        const SizingResult bounded = SizeCables(model, Family(id), options);
+        ASSERT_TRUE(whole.proven && bounded.proven);
+        ASSERT_TRUE(whole.feasible && bounded.feasible);
+        ASSERT_EQ(bounded.runs.size(), whole.runs.size());
+        for (std::size_t i = 0; i < whole.runs.size(); ++i) {
+            EXPECT_EQ(bounded.runs[i].to.name, whole.runs[i].to.name)
+                << "cell " << whole.runs[i].cell;
+        }
+        EXPECT_GT(whole.memory.cacheEntries, small.cacheEntries);
+        EXPECT_GT(bounded.evaluations, small.cacheEntries);
+        EXPECT_EQ(bounded.memory.cacheEntries, small.cacheEntries);
+        EXPECT_LT(bounded.memory.cacheBytes, whole.memory.cacheBytes);
+        EXPECT_GT(whole.memory.largestFrontier, small.frontierGrowth);
+        EXPECT_LE(bounded.memory.largestFrontier, small.frontierGrowth);
+        EXPECT_LT(bounded.memory.frontierBytes, whole.memory.frontierBytes);
+        EXPECT_GT(bounded.memory.segments, whole.memory.segments);
     }
 }
 

@@ -49,8 +49,8 @@ const CableFamily& Family(std::string_view id) {
 // The core's sizing as the window must run it: under the model's worst-case conditions,
 // with the program's names.
 SizingResult CoreSizing(const Z9KModel& model, std::string_view family, double reserve,
-                        const std::set<int>& locked = {}) {
-    return SizeCables(MakeSizingRequest(model, Family(family), reserve, locked), CableCatalog());
+                        const std::set<int>& kept = {}) {
+    return SizeCables(MakeSizingRequest(model, Family(family), reserve, kept), CableCatalog());
 }
 
 // The branch example under harder conditions: slot 2 is out of limit with its 0.75 mm²,
@@ -284,7 +284,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     EXPECT_EQ(keep->checkState(), Qt::Unchecked);
     keep->setCheckState(Qt::Checked); // as a click does
     EXPECT_EQ(form->plan().keptRuns(), std::set<int>{0});
-    EXPECT_EQ(form->model(), model) << "a lock is no change of the network";
+    EXPECT_EQ(form->model(), model) << "keeping a run is no change of the network";
     EXPECT_EQ(form->undoStack().count(), 0);
 
     control<QAction>("actionSizeCables")->trigger();
@@ -300,7 +300,7 @@ TEST_F(SizeCablesTest, RunsKeptInTheScheduleReachTheSizing) {
     EXPECT_NE(core.runs[0].to, CoreSizing(model, kIecClass2FamilyId, 0.2).runs[1].to)
         << "the kept trunk asks more of the other run";
 
-    // Unticked in the schedule while the window is open: sized again without the lock.
+    // Unticked in the schedule while the window is open: sized again without the kept run.
     schedule.setKeep(0, false);
     EXPECT_TRUE(form->plan().keptRuns().empty());
     ASSERT_TRUE(waitForSizing(w));
@@ -371,10 +371,10 @@ TEST_F(SizeCablesTest, AnInfeasibleNetworkNamesItsLimit) {
     EXPECT_EQ(apply->text(), "&Apply");
 }
 
-// A slow sizing: every exact solve takes a while, on a dense network that takes some 1,400
+// A slow sizing: every exact solve takes a while, on a dense network that takes some 1,050
 // of them (the dense example takes 9).
 TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
-    const Z9KModel model = RandomDenseNetwork(34206);
+    const Z9KModel model = RandomDenseNetwork(34372);
     form->model() = model;
     std::atomic<int> solves = 0;
     control<QAction>("actionSizeCables")->trigger();
@@ -430,7 +430,7 @@ TEST_F(SizeCablesTest, ALongSizingShowsProgressAndStopsCleanly) {
 // While a slow sizing runs, the preview shows the best plan found so far; after "Stop
 // Sizing" that plan stays, marked as not proven least, and Apply applies it as one step.
 TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
-    const Z9KModel model = RandomDenseNetwork(34206);
+    const Z9KModel model = RandomDenseNetwork(34372);
     form->model() = model;
     control<QAction>("actionSizeCables")->trigger();
     SizeCablesWindow& w = *form->plan().sizeCablesWindow();
@@ -444,7 +444,8 @@ TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
     }
     ASSERT_TRUE(w.sizing()) << "the slowed sizing must still run to show a plan so far";
     ASSERT_TRUE(w.preview().has_value()) << "a plan that keeps the limits shows while sizing";
-    const SizingResult& sofar = w.preview()->result;
+    // A copy: the stop below puts another plan in the preview.
+    const SizingResult sofar = w.preview()->result;
     EXPECT_TRUE(sofar.feasible);
     EXPECT_FALSE(sofar.proven);
     ASSERT_TRUE(sofar.limitFactorAfter.has_value());
@@ -456,6 +457,25 @@ TEST_F(SizeCablesTest, TheBestPlanSoFarShowsAndCanBeAppliedAfterAStop) {
     EXPECT_TRUE(w.summaryLabel()->text().contains(
         QStringLiteral("%1 kg after")
             .arg(QString::fromStdString(FormatFixed(sofar.copperAfterKg, 3)))));
+    // Its changed runs are counted and stated as a finished sizing's: the bold ones, and
+    // the last line what Apply would change once the sizing ends.
+    std::size_t changed = 0;
+    for (const SizedRun& run : sofar.runs) {
+        changed += run.changed ? 1 : 0;
+    }
+    ASSERT_GT(changed, 1u);
+    EXPECT_EQ(w.preview()->changes.size(), changed);
+    EXPECT_FALSE(w.summaryLabel()->text().contains("Every run has its suggested cable already."))
+        << w.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w.summaryLabel()->text().contains(
+        QStringLiteral("%1 of %2 runs get another cable.").arg(changed).arg(sofar.runs.size())))
+        << w.summaryLabel()->text().toStdString();
+    EXPECT_TRUE(w.summaryLabel()->text().endsWith(
+        QStringLiteral("\nChange %1 runs: copper %2 kg \u2192 %3 kg.")
+            .arg(changed)
+            .arg(QString::fromStdString(FormatFixed(sofar.copperBeforeKg, 3)),
+                 QString::fromStdString(FormatFixed(sofar.copperAfterKg, 3)))))
+        << w.summaryLabel()->text().toStdString();
     QPushButton* apply = control<QPushButton>("SizeCablesApply");
     EXPECT_FALSE(apply->isEnabled()) << "not before the search ends or is stopped";
     EXPECT_FALSE(w.apply());
