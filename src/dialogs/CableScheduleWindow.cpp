@@ -215,7 +215,7 @@ CableScheduleWindow::CableScheduleWindow(Prompter& prompter, const Z9KModel& mod
     buttons->addWidget(spreadsheetButton);
     buttons->addStretch(1);
     buttons->addWidget(closeButton);
-    AddBelowScrolledContent(*this, buttons);
+    layout->addLayout(buttons);
     connect(copyButton, &QPushButton::clicked, this,
             [this] { Guarded(m_prompter, this, [this] { copy(); }); });
     connect(exportButton, &QPushButton::clicked, this,

@@ -101,7 +101,7 @@ CableTypesWindow::CableTypesWindow(Prompter& prompter, std::filesystem::path fil
     buttons->addStretch(1);
     QPushButton* saveButton = addButton("CableTypesSave", tr("&Save"));
     QPushButton* close = addButton("CableTypesClose", tr("Close"));
-    AddBelowScrolledContent(*this, buttons);
+    layout->addLayout(buttons);
 
     connect(add, &QPushButton::clicked, this,
             [this] { Guarded(m_prompter, this, [this] { addRow(); }); });

@@ -153,7 +153,6 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
     m_stop->hide();
     progress->addWidget(m_status, 1);
     progress->addWidget(m_stop);
-    layout->addLayout(progress);
 
     auto* buttons = new QHBoxLayout;
     m_applyButton = new QPushButton(tr("&Apply"), this);
@@ -165,7 +164,11 @@ SizeCablesWindow::SizeCablesWindow(Prompter& prompter, const Z9KModel& model,
     buttons->addStretch(1);
     buttons->addWidget(m_applyButton);
     buttons->addWidget(m_close);
-    layout->addLayout(buttons);
+    // The progress and the buttons stay in sight below the preview, however low the window.
+    auto* below = new QVBoxLayout;
+    below->addLayout(progress);
+    below->addLayout(buttons);
+    AddBelowScrolledContent(*this, below);
 
     m_ticker = new QTimer(this);
     m_ticker->setInterval(kTickMs);

@@ -654,30 +654,30 @@ TEST_F(PlanTest, TheStatusLineShowsAWorstCaseTheLabelsDoNotShow) {
     EXPECT_EQ(line.palette().color(QPalette::WindowText), QColor(0, 128, 0));
 }
 
-// A window lower than its content scrolls the content, and its buttons stay in sight below
-// the scroll area: Close and Export are never scrolled away.
-TEST_F(PlanTest, ButtonsStayInSightInALowWindow) {
+// A window lower than its content scrolls the content; Size Cables keeps its progress, Apply
+// and Cancel in sight below the scroll area. Every window of the column stays narrow enough
+// for its slot beside the main window.
+TEST_F(PlanTest, ApplyStaysInSightInALowWindowAndEveryWindowFitsItsSlot) {
     openSchedule(ExampleBranchNetwork());
     control<QAction>("actionCableTypes")->trigger();
-    struct Case {
-        QWidget* window;
-        const char* button;
-    };
-    const Case cases[] = {
-        {form->plan().scheduleWindow(), "ScheduleExportCsv"},
-        {form->plan().cableTypesWindow(), "CableTypesClose"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.button);
-        ASSERT_NE(c.window, nullptr);
-        c.window->resize(320, 150);
-        QCoreApplication::processEvents();
-        auto* button = c.window->findChild<QPushButton*>(QString::fromLatin1(c.button));
+    control<QAction>("actionSizeCables")->trigger();
+    QWidget* sizing = form->plan().sizeCablesWindow();
+    ASSERT_NE(sizing, nullptr);
+    sizing->resize(320, 150);
+    QCoreApplication::processEvents();
+    for (const char* name : {"SizeCablesApply", "SizeCablesCancel"}) {
+        SCOPED_TRACE(name);
+        auto* button = sizing->findChild<QPushButton*>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
-        const QRect inWindow(button->mapTo(c.window, QPoint(0, 0)), button->size());
-        EXPECT_TRUE(c.window->rect().contains(inWindow))
-            << inWindow.y() << " + " << inWindow.height() << " in " << c.window->height();
+        const QRect inWindow(button->mapTo(sizing, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(sizing->rect().contains(inWindow))
+            << inWindow.y() << " + " << inWindow.height() << " in " << sizing->height();
         EXPECT_EQ(button->visibleRegion().boundingRect().size(), button->size());
+    }
+    for (QWidget* window : {static_cast<QWidget*>(form->plan().scheduleWindow()),
+                            static_cast<QWidget*>(form->plan().cableTypesWindow()), sizing}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        EXPECT_LE(window->minimumSizeHint().width(), kColumnMinimumWidth);
     }
 }
 
