@@ -671,10 +671,6 @@ Spannungsfall: %2</translation>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <source>Stops the sizing; nothing changes.</source>
-        <translation>Bricht die Dimensionierung ab; nichts wird geändert.</translation>
-    </message>
-    <message>
         <source>&amp;Apply</source>
         <translation>&amp;Übernehmen</translation>
     </message>
