@@ -60,6 +60,17 @@ protected:
         const QTableWidgetItem* item = t.item(row, column);
         return item ? item->text() : QStringLiteral("<none>");
     }
+    // Plan -> Worst-Case Conditions with `supply` and `temperature` typed and taken.
+    void setConditions(const char* supply, const char* temperature) {
+        QTimer::singleShot(0, [&] {
+            ConditionsDialog* dialog = form->plan().conditionsDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->supplyField()->setText(QString::fromLatin1(supply));
+            dialog->temperatureField()->setText(QString::fromLatin1(temperature));
+            dialog->takeFields();
+        });
+        control<QAction>("actionWorstCaseConditions")->trigger();
+    }
     // Runs the edits the table's editors queue.
     // (the view commits an editor's data from a queued call as well).
     static void settle() {
@@ -265,15 +276,7 @@ TEST_F(PlanTest, BillOfMaterialsOfTheBranchExample) {
 TEST_F(PlanTest, FiguresFollowTheConditionsLoadAndClearWithoutStart) {
     CableScheduleWindow& w = openSchedule(ExampleBranchNetwork());
     const double imaxAt40 = *w.schedule().imax;
-    ConditionsDialog* dialog = nullptr;
-    QTimer::singleShot(0, [&] {
-        dialog = form->plan().conditionsDialog();
-        ASSERT_NE(dialog, nullptr);
-        dialog->supplyField()->setText(QStringLiteral("38"));
-        dialog->temperatureField()->setText(QStringLiteral("30"));
-        dialog->takeFields();
-    });
-    control<QAction>("actionWorstCaseConditions")->trigger();
+    setConditions("38", "30");
     EXPECT_EQ(form->model().WorstCase, (Conditions{38.0, 30.0}));
     EXPECT_EQ(form->undoStack().undoText(), "Worst-Case Conditions");
     EXPECT_EQ(w.schedule().conditions, (Conditions{38.0, 30.0}));
@@ -627,14 +630,7 @@ TEST_F(PlanTest, TheStatusLineShowsAWorstCaseTheLabelsDoNotShow) {
         QStringLiteral("Worst case (40.0 V, 20 \u00b0C): within limits, reserve ")))
         << line.text().toStdString();
 
-    QTimer::singleShot(0, [&] {
-        ConditionsDialog* dialog = form->plan().conditionsDialog();
-        ASSERT_NE(dialog, nullptr);
-        dialog->supplyField()->setText(QStringLiteral("36"));
-        dialog->temperatureField()->setText(QStringLiteral("60"));
-        dialog->takeFields();
-    });
-    control<QAction>("actionWorstCaseConditions")->trigger();
+    setConditions("36", "60");
     ASSERT_EQ(form->model().WorstCase, (Conditions{36.0, 60.0}));
     const ExactResult exact = RunExactCheck(form->model(), form->model().WorstCase);
     ASSERT_TRUE(exact.solvable);
