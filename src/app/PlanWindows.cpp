@@ -117,12 +117,7 @@ void PlanWindows::keepRun(int cell, bool keep) {
     } else {
         m_keptRuns.erase(cell);
     }
-    if (m_schedule) {
-        m_schedule->keptRunsChanged();
-    }
-    if (m_sizing) {
-        m_sizing->keptRunsChanged();
-    }
+    keptRunsChanged();
 }
 
 void PlanWindows::anotherProject() {
@@ -130,6 +125,10 @@ void PlanWindows::anotherProject() {
         return;
     }
     m_keptRuns.clear();
+    keptRunsChanged();
+}
+
+void PlanWindows::keptRunsChanged() {
     if (m_schedule) {
         m_schedule->keptRunsChanged();
     }

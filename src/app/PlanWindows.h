@@ -71,6 +71,8 @@ public:
 private:
     void keepRun(int cell, bool keep);
     void catalogSaved(const std::vector<CableType>& types);
+    // Tells the open windows that the set of kept runs has changed.
+    void keptRunsChanged();
     void raise(QWidget& window);
     template <class F> void command(F&& body) {
         Guarded(m_prompter, &m_main, std::forward<F>(body));

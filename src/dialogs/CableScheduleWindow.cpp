@@ -412,16 +412,22 @@ void CableScheduleWindow::copy() const {
     QApplication::clipboard()->setText(copyText());
 }
 
-bool CableScheduleWindow::exportCsv() {
+QString CableScheduleWindow::chooseExportFile(const QString& title, const QString& filter,
+                                              const QString& suffix) {
     FileRequest request;
     if (m_exportRequest) {
         request = m_exportRequest();
     }
     request.save = true;
-    request.title = tr("Export Cable Schedule as CSV");
-    request.filters = {tr("CSV Files (*.csv)"), tr("all Files (*)")};
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString path = m_prompter.chooseFile(this, request);
+    request.title = title;
+    request.filters = {filter, tr("all Files (*)")};
+    request.defaultSuffix = suffix;
+    return m_prompter.chooseFile(this, request);
+}
+
+bool CableScheduleWindow::exportCsv() {
+    const QString path = chooseExportFile(tr("Export Cable Schedule as CSV"),
+                                          tr("CSV Files (*.csv)"), QStringLiteral("csv"));
     if (path.isEmpty()) {
         return false;
     }
@@ -430,15 +436,8 @@ bool CableScheduleWindow::exportCsv() {
 }
 
 bool CableScheduleWindow::exportSpreadsheet() {
-    FileRequest request;
-    if (m_exportRequest) {
-        request = m_exportRequest();
-    }
-    request.save = true;
-    request.title = tr("Export Cable Schedule as Spreadsheet");
-    request.filters = {tr("Excel Workbooks (*.xlsx)"), tr("all Files (*)")};
-    request.defaultSuffix = QStringLiteral("xlsx");
-    const QString path = m_prompter.chooseFile(this, request);
+    const QString path = chooseExportFile(tr("Export Cable Schedule as Spreadsheet"),
+                                          tr("Excel Workbooks (*.xlsx)"), QStringLiteral("xlsx"));
     if (path.isEmpty()) {
         return false;
     }

@@ -101,6 +101,8 @@ protected:
 
 private:
     void fill(Table which, const TextTable& text);
+    // The file an export writes, chosen in the save dialog; empty when it was cancelled.
+    QString chooseExportFile(const QString& title, const QString& filter, const QString& suffix);
     void addKeepColumn();
     TLeitung runOfRow(int tableRow, int* cell) const;
     void edit(const QString& what, int cell, const TLeitung& run);

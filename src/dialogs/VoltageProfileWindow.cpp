@@ -1,5 +1,6 @@
 #include "dialogs/VoltageProfileWindow.h"
 
+#include "drawing/ChartColours.h"
 #include "gui/Locale.h"
 #include "gui/WindowPlacement.h"
 #include "model/Conditions.h"
@@ -24,10 +25,6 @@
 
 namespace z9k::gui {
 namespace {
-
-QColor Colour(ChartColour rgb) {
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-}
 
 QValueAxis* MakeAxis(const ChartAxis& axis) {
     auto* a = new QValueAxis;
@@ -157,7 +154,7 @@ void VoltageProfileWindow::display(Which which, const Chart& chart) {
     for (const ChartSeries& s : chart.series) {
         auto* line = new QLineSeries;
         line->setName(ToQString(s.name));
-        QPen pen(Colour(s.colour), 2.0);
+        QPen pen(ToQColor(s.colour), 2.0);
         pen.setStyle(s.line == ChartLine::Dashed ? Qt::DashLine : Qt::SolidLine);
         line->setPen(pen);
         for (const ChartPoint& p : s.points) {
@@ -182,10 +179,10 @@ void VoltageProfileWindow::display(Which which, const Chart& chart) {
             if (d.hollow) {
                 scatter->setMarkerSize(11.0);
                 scatter->setBrush(Qt::NoBrush);
-                scatter->setPen(QPen(Colour(d.colour), 1.5));
+                scatter->setPen(QPen(ToQColor(d.colour), 1.5));
             } else {
                 scatter->setMarkerSize(7.0);
-                scatter->setBrush(Colour(d.colour));
+                scatter->setBrush(ToQColor(d.colour));
                 scatter->setPen(Qt::NoPen);
             }
             attach(scatter, d.rightAxis);

@@ -4,6 +4,7 @@
 
 #include "base/FileAccess.h"
 #include "base/Wording.h"
+#include "model/NumberFormat.h"
 #include "plan/CableSizing.h"
 
 #include <xlsxwriter.h>
@@ -18,26 +19,24 @@
 namespace z9k {
 namespace {
 
-// The decimals of the schedule's tables, as the cells' number formats.
-constexpr const char* kLengthFormat = "0.00";
-constexpr const char* kThreeDecimals = "0.000";
-
-// A cell of a row: a text, a number with its format, or nothing.
+// A cell of a row: a text, a number shown with the decimals of the schedule's tables, or
+// nothing.
 struct Cell {
+    static constexpr int kWhole = -1; // a count, in the sheet's general format
     enum class Kind { Empty, Text, Number } kind = Kind::Empty;
     std::string text;
     double number = 0.0;
-    const char* format = nullptr; // a number's format, "0.00"; null for a whole number
+    int decimals = kWhole;
 };
 
 Cell Text(std::string text) {
-    return Cell{Cell::Kind::Text, std::move(text), 0.0, nullptr};
+    return Cell{Cell::Kind::Text, std::move(text), 0.0, Cell::kWhole};
 }
-Cell Number(double value, const char* format = nullptr) {
-    return Cell{Cell::Kind::Number, {}, value, format};
+Cell Number(double value, int decimals = Cell::kWhole) {
+    return Cell{Cell::Kind::Number, {}, value, decimals};
 }
-Cell Number(const std::optional<double>& value, const char* format) {
-    return value && std::isfinite(*value) ? Number(*value, format) : Cell{};
+Cell Number(const std::optional<double>& value, int decimals) {
+    return value && std::isfinite(*value) ? Number(*value, decimals) : Cell{};
 }
 
 // One workbook being written to a file; closed (and so written) by close(), or
@@ -92,7 +91,9 @@ public:
                 break;
             case Cell::Kind::Number:
                 worksheet_write_number(sheet, row, lxw_col_t(c), cell.number,
-                                       cell.format ? numberFormat(cell.format) : nullptr);
+                                       cell.decimals == Cell::kWhole
+                                           ? nullptr
+                                           : numberFormat(cell.decimals));
                 break;
             }
         }
@@ -112,14 +113,16 @@ public:
     }
 
 private:
-    lxw_format* numberFormat(const char* format) {
+    // "0.000" for three decimals.
+    lxw_format* numberFormat(int decimals) {
+        const std::string format = decimals > 0 ? "0." + std::string(std::size_t(decimals), '0') : "0";
         for (const auto& [name, f] : m_formats) {
             if (name == format) {
                 return f;
             }
         }
         lxw_format* f = workbook_add_format(m_book);
-        format_set_num_format(f, format);
+        format_set_num_format(f, format.c_str());
         m_formats.emplace_back(format, f);
         return f;
     }
@@ -145,15 +148,16 @@ void WriteRuns(Workbook& book, const CableSchedule& s) {
         if (r.longest) {
             // Down to the centimetre, as the schedule shows it: the figure keeps the limits.
             longest = r.longest->kind == RunLengthLimit::Kind::UpTo
-                          ? Number(std::floor(r.longest->longest * 100.0) / 100.0, kLengthFormat)
+                          ? Number(std::floor(r.longest->longest * 100.0) / 100.0, kLengthDecimals)
                           : Text(LongestLengthText(*r.longest, "."));
         }
         book.cells(sheet, row++,
-                   {Number(r.row + 1), Number(r.column + 1), Number(r.lengthM, kLengthFormat),
+                   {Number(r.row + 1), Number(r.column + 1), Number(r.lengthM, kLengthDecimals),
                     Text(CableTypeShownName(r.cableType)),
-                    Number(r.crossSectionMm2, kThreeDecimals),
-                    Number(r.resistanceOhm, kThreeDecimals), Number(r.currentA, kThreeDecimals),
-                    Number(r.dropV, kThreeDecimals), longest, Text(r.feedsLoudspeaker ? yes : no)});
+                    Number(r.crossSectionMm2, kCrossSectionDecimals),
+                    Number(r.resistanceOhm, kResistanceDecimals),
+                    Number(r.currentA, kExactDecimals), Number(r.dropV, kExactDecimals), longest,
+                    Text(r.feedsLoudspeaker ? yes : no)});
     }
 }
 
@@ -165,13 +169,13 @@ void WriteMaterials(Workbook& book, const CableSchedule& s) {
     for (const MaterialLine& m : s.materials) {
         book.cells(sheet, row++,
                    {Text(CableTypeShownName(m.cableType)),
-                    Number(m.crossSectionMm2, kThreeDecimals), Number(double(m.runs)),
-                    Number(m.lengthM, kLengthFormat), Number(m.copperKg, kThreeDecimals)});
+                    Number(m.crossSectionMm2, kCrossSectionDecimals), Number(double(m.runs)),
+                    Number(m.lengthM, kLengthDecimals), Number(m.copperKg, kMassDecimals)});
         runs += m.runs;
     }
     book.cells(sheet, row,
                {Text(Translate("CableSchedule", "Total")), Cell{}, Number(double(runs)),
-                Number(s.totalLengthM, kLengthFormat), Number(s.totalCopperKg, kThreeDecimals)});
+                Number(s.totalLengthM, kLengthDecimals), Number(s.totalCopperKg, kMassDecimals)});
 }
 
 // A name beside `path` for the workbook while it is made: the target's name with a random

@@ -1,5 +1,7 @@
 #include "report/ReportCharts.h"
 
+#include "drawing/ChartColours.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPaintDevice>
@@ -19,10 +21,6 @@ const QColor kGridColour(220, 220, 220);
 
 QString Q(const std::string& utf8) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
-}
-
-QColor Colour(ChartColour rgb) {
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
 }
 
 QString TickText(double value, int decimals) {
@@ -188,7 +186,7 @@ double PaintChart(QPainter* painter, QPaintDevice& device, const QRectF& box, co
     const Plot leftPlot(area, chart.x, chart.y);
     const Plot rightPlot(area, chart.x, chart.right);
     const auto penOf = [&](const ChartSeries& s) {
-        QPen pen(Colour(s.colour), (s.line == ChartLine::Dashed ? 1.2 : 1.6) * pt);
+        QPen pen(ToQColor(s.colour), (s.line == ChartLine::Dashed ? 1.2 : 1.6) * pt);
         if (s.line == ChartLine::Dashed) {
             pen.setDashPattern({5.0, 3.0});
         }
@@ -212,12 +210,12 @@ double PaintChart(QPainter* painter, QPaintDevice& device, const QRectF& box, co
     for (const ChartDot& d : chart.dots) {
         const QPointF at = (d.rightAxis ? rightPlot : leftPlot).at(d.at.x, d.at.y);
         if (d.hollow) {
-            p.setPen(QPen(Colour(d.colour), 1.0 * pt));
+            p.setPen(QPen(ToQColor(d.colour), 1.0 * pt));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(at, 3.5 * pt, 3.5 * pt);
         } else {
             p.setPen(Qt::NoPen);
-            p.setBrush(Colour(d.colour));
+            p.setBrush(ToQColor(d.colour));
             p.drawEllipse(at, 2.2 * pt, 2.2 * pt);
         }
     }

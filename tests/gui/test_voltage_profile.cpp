@@ -1,7 +1,9 @@
 // Check -> Voltage Profile: the two charts beside the main window, following every change.
+#include "ImageColours.h"
 #include "MainWindowFixture.h"
 #include "app/CheckResults.h"
 #include "dialogs/VoltageProfileWindow.h"
+#include "drawing/ChartColours.h"
 #include "language/Language.h"
 #include "model/Examples.h"
 #include "model/ProfileCharts.h"
@@ -13,30 +15,10 @@
 #include <QScreen>
 #include <QUndoStack>
 
-#include <cstdlib>
-
 namespace z9k::gui::test {
 namespace {
 
-QColor Colour(ChartColour rgb) {
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-}
-
-int CountColour(const QImage& image, const QColor& colour) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            if (std::abs(qRed(line[x]) - colour.red()) <= 10 &&
-                std::abs(qGreen(line[x]) - colour.green()) <= 10 &&
-                std::abs(qBlue(line[x]) - colour.blue()) <= 10) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
+using z9k::test::CountNearColour;
 
 // Two Telvar 10 on the branch example: slot 1 above 32.0 V, slot 3 below it.
 Z9KModel TelvarBranch() {
@@ -80,12 +62,12 @@ TEST_F(VoltageProfileTest, ChartsShowTheLimitAndOneLinePerLoudspeaker) {
     w.resize(VoltageProfileWindow::kWantedSize);
     QCoreApplication::processEvents();
     const QImage image = w.grab().toImage();
-    EXPECT_GT(CountColour(image, Colour(kChartLimitColour)), 200) << "the dashed limit lines";
+    EXPECT_GT(CountNearColour(image, ToQColor(kChartLimitColour)), 200) << "the dashed limit lines";
     for (const int slot : {0, 2}) {
         SCOPED_TRACE(slot);
-        EXPECT_GT(CountColour(image, Colour(SlotChartColour(slot))), 100);
+        EXPECT_GT(CountNearColour(image, ToQColor(SlotChartColour(slot))), 100);
     }
-    EXPECT_EQ(CountColour(image, Colour(SlotChartColour(1))), 0) << "slot 2 is empty";
+    EXPECT_EQ(CountNearColour(image, ToQColor(SlotChartColour(1))), 0) << "slot 2 is empty";
 
     const Chart& curve = w.chart(VoltageProfileWindow::LoadCurve);
     ASSERT_TRUE(curve.drawn());
@@ -176,7 +158,7 @@ TEST_F(VoltageProfileTest, NoOperatingPointIsSaidInWordsNotDrawn) {
                     .contains("The line collapses at 0.99 of the planned load."))
         << w.messageLabel(VoltageProfileWindow::LoadCurve)->text().toStdString();
     const QImage image = w.grab().toImage();
-    EXPECT_EQ(CountColour(image, Colour(kChartLimitColour)), 0);
+    EXPECT_EQ(CountNearColour(image, ToQColor(kChartLimitColour)), 0);
 }
 
 TEST_F(VoltageProfileTest, InGermanTheChartsSpeakGerman) {

@@ -1,8 +1,10 @@
 // The report's two charts after the results: the voltage along every path and the load
 // curve, painted as vectors into the PDF.
+#include "ImageColours.h"
 #include "PdfTools.h"
 #include "ReportNetworks.h"
 #include "TempDir.h"
+#include "drawing/ChartColours.h"
 #include "model/ProfileCharts.h"
 #include "report/Report.h"
 
@@ -11,36 +13,15 @@
 #include <QColor>
 #include <QImage>
 
-#include <cstdlib>
-
 namespace z9k::report {
 namespace {
 
+using test::CountNearColour;
 using test::PdfPageCount;
 using test::PdfPageImage;
 using test::PdfText;
 
 const QDate kDate(2026, 12, 15);
-
-QColor Colour(ChartColour rgb) {
-    return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF));
-}
-
-// Pixels of the page within a few steps of `colour` in every channel.
-int CountColour(const QImage& page, const QColor& colour) {
-    int count = 0;
-    for (int y = 0; y < page.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-        for (int x = 0; x < page.width(); ++x) {
-            if (std::abs(qRed(line[x]) - colour.red()) <= 10 &&
-                std::abs(qGreen(line[x]) - colour.green()) <= 10 &&
-                std::abs(qBlue(line[x]) - colour.blue()) <= 10) {
-                ++count;
-            }
-        }
-    }
-    return count;
-}
 
 class ReportChartsTest : public ::testing::Test {
 protected:
@@ -87,13 +68,13 @@ TEST_F(ReportChartsTest, BothChartsFollowTheResultsWithTheLimitAndALinePerLoudsp
     ASSERT_GT(page, 0);
     const QImage image = PdfPageImage(pdf, page, 150);
     ASSERT_FALSE(image.isNull());
-    EXPECT_GT(CountColour(image, Colour(kChartLimitColour)), 300) << "the dashed limit lines";
+    EXPECT_GT(CountNearColour(image, ToQColor(kChartLimitColour)), 300) << "the dashed limit lines";
     for (const int slot : {0, 2}) {
         SCOPED_TRACE(slot);
-        EXPECT_GT(CountColour(image, Colour(SlotChartColour(slot))), 100);
+        EXPECT_GT(CountNearColour(image, ToQColor(SlotChartColour(slot))), 100);
     }
     // Slot 2 has no loudspeaker: no line of its colour.
-    EXPECT_EQ(CountColour(image, Colour(SlotChartColour(1))), 0);
+    EXPECT_EQ(CountNearColour(image, ToQColor(SlotChartColour(1))), 0);
 }
 
 TEST_F(ReportChartsTest, NoOperatingPointGivesWordsInPlaceOfTheCharts) {
@@ -108,7 +89,7 @@ TEST_F(ReportChartsTest, NoOperatingPointGivesWordsInPlaceOfTheCharts) {
     EXPECT_FALSE(text.contains("Distance from the CCU"));
     const int page = PageWith(pdf, "Voltage along each path");
     ASSERT_GT(page, 0);
-    EXPECT_EQ(CountColour(PdfPageImage(pdf, page, 150), Colour(kChartLimitColour)), 0);
+    EXPECT_EQ(CountNearColour(PdfPageImage(pdf, page, 150), ToQColor(kChartLimitColour)), 0);
 }
 
 // The charts draw the outcome the report is given, where it holds the operating point
